@@ -1,0 +1,59 @@
+// Test helpers that run the built murla (or any program) in a scratch
+// directory and report what it did.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// A fresh directory under the system temporary directory, removed with
+// everything in it when the object goes away.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::string &path() const { return path_; }
+    std::string file(const std::string &name) const { return path_ + "/" + name; }
+    void write(const std::string &name, const std::string &text) const;
+    std::string read(const std::string &name) const;
+    bool exists(const std::string &name) const;
+    // Names of the plain files directly inside the directory, sorted.
+    std::vector<std::string> files() const;
+
+private:
+    std::string path_;
+};
+
+struct RunResult {
+    int exit_code = -1;   // exit status, or 128 + signal number
+    std::string out;      // standard output
+    std::string err;      // standard error
+};
+
+// Environment changes for a run: a value sets the variable, a missing
+// optional (an empty map entry made with unset()) removes it.
+struct Env {
+    std::map<std::string, std::string> set;
+    std::vector<std::string> unset;
+};
+
+// Runs `program` with `args` in `dir`, with standard input from /dev/null.
+RunResult run_program(const std::string &dir, const std::string &program,
+                      const std::vector<std::string> &args, const Env &env = {});
+
+// Runs the built murla in `dir`.  Unless the caller's env says otherwise,
+// VEZUZERO points at the project's skeletons/ folder.
+RunResult run_murla(const std::string &dir, const std::vector<std::string> &args,
+                    Env env = {});
+
+// Runs a shell command line in `dir` (for compiling generated parsers).
+RunResult run_shell(const std::string &dir, const std::string &command);
+
+std::string read_file(const std::string &path);
+
+}  // namespace test_support
