@@ -1,0 +1,33 @@
+// Builds Grammar tables directly, without the reader, for tests of the
+// phases that come after reading.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "reader/grammar.h"
+
+namespace test_support {
+
+struct PrecedenceLine {
+    int16_t assoc;                     // ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC
+    std::vector<std::string> tokens;   // tokens of one %left/%right/%nonassoc line
+};
+
+struct GrammarSpec {
+    // User tokens in creation order (numbered from 3).
+    std::vector<std::string> tokens;
+    // Rules as "lhs : sym sym ..." (empty right side allowed, "%prec X" at
+    // the end sets the rule's precedence from X).  Every name that is not
+    // in `tokens` (and is not "error") is a nonterminal, numbered in order
+    // of first appearance as a left-hand side.  The first rule's left-hand
+    // side is the start symbol.
+    std::vector<std::string> rules;
+    // Precedence lines, lowest level first.
+    std::vector<PrecedenceLine> precedence;
+};
+
+// Fills every table of Grammar the way symbol and rule packing would.
+Grammar build_grammar(const GrammarSpec &spec);
+
+}  // namespace test_support
