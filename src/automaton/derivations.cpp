@@ -37,6 +37,7 @@ void set_nullable(const Grammar &grammar, Derivations &derivations) {
     const std::vector<int16_t> &items = grammar.rule_items;
     std::vector<uint8_t> &nullable = derivations.nullable_flags;
     nullable.assign(nonterminals, 0);
+    if (items.empty()) return;  // no rule tables: nothing was read
 
     std::vector<int16_t> queue;
     queue.reserve(nonterminals);

@@ -348,6 +348,7 @@ private:
 LalrTables build_lalr_lookaheads(const Grammar &grammar, const Derivations &derivations,
                                  Lr0Automaton &automaton) {
     LalrTables tables;
+    if (automaton.state_count == 0) return tables;  // nothing was read
     LookaheadBuilder(grammar, derivations, automaton, tables).build();
     return tables;
 }

@@ -201,6 +201,8 @@ void add_accept_states(const Grammar &grammar, Lr0Automaton &automaton, StateBui
 
 Lr0Automaton build_lr0_states(const Grammar &grammar, const Derivations &derivations) {
     Lr0Automaton automaton;
+    // Without rule tables nothing was read, and there is no automaton.
+    if (grammar.rule_items.empty()) return automaton;
     {
         StateBuilder builder(grammar, derivations, automaton);
         builder.build();
