@@ -1,5 +1,203 @@
-// PLACEHOLDER: replaced by conflict resolution.
 #include "conflicts/resolution.h"
-ConflictResults resolve_conflicts(const Grammar &, LalrTables &) { return ConflictResults{}; }
-int16_t count_shift_reduce(const Grammar &, const LalrTables &, const ConflictResults &, int) { return 0; }
-int16_t count_reduce_reduce(const Grammar &, const LalrTables &, const ConflictResults &, int) { return 0; }
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+#include "automaton/bitset.h"
+#include "driver/files.h"
+#include "driver/options.h"
+
+namespace {
+
+int state_total(const LalrTables &tables) {
+    return static_cast<int>(tables.state_symbol.size());
+}
+
+// Adds to `set` the tokens that `state` shifts: its shift entries from the
+// first, passing over removed ones (0), up to the first transition on a
+// nonterminal.
+void add_shifted_tokens(const Grammar &grammar, const LalrTables &tables, int state,
+                        uint16_t *set) {
+    const ShiftRecord *record = tables.state_shifts[state];
+    if (!record) return;
+    for (int16_t target : record->shifts) {
+        if (target == 0) continue;
+        int16_t symbol = tables.state_symbol[target];
+        if (!grammar.is_token(symbol)) break;
+        bit_set(set, symbol);
+    }
+}
+
+int16_t count_tokens(const Grammar &grammar, const uint16_t *set) {
+    int16_t count = 0;
+    for (int t = 0; t < grammar.token_count; ++t)
+        if (bit_test(set, t)) ++count;
+    return count;
+}
+
+void clear_set(std::vector<uint16_t> &set) { std::fill(set.begin(), set.end(), 0); }
+
+enum class Outcome { unsettled, reduce, shift, error };
+
+// A higher level binds tighter; on equal levels the token's associativity
+// decides.  A token without a level settles nothing.
+Outcome decide(int16_t token_level, int16_t rule_level, int16_t token_assoc) {
+    if (token_level == 0) return Outcome::unsettled;
+    if (token_level < rule_level) return Outcome::reduce;
+    if (token_level > rule_level) return Outcome::shift;
+    switch (token_assoc) {
+    case ASSOC_RIGHT: return Outcome::shift;
+    case ASSOC_LEFT: return Outcome::reduce;
+    default: return Outcome::error;
+    }
+}
+
+const char *outcome_text(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::reduce: return "reduce";
+    case Outcome::shift: return "shift";
+    default: return "an error";
+    }
+}
+
+// One run of resolve_conflicts: the tables it edits and the results it fills.
+class Resolution {
+public:
+    Resolution(const Grammar &grammar, LalrTables &tables, ConflictResults &conflicts)
+        : grammar_(grammar), tables_(tables), conflicts_(conflicts),
+          words_(tables.token_set_words) {}
+
+    void examine_state(int state) {
+        if (tables_.state_consistent[state]) return;
+        uint16_t *claimed = conflicts_.claimed_tokens.data();
+        clear_set(conflicts_.claimed_tokens);
+        add_shifted_tokens(grammar_, tables_, state, claimed);
+
+        const int first = tables_.lookahead_start[state];
+        const int end = tables_.lookahead_start[state + 1];
+        for (int entry = first; entry < end; ++entry)
+            if (grammar_.rule_precedence[tables_.lookahead_rule[entry]] != 0 &&
+                sets_intersect(tables_.lookahead_set(entry), claimed, words_))
+                resolve_by_precedence(state, entry);
+
+        // Whatever precedence left: a token claimed by a shift and a
+        // reduction, or by two reductions, is a conflict that stays.
+        for (int entry = first; entry < end; ++entry) {
+            const uint16_t *lookaheads = tables_.lookahead_set(entry);
+            if (sets_intersect(lookaheads, claimed, words_)) {
+                conflicts_.state_has_conflicts[state] = 1;
+                conflicts_.conflicts_found = 1;
+            }
+            set_union(claimed, lookaheads, words_);
+        }
+    }
+
+private:
+    void resolve_by_precedence(int state, int entry) {
+        uint16_t *claimed = conflicts_.claimed_tokens.data();
+        uint16_t *lookaheads = tables_.lookahead_set(entry);
+        const int16_t rule_level = grammar_.rule_precedence[tables_.lookahead_rule[entry]];
+        std::vector<int16_t> errors;
+        for (int t = 0; t < grammar_.token_count; ++t) {
+            if (!bit_test(claimed, t) || !bit_test(lookaheads, t)) continue;
+            const Outcome outcome = decide(grammar_.symbol_precedence[t], rule_level,
+                                           grammar_.symbol_assoc[t]);
+            if (outcome == Outcome::unsettled) continue;
+            if (verbose_flag) report_resolution(state, entry, t, outcome_text(outcome));
+            if (outcome != Outcome::shift) {
+                bit_clear(claimed, t);
+                drop_shift(state, t);
+            }
+            if (outcome != Outcome::reduce) bit_clear(lookaheads, t);
+            if (outcome == Outcome::error) errors.push_back(static_cast<int16_t>(t));
+        }
+        add_errors(state, errors);
+    }
+
+    // Every entry that is not yet removed and shifts `token` becomes 0; the
+    // record keeps its length.
+    void drop_shift(int state, int token) {
+        ShiftRecord *record = tables_.state_shifts[state];
+        if (!record) return;
+        for (int16_t &target : record->shifts)
+            if (target != 0 && tables_.state_symbol[target] == token) target = 0;
+    }
+
+    void report_resolution(int state, int entry, int token, const char *outcome) {
+        std::fprintf(report_output,
+                     "Conflict in state %d between rule %d and token %s resolved as %s.\n",
+                     state, tables_.lookahead_rule[entry], grammar_.symbol_names[token].c_str(),
+                     outcome);
+    }
+
+    // The errors of several look-ahead entries of one state are combined
+    // into one ascending list, so no token made an error is lost.  A token
+    // made an error leaves the shift set, so no later entry can add it again.
+    void add_errors(int state, const std::vector<int16_t> &errors) {
+        if (errors.empty()) return;
+        std::vector<int16_t> &list = conflicts_.state_errors[state];
+        std::vector<int16_t> merged;
+        merged.reserve(list.size() + errors.size());
+        std::set_union(list.begin(), list.end(), errors.begin(), errors.end(),
+                       std::back_inserter(merged));
+        list = std::move(merged);
+    }
+
+    const Grammar &grammar_;
+    LalrTables &tables_;
+    ConflictResults &conflicts_;
+    const int words_;
+};
+
+}  // namespace
+
+ConflictResults resolve_conflicts(const Grammar &grammar, LalrTables &tables) {
+    ConflictResults conflicts;
+    const int states = state_total(tables);
+    conflicts.state_has_conflicts.assign(states, 0);
+    conflicts.state_errors.assign(states, {});
+    conflicts.shifted_tokens.assign(tables.token_set_words, 0);
+    conflicts.claimed_tokens.assign(tables.token_set_words, 0);
+    Resolution resolution(grammar, tables, conflicts);
+    for (int s = 0; s < states; ++s) resolution.examine_state(s);
+    return conflicts;
+}
+
+int16_t count_shift_reduce(const Grammar &grammar, const LalrTables &tables,
+                           const ConflictResults &conflicts, int state) {
+    if (!tables.state_shifts[state]) return 0;
+    clear_set(conflicts.shifted_tokens);
+    clear_set(conflicts.claimed_tokens);
+    add_shifted_tokens(grammar, tables, state, conflicts.shifted_tokens.data());
+    const int words = tables.token_set_words;
+    uint16_t *claimed = conflicts.claimed_tokens.data();
+    for (int entry = tables.lookahead_start[state]; entry < tables.lookahead_start[state + 1];
+         ++entry)
+        set_union(claimed, tables.lookahead_set(entry), words);
+    for (int w = 0; w < words; ++w)
+        claimed[w] = static_cast<uint16_t>(claimed[w] & conflicts.shifted_tokens[w]);
+    return count_tokens(grammar, claimed);
+}
+
+int16_t count_reduce_reduce(const Grammar &grammar, const LalrTables &tables,
+                            const ConflictResults &conflicts, int state) {
+    const int first = tables.lookahead_start[state];
+    const int end = tables.lookahead_start[state + 1];
+    if (end - first < 2) return 0;
+    // Word by word: `once` gathers the tokens of the sets seen so far,
+    // `twice` the tokens already met in an earlier set.
+    uint16_t *once = conflicts.shifted_tokens.data();
+    uint16_t *twice = conflicts.claimed_tokens.data();
+    clear_set(conflicts.shifted_tokens);
+    clear_set(conflicts.claimed_tokens);
+    const int words = tables.token_set_words;
+    for (int entry = first; entry < end; ++entry) {
+        const uint16_t *set = tables.lookahead_set(entry);
+        for (int w = 0; w < words; ++w) {
+            twice[w] = static_cast<uint16_t>(twice[w] | (once[w] & set[w]));
+            once[w] = static_cast<uint16_t>(once[w] | set[w]);
+        }
+    }
+    return count_tokens(grammar, twice);
+}
