@@ -1,6 +1,7 @@
-// Fatal errors, warnings and the end of a run.
+// Fatal errors, warnings, the end of a run and the zero-filling allocator.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Thrown to end the run from anywhere inside a phase; `main` catches it and
@@ -24,3 +25,9 @@ struct RunEnd {
 [[noreturn]] void internal_error(const char *where);
 // "storage limit exceeded" (no line end), then the run ends with code 1.
 [[noreturn]] void storage_exhausted();
+
+// A zero-filled block of size + 1 bytes; never null (exhausted storage ends
+// the run through storage_exhausted).  Most code uses std::vector instead.
+void *allocate(size_t size);
+// Frees a block from allocate; a null pointer is ignored.
+void release(void *block);

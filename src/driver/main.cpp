@@ -29,13 +29,18 @@ static void run(int argc, char **argv) {
     write_parser_file(grammar, automaton, tables, conflicts);
 }
 
+// Every run ends in finish.  The phases' tables are gone by then: run has
+// returned, or its frames were unwound by the RunEnd that stopped it.
 int main(int argc, char **argv) {
+    int code = 0;
     try {
-        run(argc, argv);
-        finish(0);
+        try {
+            run(argc, argv);
+        } catch (const std::bad_alloc &) {
+            storage_exhausted();  // reports, then throws RunEnd{1}
+        }
     } catch (const RunEnd &end) {
-        finish(end.code);
-    } catch (const std::bad_alloc &) {
-        storage_exhausted();
+        code = end.code;
     }
+    finish(code);
 }

@@ -1,0 +1,178 @@
+// Files end to end: output names, the directory search for the grammar and
+// the skeleton, and files that cannot be opened or created.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/cli_run.h"
+
+using test_support::Env;
+using test_support::run_murla;
+using test_support::TempDir;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const valid_grammar = "%token NUM\n%%\nline : NUM ;\n";
+const char *const earlier_parser = "earlier parser\n";
+
+bool is_temporary(const std::string &name) {
+    auto prefix = name.substr(0, 2);
+    return prefix == "ac" || prefix == "at" || prefix == "ta";
+}
+
+void expect_no_temporaries(const TempDir &dir) {
+    for (const auto &name : dir.files()) EXPECT_FALSE(is_temporary(name)) << name;
+}
+
+}  // namespace
+
+TEST(DriverFiles, OutputNamesFollowTheGrammarFileName) {
+    struct Case {
+        std::string grammar;  // written in the directory, and passed to murla
+        std::vector<std::string> options;
+        std::vector<std::string> outputs;
+    };
+    const std::vector<Case> cases = {
+        {"calc.y", {"-dv"}, {"calc.out", "calc.tbc", "calc.tbh"}},
+        {"calc", {}, {"calc.tbc"}},
+        {"calc.Y", {}, {"calc.Y.tbc"}},
+        {"calc.yy", {}, {"calc.yy.tbc"}},
+        {".y", {}, {".tbc"}},
+        // The directory part stays in the base: outputs go beside the grammar.
+        {"sub/calc.y", {"-v"}, {"sub/calc.out", "sub/calc.tbc"}},
+        {"sub/calc.y", {"-y", "-d"}, {"y.tbc", "y.tbh"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grammar);
+        TempDir dir;
+        dir.write(c.grammar, valid_grammar);
+        auto args = c.options;
+        args.push_back(c.grammar);
+        auto result = run_murla(dir.path(), args);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        size_t expected_count = 1;  // the grammar itself
+        for (const auto &name : c.outputs) {
+            EXPECT_TRUE(dir.exists(name)) << name;
+            if (name.find('/') == std::string::npos) ++expected_count;
+        }
+        if (c.grammar.find('/') != std::string::npos) --expected_count;
+        EXPECT_EQ(dir.files().size(), expected_count);
+        expect_no_temporaries(dir);
+    }
+}
+
+// Where the grammar and murla.sim are found.  `setup` places the files and
+// sets the environment; the skeletons folder is MURLA_SKELETONS.
+TEST(DriverFiles, GrammarAndSkeletonAreFoundAlongTheSearch) {
+    const std::string skeletons = MURLA_SKELETONS;
+    struct Case {
+        const char *what;
+        std::function<void(const TempDir &, Env &)> setup;
+    };
+    const std::vector<Case> cases = {
+        {"grammar in a VEZUZERO directory",
+         [&](const TempDir &dir, Env &env) {
+             dir.write("lib/g.y", valid_grammar);
+             env.set["VEZUZERO"] = dir.file("none") + ";" + skeletons + ";" + dir.file("lib");
+         }},
+        {"grammar in a PATH directory",
+         [&](const TempDir &dir, Env &env) {
+             dir.write("lib/g.y", valid_grammar);
+             env.set["PATH"] = dir.file("lib");
+         }},
+        {"skeleton in the current directory",
+         [&](const TempDir &dir, Env &env) {
+             dir.write("g.y", valid_grammar);
+             fs::copy_file(skeletons + "/murla.sim", dir.file("murla.sim"));
+             env.unset = {"VEZUZERO", "PATH"};
+         }},
+        {"skeleton along PATH split at ';'",
+         [&](const TempDir &dir, Env &env) {
+             dir.write("g.y", valid_grammar);
+             env.unset = {"VEZUZERO"};
+             env.set["PATH"] = dir.file("none") + ";;" + skeletons + ";";
+         }},
+        {"skeleton along PATH split at ':'",
+         [&](const TempDir &dir, Env &env) {
+             dir.write("g.y", valid_grammar);
+             env.unset = {"VEZUZERO"};
+             env.set["PATH"] = dir.file("none") + ":" + skeletons;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        Env env;
+        c.setup(dir, env);
+        auto result = run_murla(dir.path(), {"g.y"}, env);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_TRUE(dir.exists("g.tbc"));
+        expect_no_temporaries(dir);
+    }
+}
+
+// Every file that cannot be opened or created ends the run with code 2 and
+// the system's report, leaves no temporary file and no new or changed
+// g.tbc.  Running as root defeats permission bits, so "cannot be opened"
+// is made by a missing file, a missing directory, or a directory standing
+// where a file should be.
+TEST(DriverFiles, FilesThatCannotBeOpenedEndTheRunWithCodeTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> directories;  // made before the run
+        bool hide_skeletons;
+        std::string err;
+        std::vector<std::string> left;  // plain files afterwards, sorted
+    };
+    const std::vector<Case> cases = {
+        {{"none.y"}, {}, false, "murla: none.y: No such file or directory\n", {"g.tbc", "g.y"}},
+        // A directory is passed over; the report names the last attempt,
+        // which is the last VEZUZERO candidate.
+        {{"d.y"}, {"d.y"}, false, "murla: d.y: No such file or directory\n", {"g.tbc", "g.y"}},
+        {{"g.y"}, {}, true, "murla: murla.sim: No such file or directory\n", {"g.tbc", "g.y"}},
+        // out/ does not exist, so g.y is found in the current directory
+        // while every output name points into out/.
+        {{"-v", "out/g.y"}, {}, false, "murla: out/g.out: No such file or directory\n",
+         {"g.tbc", "g.y"}},
+        {{"-d", "out/g.y"}, {}, false, "murla: out/g.tbh: No such file or directory\n",
+         {"g.tbc", "g.y"}},
+        {{"-v", "g.y"}, {"g.out"}, false, "murla: g.out: Is a directory\n", {"g.tbc", "g.y"}},
+        // The parser file itself cannot be created at the very end.
+        {{"out/g.y"}, {}, false, "murla: out/g.tbc: No such file or directory\n",
+         {"g.tbc", "g.y"}},
+        {{"-v", "sub/g.y"}, {"sub", "sub/g.tbc"}, false, "murla: sub/g.tbc: Is a directory\n",
+         {"g.tbc", "g.y"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.err);
+        TempDir dir;
+        dir.write("g.y", valid_grammar);
+        dir.write("g.tbc", earlier_parser);
+        for (const auto &name : c.directories) fs::create_directory(dir.file(name));
+        Env env;
+        if (c.hide_skeletons) env.set = {{"VEZUZERO", dir.file("none")}, {"PATH", dir.file("none")}};
+        auto result = run_murla(dir.path(), c.args, env);
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(dir.files(), c.left);
+        EXPECT_EQ(dir.read("g.tbc"), earlier_parser);
+    }
+}
+
+// The temporary files go in the current directory; /proc refuses new files
+// even to root.
+TEST(DriverFiles, TemporaryFileThatCannotBeCreatedEndsTheRunWithCodeTwo) {
+    TempDir dir;
+    dir.write("g.y", valid_grammar);
+    auto result = run_murla("/proc", {"-v", dir.file("g.y")});
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.err.rfind("murla: acXXXXXX: ", 0), 0u) << result.err;
+    // The listing was opened before the temporaries and stays.
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"g.out", "g.y"}));
+}
