@@ -10,8 +10,11 @@
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
 #include "reader/grammar.h"
+#include "support/listing_text.h"
 
 namespace conflicts_test {
+
+using test_support::read_back;
 
 // One state of a hand-made automaton: the symbol that enters it, its
 // successor states, its reducible rules and, when it needs look-aheads,
@@ -75,13 +78,6 @@ inline void build_tables(const Grammar &grammar, const std::vector<HandState> &s
         }
     }
     t.lookahead_start[count] = static_cast<int16_t>(entries);
-}
-
-inline std::string read_back(FILE *stream) {
-    std::string text;
-    std::rewind(stream);
-    for (int c; (c = std::getc(stream)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
 }
 
 }  // namespace conflicts_test

@@ -15,6 +15,8 @@
 namespace {
 
 using namespace conflicts_test;
+using test_support::listing_head;
+using test_support::state_text;
 
 // Tokens: $ 0, error 1, $illegal. 2, NUM 3, '+' 4, '*' 5; E is 6.
 // Rules 1 E -> E '+' E (items 0-3), 2 E -> E '*' E (items 4-7),
@@ -50,16 +52,6 @@ Reported report(const Grammar &grammar, LalrTables &tables, bool verbose,
     report_output = nullptr;
     verbose_flag = 0;
     return run;
-}
-
-// The text of one state in a listing, from its heading to the next one.
-std::string state_text(const std::string &listing, int state) {
-    const std::string heading = "\n\nstate " + std::to_string(state) + "\n\n";
-    size_t from = listing.find(heading);
-    if (from == std::string::npos) return "(no state " + std::to_string(state) + ")";
-    from += heading.size();
-    size_t to = listing.find("\n\nstate ", from);
-    return listing.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
 // State 1 holds E -> E '+' E . with '+' nonassociative and '*' without
@@ -286,7 +278,7 @@ TEST(ConflictListing, ConflictTotals) {
 
         Reported verbose = report(grammar, verbose_tables.tables, true);
         EXPECT_EQ(verbose.err, c.total);
-        EXPECT_EQ(verbose.listing.substr(0, verbose.listing.find("\n\ntoken types:\n")),
+        EXPECT_EQ(listing_head(verbose.listing),
                   c.state_lines);
         Reported quiet = report(grammar, quiet_tables.tables, false);
         EXPECT_EQ(quiet.err, c.total);
