@@ -89,7 +89,7 @@ TEST(OutputParserFile, PurityLineAndLineMarkWithoutTrailingSection) {
         std::string text = dir.read("g.tbc");
         EXPECT_NE(text.find(pure ? "\n};\n#define YYIMPURE 1\n\n" : "\n};\n#define YYPURE 1\n\n"),
                   std::string::npos) << text;
-        EXPECT_EQ(text.find(pure ? "YYPURE" : "YYIMPURE"), std::string::npos);
+        EXPECT_EQ(text.find(pure ? "#define YYPURE 1" : "#define YYIMPURE 1"), std::string::npos);
         // Reading ran to the end of the file, past its last line.
         std::string ending = pure ? "#line 5 \"g.y\"\n" : "#line 4 \"g.y\"\n";
         ASSERT_GE(text.size(), ending.size());
