@@ -1,4 +1,370 @@
-// PLACEHOLDER: replaced by the automaton.
+// LALR(1) look-ahead sets by the relations method: direct reads, the reads
+// relation, includes and lookback, each closed by one traversal that merges
+// strongly connected components.
 #include "automaton/lalr.h"
-LalrTables build_lalr_lookaheads(const Grammar &, const Derivations &, Lr0Automaton &) { return LalrTables{}; }
-int16_t map_goto(const Grammar &, const LalrTables &, int, int) { return 0; }
+
+#include <algorithm>
+#include <cstddef>
+
+#include "automaton/bitset.h"
+#include "driver/diagnostics.h"
+
+namespace {
+
+constexpr int max_gotos = 32767;
+constexpr int max_lookaheads = 32767;
+
+// A relation over gotos: the targets of goto i are
+// targets[start[i]] .. targets[start[i + 1] - 1].
+struct Relation {
+    std::vector<int> start;
+    std::vector<int16_t> targets;
+    bool empty(int i) const { return start[i] == start[i + 1]; }
+};
+
+class LookaheadBuilder {
+public:
+    LookaheadBuilder(const Grammar &grammar, const Derivations &derivations,
+                     Lr0Automaton &automaton, LalrTables &tables)
+        : grammar_(grammar), derivations_(derivations), automaton_(automaton), tables_(tables) {}
+
+    void build() {
+        tables_.token_set_words = static_cast<int16_t>(set_words(grammar_.token_count));
+        fill_state_tables();
+        compute_longest_rhs();
+        mark_lookahead_states();
+        build_goto_index();
+        compute_read_sets();
+        build_includes_and_lookback();
+        propagate_includes();
+        collect_lookaheads();
+    }
+
+private:
+    void fill_state_tables() {
+        const int states = automaton_.state_count;
+        tables_.state_cores.assign(states, nullptr);
+        tables_.state_symbol.assign(states, 0);
+        tables_.state_shifts.assign(states, nullptr);
+        tables_.state_reductions.assign(states, nullptr);
+        for (const StateCore &state : automaton_.states) {
+            tables_.state_cores[state.number] = &state;
+            tables_.state_symbol[state.number] = state.accessing_symbol;
+        }
+        for (ShiftRecord &record : automaton_.shift_list) tables_.state_shifts[record.number] = &record;
+        for (const ReductionRecord &record : automaton_.reduction_list)
+            tables_.state_reductions[record.number] = &record;
+    }
+
+    void compute_longest_rhs() {
+        int run = 0;
+        longest_rhs_ = 0;
+        for (size_t i = 0; grammar_.rule_items[i] != 0; ++i) {
+            run = grammar_.rule_items[i] > 0 ? run + 1 : 0;
+            longest_rhs_ = std::max(longest_rhs_, run);
+        }
+    }
+
+    bool is_token_shift(int16_t target) const {
+        return tables_.state_symbol[target] < grammar_.token_count;
+    }
+
+    // A state needs look-ahead sets when it may reduce by more than one rule
+    // or may either reduce or shift a token.  A state that shifts the error
+    // token is never consistent, so that error recovery sees its actions.
+    void mark_lookahead_states() {
+        const int states = automaton_.state_count;
+        tables_.state_consistent.assign(states, 0);
+        tables_.lookahead_start.assign(states + 1, 0);
+        int count = 0;
+        for (int s = 0; s < states; ++s) {
+            tables_.lookahead_start[s] = static_cast<int16_t>(count);
+            const ReductionRecord *reductions = tables_.state_reductions[s];
+            const ShiftRecord *shifts = tables_.state_shifts[s];
+            const bool needs = reductions &&
+                               (reductions->reduction_count() > 1 ||
+                                (shifts && is_token_shift(shifts->shifts.front())));
+            if (needs) {
+                count += reductions->reduction_count();
+                if (count > max_lookaheads) limit_exceeded("look-ahead sets");
+            } else {
+                tables_.state_consistent[s] = 1;
+            }
+            if (shifts)
+                for (int16_t target : shifts->shifts)
+                    if (tables_.state_symbol[target] == grammar_.error_token) {
+                        tables_.state_consistent[s] = 0;
+                        break;
+                    }
+        }
+        tables_.lookahead_start[states] = static_cast<int16_t>(count);
+        tables_.lookahead_sets.assign(static_cast<size_t>(count) * tables_.token_set_words, 0);
+        tables_.lookahead_rule.clear();
+        tables_.lookahead_rule.reserve(count);
+        for (int s = 0; s < states; ++s)
+            if (!tables_.state_consistent[s] && tables_.state_reductions[s])
+                for (int16_t rule : tables_.state_reductions[s]->rules)
+                    tables_.lookahead_rule.push_back(rule);
+        lookback_head_.assign(count, -1);
+    }
+
+    // The nonterminal shifts of a record are its last entries.
+    template <class Visit>
+    void for_each_goto_of(const ShiftRecord &record, Visit visit) {
+        for (auto e = record.shifts.rbegin(); e != record.shifts.rend() && !is_token_shift(*e); ++e)
+            visit(*e);
+    }
+
+    void build_goto_index() {
+        const int tokens = grammar_.token_count;
+        const int nonterminals = grammar_.nonterminal_count;
+        std::vector<int> per_symbol(nonterminals + 1, 0);
+        int total = 0;
+        for (const ShiftRecord &record : automaton_.shift_list)
+            for_each_goto_of(record, [&](int16_t target) {
+                if (total >= max_gotos) limit_exceeded("gotos");
+                ++total;
+                ++per_symbol[tables_.state_symbol[target] - tokens];
+            });
+
+        tables_.goto_count = static_cast<int16_t>(total);
+        tables_.goto_index.assign(nonterminals + 1, 0);
+        std::vector<int> next_free(nonterminals, 0);
+        int position = 0;
+        for (int a = 0; a < nonterminals; ++a) {
+            tables_.goto_index[a] = static_cast<int16_t>(position);
+            next_free[a] = position;
+            position += per_symbol[a];
+        }
+        tables_.goto_index[nonterminals] = static_cast<int16_t>(total);
+
+        tables_.goto_source.assign(total, 0);
+        tables_.goto_target.assign(total, 0);
+        for (const ShiftRecord &record : automaton_.shift_list)
+            for_each_goto_of(record, [&](int16_t target) {
+                const int g = next_free[tables_.state_symbol[target] - tokens]++;
+                tables_.goto_source[g] = record.number;
+                tables_.goto_target[g] = target;
+            });
+    }
+
+    uint16_t *follows(int goto_number) {
+        return goto_follows_.data() + static_cast<size_t>(goto_number) * tables_.token_set_words;
+    }
+
+    // Read sets: the tokens shifted right after each goto, and through the
+    // reads relation those shifted after nullable nonterminals that follow.
+    void compute_read_sets() {
+        const int gotos = tables_.goto_count;
+        goto_follows_.assign(static_cast<size_t>(gotos) * tables_.token_set_words, 0);
+        Relation reads;
+        reads.start.reserve(gotos + 1);
+        for (int i = 0; i < gotos; ++i) {
+            reads.start.push_back(static_cast<int>(reads.targets.size()));
+            const ShiftRecord *record = tables_.state_shifts[tables_.goto_target[i]];
+            if (!record) continue;
+            for (int16_t target : record->shifts) {
+                const int16_t symbol = tables_.state_symbol[target];
+                if (symbol < grammar_.token_count)
+                    bit_set(follows(i), symbol);
+                else if (derivations_.nullable(symbol))
+                    reads.targets.push_back(map_goto(grammar_, tables_, record->number, symbol));
+            }
+        }
+        reads.start.push_back(static_cast<int>(reads.targets.size()));
+        close_over_relation(reads);
+    }
+
+    // The successor of `state` on `symbol`.  Entries are in ascending symbol
+    // order except for the one entry that the accept states may insert in
+    // state 0, so a failed binary search falls back to a scan.
+    int find_successor(int state, int symbol) const {
+        const ShiftRecord *record = tables_.state_shifts[state];
+        if (!record) return -1;
+        const std::vector<int16_t> &entries = record->shifts;
+        auto by_symbol = [&](int16_t target, int x) { return tables_.state_symbol[target] < x; };
+        auto found = std::lower_bound(entries.begin(), entries.end(), symbol, by_symbol);
+        if (found != entries.end() && tables_.state_symbol[*found] == symbol) return *found;
+        for (int16_t target : entries)
+            if (tables_.state_symbol[target] == symbol) return target;
+        return -1;
+    }
+
+    // For every goto (p, A) and rule A -> X1 .. Xn: the lookback edge from
+    // the state the path p X1 .. Xn ends in, and an includes edge to each
+    // (path state before Xk, Xk) whose tail Xk+1 .. Xn is nullable.
+    void build_includes_and_lookback() {
+        const int gotos = tables_.goto_count;
+        std::vector<int16_t> path(longest_rhs_ + 1);
+        // Edges of goto i: the gotos whose follow sets include goto i's.
+        Relation edges;
+        edges.start.reserve(gotos + 1);
+        for (int i = 0; i < gotos; ++i) {
+            edges.start.push_back(static_cast<int>(edges.targets.size()));
+            const int16_t p = tables_.goto_source[i];
+            const int16_t a = tables_.state_symbol[tables_.goto_target[i]];
+            for (const int16_t *r = derivations_.derivations(a); *r > 0; ++r) {
+                const int16_t *rhs = grammar_.rule_items.data() + grammar_.rule_rhs_start[*r];
+                int length = 0;
+                path[0] = p;
+                for (; rhs[length] > 0; ++length) {
+                    const int next = find_successor(path[length], rhs[length]);
+                    if (next < 0) internal_error("build_includes_and_lookback");
+                    path[length + 1] = static_cast<int16_t>(next);
+                }
+                const int16_t q = path[length];
+                if (!tables_.state_consistent[q]) add_lookback_edge(q, *r, i);
+                for (int k = length - 1; k >= 0 && rhs[k] >= grammar_.token_count; --k) {
+                    edges.targets.push_back(map_goto(grammar_, tables_, path[k], rhs[k]));
+                    if (!derivations_.nullable(rhs[k])) break;
+                }
+            }
+        }
+        edges.start.push_back(static_cast<int>(edges.targets.size()));
+        includes_ = invert_relation(edges);
+    }
+
+    void add_lookback_edge(int state, int rule, int goto_number) {
+        auto first = tables_.lookahead_rule.begin() + tables_.lookahead_start[state];
+        auto last = tables_.lookahead_rule.begin() + tables_.lookahead_start[state + 1];
+        auto found = std::lower_bound(first, last, rule);
+        if (found == last || *found != rule) internal_error("add_lookback_edge");
+        const int entry = static_cast<int>(found - tables_.lookahead_rule.begin());
+        lookback_next_.push_back(lookback_head_[entry]);
+        lookback_goto_.push_back(static_cast<int16_t>(goto_number));
+        lookback_head_[entry] = static_cast<int>(lookback_goto_.size()) - 1;
+    }
+
+    // j lists i, in ascending order of i, for every i that lists j.
+    Relation invert_relation(const Relation &relation) const {
+        const int n = tables_.goto_count;
+        Relation inverse;
+        inverse.start.assign(n + 1, 0);
+        for (int16_t j : relation.targets) ++inverse.start[j + 1];
+        for (int j = 0; j < n; ++j) inverse.start[j + 1] += inverse.start[j];
+        inverse.targets.assign(relation.targets.size(), 0);
+        std::vector<int> fill(inverse.start.begin(), inverse.start.end() - 1);
+        for (int i = 0; i < n; ++i)
+            for (int e = relation.start[i]; e < relation.start[i + 1]; ++e)
+                inverse.targets[fill[relation.targets[e]]++] = static_cast<int16_t>(i);
+        return inverse;
+    }
+
+    void propagate_includes() {
+        close_over_relation(includes_);
+        includes_ = Relation{};
+    }
+
+    void collect_lookaheads() {
+        const int entries = static_cast<int>(lookback_head_.size());
+        for (int e = 0; e < entries; ++e)
+            for (int node = lookback_head_[e]; node != -1; node = lookback_next_[node])
+                set_union(tables_.lookahead_set(e), follows(lookback_goto_[node]),
+                          tables_.token_set_words);
+        lookback_head_.clear();
+        lookback_next_.clear();
+        lookback_goto_.clear();
+        goto_follows_.clear();
+        goto_follows_.shrink_to_fit();
+    }
+
+    // Makes each goto's set the union of the sets of every goto it reaches
+    // through the relation; gotos of one strongly connected component end
+    // with equal sets.  The depth-first walk keeps its own stack of frames,
+    // so long chains of related gotos need no deep recursion.
+    void close_over_relation(const Relation &relation) {
+        const int gotos = tables_.goto_count;
+        const int words = tables_.token_set_words;
+        const int visit_done = gotos + 2;
+        std::vector<int> visit_index(gotos + 1, 0);
+        std::vector<int16_t> visit_stack(gotos + 1, 0);
+        int visit_top = 0;
+        struct Frame {
+            int goto_number;
+            int height;
+            int edge;
+        };
+        std::vector<Frame> frames;
+
+        auto enter = [&](int i) {
+            visit_stack[++visit_top] = static_cast<int16_t>(i);
+            visit_index[i] = visit_top;
+            frames.push_back(Frame{i, visit_top, relation.start[i]});
+        };
+        auto absorb = [&](int i, int j) {
+            if (visit_index[j] < visit_index[i]) visit_index[i] = visit_index[j];
+            set_union(follows(i), follows(j), words);
+        };
+
+        for (int root = 0; root < gotos; ++root) {
+            if (visit_index[root] != 0 || relation.empty(root)) continue;
+            enter(root);
+            while (!frames.empty()) {
+                Frame &frame = frames.back();
+                if (frame.edge < relation.start[frame.goto_number + 1]) {
+                    const int j = relation.targets[frame.edge];
+                    if (visit_index[j] == 0) {
+                        enter(j);
+                        continue;
+                    }
+                    absorb(frame.goto_number, j);
+                    ++frame.edge;
+                    continue;
+                }
+                const int i = frame.goto_number;
+                if (visit_index[i] == frame.height) {
+                    for (;;) {
+                        const int j = visit_stack[visit_top--];
+                        visit_index[j] = visit_done;
+                        if (j == i) break;
+                        std::copy(follows(i), follows(i) + words, follows(j));
+                    }
+                }
+                frames.pop_back();
+                if (!frames.empty()) {
+                    Frame &parent = frames.back();
+                    absorb(parent.goto_number, i);
+                    ++parent.edge;
+                }
+            }
+        }
+    }
+
+    const Grammar &grammar_;
+    const Derivations &derivations_;
+    Lr0Automaton &automaton_;
+    LalrTables &tables_;
+    int longest_rhs_ = 0;
+    std::vector<uint16_t> goto_follows_;
+    Relation includes_;
+    // Lookback lists: per look-ahead entry a chain of nodes.
+    std::vector<int> lookback_head_;
+    std::vector<int> lookback_next_;
+    std::vector<int16_t> lookback_goto_;
+};
+
+}  // namespace
+
+LalrTables build_lalr_lookaheads(const Grammar &grammar, const Derivations &derivations,
+                                 Lr0Automaton &automaton) {
+    LalrTables tables;
+    if (automaton.state_count == 0) return tables;  // nothing was read
+    LookaheadBuilder(grammar, derivations, automaton, tables).build();
+    return tables;
+}
+
+int16_t map_goto(const Grammar &grammar, const LalrTables &tables, int state, int symbol) {
+    const int a = symbol - grammar.token_count;
+    int low = tables.goto_index[a];
+    int high = tables.goto_index[a + 1] - 1;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        const int source = tables.goto_source[middle];
+        if (source == state) return static_cast<int16_t>(middle);
+        if (source < state)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    internal_error("map_goto");
+}

@@ -1,3 +1,212 @@
-// PLACEHOLDER: replaced by the automaton.
+// The LR(0) automaton: states numbered in discovery order, found again by
+// hashing their kernels, with their shifts and reductions; then the
+// end-of-input states that complete a parse.
 #include "automaton/lr0_states.h"
-Lr0Automaton build_lr0_states(const Grammar &, const Derivations &) { return Lr0Automaton{}; }
+
+#include <algorithm>
+#include <cstddef>
+
+#include "automaton/closure.h"
+#include "driver/diagnostics.h"
+
+namespace {
+
+constexpr int bucket_count = 1009;
+constexpr int max_states = 32767;
+
+class StateBuilder {
+public:
+    StateBuilder(const Grammar &grammar, const Derivations &derivations, Lr0Automaton &automaton)
+        : grammar_(grammar), automaton_(automaton),
+          closure_(prepare_closure(grammar, derivations, grammar.item_count)) {
+        allocate_state_work_areas();
+    }
+
+    void build() {
+        create_initial_state();
+        for (size_t current = 0; current < automaton_.states.size(); ++current) {
+            const StateCore &state = automaton_.states[current];
+            compute_closure(closure_, state.kernel.data(), state.kernel_size());
+            const int16_t number = static_cast<int16_t>(current);
+            record_reductions(number);
+            collect_kernels();
+            add_successor_states();
+            if (!successor_symbols_.empty()) record_shifts(number);
+        }
+    }
+
+private:
+    // Each symbol gets a region of kernel_area as large as its number of
+    // right-hand-side occurrences: the most items any kernel reached by
+    // that symbol can hold.
+    void allocate_state_work_areas() {
+        const int symbols = grammar_.symbol_count;
+        std::vector<int> occurrences(symbols, 0);
+        for (size_t i = 0; grammar_.rule_items[i] != 0; ++i)
+            if (grammar_.rule_items[i] > 0) ++occurrences[grammar_.rule_items[i]];
+        kernel_begin_.resize(symbols);
+        int position = 0;
+        for (int x = 0; x < symbols; ++x) {
+            kernel_begin_[x] = position;
+            position += occurrences[x];
+        }
+        kernel_area_.assign(position, 0);
+        kernel_end_.assign(symbols, -1);
+        successor_symbols_.reserve(symbols);
+        successor_numbers_.reserve(symbols);
+        completed_rules_.reserve(grammar_.rule_count + 1);
+        bucket_head_.assign(bucket_count, -1);
+    }
+
+    // State 0 has an empty kernel, which stands for the start symbol's
+    // closure; it is not entered in the hash table.
+    void create_initial_state() {
+        automaton_.states.emplace_back();
+        hash_link_.push_back(-1);
+        automaton_.state_count = 1;
+    }
+
+    void record_reductions(int16_t state) {
+        completed_rules_.clear();
+        for (int k = 0; k < closure_.closure_size; ++k) {
+            const int16_t entry = grammar_.rule_items[closure_.closure_items[k]];
+            if (entry < 0) completed_rules_.push_back(static_cast<int16_t>(-entry));
+        }
+        if (!completed_rules_.empty())
+            automaton_.reduction_list.push_back(ReductionRecord{state, completed_rules_});
+    }
+
+    // One pass over the closure collects, per symbol after a dot, the
+    // kernel of the successor on that symbol (ascending, as the closure is).
+    void collect_kernels() {
+        for (int16_t x : successor_symbols_) kernel_end_[x] = -1;
+        successor_symbols_.clear();
+        for (int k = 0; k < closure_.closure_size; ++k) {
+            const int16_t item = closure_.closure_items[k];
+            const int16_t x = grammar_.rule_items[item];
+            if (x <= 0) continue;
+            if (kernel_end_[x] < 0) {
+                successor_symbols_.push_back(x);
+                kernel_end_[x] = kernel_begin_[x];
+            }
+            kernel_area_[kernel_end_[x]++] = static_cast<int16_t>(item + 1);
+        }
+    }
+
+    void add_successor_states() {
+        std::sort(successor_symbols_.begin(), successor_symbols_.end());
+        successor_numbers_.clear();
+        for (int16_t x : successor_symbols_) successor_numbers_.push_back(find_or_create_state(x));
+    }
+
+    int16_t find_or_create_state(int16_t symbol) {
+        const int16_t *kernel = kernel_area_.data() + kernel_begin_[symbol];
+        const int size = kernel_end_[symbol] - kernel_begin_[symbol];
+        long long key = 0;
+        for (int k = 0; k < size; ++k) key += kernel[k];
+        const int bucket = static_cast<int>(key % bucket_count);
+
+        int last = -1;
+        for (int s = bucket_head_[bucket]; s != -1; s = hash_link_[s]) {
+            const StateCore &state = automaton_.states[s];
+            if (state.kernel_size() == size && std::equal(kernel, kernel + size, state.kernel.begin()))
+                return state.number;
+            last = s;
+        }
+        const int16_t number = create_state(symbol, kernel, size);
+        if (last == -1)
+            bucket_head_[bucket] = number;
+        else
+            hash_link_[last] = number;
+        return number;
+    }
+
+    void record_shifts(int16_t state) {
+        automaton_.shift_list.push_back(ShiftRecord{state, successor_numbers_});
+    }
+
+public:
+    // Appends a state; every state, the added end states included, passes
+    // the state limit here.
+    int16_t create_state(int16_t symbol, const int16_t *kernel, int size) {
+        if (automaton_.state_count >= max_states) limit_exceeded("states");
+        StateCore state;
+        state.number = automaton_.state_count;
+        state.accessing_symbol = symbol;
+        state.kernel.assign(kernel, kernel + size);
+        automaton_.states.push_back(std::move(state));
+        hash_link_.push_back(-1);
+        return automaton_.state_count++;
+    }
+
+private:
+    const Grammar &grammar_;
+    Lr0Automaton &automaton_;
+    Closure closure_;
+    std::vector<int16_t> kernel_area_;
+    std::vector<int> kernel_begin_;
+    std::vector<int> kernel_end_;   // -1: symbol not seen in this closure
+    std::vector<int16_t> successor_symbols_;
+    std::vector<int16_t> successor_numbers_;
+    std::vector<int16_t> completed_rules_;
+    std::vector<int> bucket_head_;
+    std::vector<int> hash_link_;    // per state: next state in its bucket
+};
+
+void add_start_state(Lr0Automaton &automaton, StateBuilder &builder, int16_t start_symbol) {
+    const int16_t n = builder.create_state(start_symbol, nullptr, 0);
+    automaton.shift_list.push_back(ShiftRecord{n, {static_cast<int16_t>(n + 1)}});
+}
+
+// Adds the states that end a parse: the state reached from state 0 by the
+// start symbol shifts end of input to a new state, which shifts it again
+// to final_state.  When state 0 has no transition on the start symbol
+// (the start symbol is not left-recursive) that state is added too.
+void add_accept_states(const Grammar &grammar, Lr0Automaton &automaton, StateBuilder &builder) {
+    const int16_t n = automaton.state_count;
+    const int16_t start = grammar.start_symbol;
+    std::vector<ShiftRecord> &shifts = automaton.shift_list;
+
+    if (shifts.empty()) {
+        shifts.push_back(ShiftRecord{0, {n}});
+        add_start_state(automaton, builder, start);
+    } else {
+        // States 1 .. k0 are the successors of state 0, in symbol order.
+        const int k0 = shifts.front().shift_count();
+        int k = 1;
+        while (automaton.states[k].accessing_symbol < start && k < k0) ++k;
+        if (automaton.states[k].accessing_symbol == start) {
+            auto place = std::lower_bound(
+                shifts.begin(), shifts.end(), k,
+                [](const ShiftRecord &record, int state) { return record.number < state; });
+            if (place != shifts.end() && place->number == k)
+                place->shifts.insert(place->shifts.begin(), n);
+            else
+                shifts.insert(place, ShiftRecord{static_cast<int16_t>(k), {n}});
+        } else {
+            // The new entry goes directly after the stop state's entry.
+            std::vector<int16_t> &first = shifts.front().shifts;
+            first.insert(first.begin() + k, n);
+            add_start_state(automaton, builder, start);
+        }
+    }
+
+    const int16_t m = builder.create_state(0, nullptr, 0);
+    shifts.push_back(ShiftRecord{m, {static_cast<int16_t>(m + 1)}});
+    automaton.final_state = static_cast<int16_t>(m + 1);
+    builder.create_state(0, nullptr, 0);
+}
+
+}  // namespace
+
+Lr0Automaton build_lr0_states(const Grammar &grammar, const Derivations &derivations) {
+    Lr0Automaton automaton;
+    // Without rule tables nothing was read, and there is no automaton.
+    if (grammar.rule_items.empty()) return automaton;
+    {
+        StateBuilder builder(grammar, derivations, automaton);
+        builder.build();
+        add_accept_states(grammar, automaton, builder);
+    }
+    return automaton;
+}

@@ -88,8 +88,8 @@ Grammar build_grammar(const GrammarSpec &spec) {
         for (const auto &name : rule.rhs) {
             int16_t symbol = number[name];
             g.rule_items.push_back(symbol);
-            if (symbol < g.token_count && g.symbol_precedence[symbol])
-                g.rule_precedence[r] = g.symbol_precedence[symbol];
+            // The last token decides, even when it has no precedence.
+            if (symbol < g.token_count) g.rule_precedence[r] = g.symbol_precedence[symbol];
         }
         if (!rule.prec.empty()) g.rule_precedence[r] = g.symbol_precedence[number.at(rule.prec)];
         g.rule_items.push_back(static_cast<int16_t>(-r));

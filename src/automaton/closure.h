@@ -1,0 +1,37 @@
+// LR(0) item closure: all items of a state, kernel and predicted items,
+// in ascending item order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "automaton/derivations.h"
+#include "reader/grammar.h"
+
+// In-place closures of an n x n bit matrix stored row after row, each row
+// (n + 15) / 16 words.
+void transitive_closure(uint16_t *matrix, int n);
+void reflexive_transitive_closure(uint16_t *matrix, int n);
+
+struct Closure {
+    const Grammar *grammar = nullptr;
+    int rule_set_words = 0;
+    // One rule set per nonterminal (row symbol - token_count): the rules
+    // whose start items enter a closure when the dot stands before it.
+    std::vector<uint16_t> predicted_rules;
+    std::vector<uint16_t> closure_rules;
+    std::vector<int16_t> closure_items;
+    int closure_size = 0;
+
+    const uint16_t *predicted(int symbol) const {
+        return predicted_rules.data() +
+               static_cast<size_t>(symbol - grammar->token_count) * rule_set_words;
+    }
+};
+
+// Builds predicted_rules (through the left corners of every nonterminal)
+// and room for closures of up to max_size items.
+Closure prepare_closure(const Grammar &grammar, const Derivations &derivations, int max_size);
+// Fills closure.closure_items / closure_size from an ascending kernel; an
+// empty kernel stands for the initial state (the start symbol's closure).
+void compute_closure(Closure &closure, const int16_t *kernel, int kernel_size);
