@@ -122,6 +122,7 @@ TEST(ReaderErrors, Actions) {
         {"%%\na : { $<t>x = 1; } ;\n", "$x is illegal", 2},
         {"%%\na : { $", "unmatched '{'", 2},
         {"%%\na : { @0 } ;\n", "illegal @-construct", 2},
+        {"%%\na : { $<" + std::string(1024, 't') + ">$ } ;\n", "type name too long (1023 max)", 2},
         {"%%\na : { @ } ;\n", "illegal @-construct", 2},
         {"%token b\n%%\na : b { $2 } ;\n", "illegal $ value", 3},
         {"%token b\n%%\na : b { $<t>2 } {$3} b ;\n", "illegal $ value", 3},
