@@ -93,6 +93,7 @@ void close_stream(FILE *&stream) {
 
 void delete_temporary(char *&name) {
     if (name) std::remove(name);
+    release(name);
     name = nullptr;
 }
 
