@@ -96,3 +96,12 @@ TEST(DriverCommandLine, LongIllegalOptionIsCutToTheMessageBuffer) {
     std::string message = ("illegal option:  " + option).substr(0, 199);
     EXPECT_EQ(result.err, "\"(null)\", line 0: " + message + "\n");
 }
+
+// The conflict count goes to stderr, but the run still succeeds.
+TEST(DriverCommandLine, UnresolvedConflictsStillEndWithCodeZero) {
+    TempDir dir;
+    dir.write("g.y", "%token NUM\n%%\ne : e '+' e | NUM ;\n");
+    auto result = run_murla(dir.path(), {"g.y"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
+}

@@ -176,3 +176,42 @@ TEST(DriverFiles, TemporaryFileThatCannotBeCreatedEndsTheRunWithCodeTwo) {
     // The listing was opened before the temporaries and stays.
     EXPECT_EQ(dir.files(), (std::vector<std::string>{"g.out", "g.y"}));
 }
+
+// A grammar error ends the run with code 1 after the file is open: the
+// temporaries go, an earlier parser file stays, the listing stays.
+TEST(DriverFiles, GrammarErrorLeavesTheEarlierParserFile) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"junk\n%%\nline : NUM ;\n", "\"g.y\", line 1: "},
+        {"%token NUM\n%%\n", "\"g.y\", line 3: "},
+    };
+    for (const auto &[grammar, position] : cases) {
+        SCOPED_TRACE(grammar);
+        TempDir dir;
+        dir.write("g.y", grammar);
+        dir.write("g.tbc", earlier_parser);
+        auto result = run_murla(dir.path(), {"-v", "g.y"});
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err.rfind(position, 0), 0u) << result.err;
+        EXPECT_EQ(dir.read("g.tbc"), earlier_parser);
+        EXPECT_EQ(dir.files(), (std::vector<std::string>{"g.out", "g.tbc", "g.y"}));
+    }
+}
+
+// %semantic_parser switches once: the .sth file holds the declarations from
+// before the first switch, then those after it, and the repeat changes
+// nothing.
+TEST(DriverFiles, SemanticParserFilesKeepTextFromBeforeTheSwitch) {
+    TempDir dir;
+    dir.write("g.y",
+              "%{\nint before_switch;\n%}\n%semantic_parser\n%{\nint after_switch;\n%}\n"
+              "%semantic_parser\n%token NUM\n%%\nline : NUM ;\n");
+    auto result = run_murla(dir.path(), {"g.y"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"g.gdc", "g.sth", "g.tbc", "g.y"}));
+    const std::string attrs = dir.read("g.sth");
+    const auto before = attrs.find("int before_switch;");
+    const auto after = attrs.find("int after_switch;");
+    ASSERT_NE(before, std::string::npos) << attrs;
+    ASSERT_NE(after, std::string::npos) << attrs;
+    EXPECT_LT(before, after);
+}

@@ -11,83 +11,18 @@
 #include "driver/files.h"
 #include "driver/options.h"
 #include "support/grammar_builder.h"
+#include "unit/conflicts_hand_tables.h"
 
 namespace {
 
 using test_support::PrecedenceLine;
-
-// One state of a hand-made automaton: the symbol that enters it, its
-// successor states, its reducible rules and, when it needs look-aheads,
-// one token list per rule.
-struct HandState {
-    int16_t symbol = 0;
-    std::vector<int16_t> shifts;
-    std::vector<int16_t> rules;
-    std::vector<std::vector<int16_t>> lookaheads;
-};
-
-struct HandAutomaton {
-    Lr0Automaton lr0;
-    LalrTables tables;
-};
-
-// Per-state tables as the look-ahead phase leaves them.  A state is
-// consistent when it has no look-ahead lists.
-void build_tables(const Grammar &grammar, const std::vector<HandState> &states,
-                  HandAutomaton &out) {
-    const int count = static_cast<int>(states.size());
-    out.lr0.state_count = static_cast<int16_t>(count);
-    out.lr0.states.resize(count);
-    for (int s = 0; s < count; ++s) {
-        out.lr0.states[s].number = static_cast<int16_t>(s);
-        out.lr0.states[s].accessing_symbol = states[s].symbol;
-        if (!states[s].shifts.empty())
-            out.lr0.shift_list.push_back({static_cast<int16_t>(s), states[s].shifts});
-        if (!states[s].rules.empty())
-            out.lr0.reduction_list.push_back({static_cast<int16_t>(s), states[s].rules});
-    }
-    LalrTables &t = out.tables;
-    t.token_set_words = static_cast<int16_t>(set_words(grammar.token_count));
-    t.state_cores.assign(count, nullptr);
-    t.state_symbol.assign(count, 0);
-    t.state_shifts.assign(count, nullptr);
-    t.state_reductions.assign(count, nullptr);
-    t.state_consistent.assign(count, 1);
-    t.lookahead_start.assign(count + 1, 0);
-    for (int s = 0; s < count; ++s) {
-        t.state_cores[s] = &out.lr0.states[s];
-        t.state_symbol[s] = states[s].symbol;
-    }
-    for (ShiftRecord &record : out.lr0.shift_list) t.state_shifts[record.number] = &record;
-    for (const ReductionRecord &record : out.lr0.reduction_list)
-        t.state_reductions[record.number] = &record;
-    int entries = 0;
-    for (int s = 0; s < count; ++s) {
-        t.lookahead_start[s] = static_cast<int16_t>(entries);
-        if (states[s].lookaheads.empty()) continue;
-        t.state_consistent[s] = 0;
-        for (size_t k = 0; k < states[s].rules.size(); ++k) {
-            t.lookahead_rule.push_back(states[s].rules[k]);
-            t.lookahead_sets.resize(t.lookahead_sets.size() + t.token_set_words, 0);
-            for (int16_t token : states[s].lookaheads[k]) bit_set(t.lookahead_set(entries), token);
-            ++entries;
-        }
-    }
-    t.lookahead_start[count] = static_cast<int16_t>(entries);
-}
+using namespace conflicts_test;
 
 std::vector<int16_t> tokens_of(const Grammar &grammar, const LalrTables &tables, int entry) {
     std::vector<int16_t> tokens;
     for (int t = 0; t < grammar.token_count; ++t)
         if (bit_test(tables.lookahead_set(entry), t)) tokens.push_back(static_cast<int16_t>(t));
     return tokens;
-}
-
-std::string read_back(FILE *stream) {
-    std::string text;
-    std::rewind(stream);
-    for (int c; (c = std::getc(stream)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
 }
 
 // Runs resolution with -v into a scratch listing and returns its text.

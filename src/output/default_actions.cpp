@@ -1,0 +1,170 @@
+#include "output/default_actions.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "automaton/bitset.h"
+#include "driver/files.h"
+#include "output/table_text.h"
+
+namespace {
+
+template <class T>
+T entry_or(const std::vector<T> &table, int index, T missing) {
+    return index >= 0 && index < static_cast<int>(table.size()) ? table[index] : missing;
+}
+
+// Goto numbers of `nonterminal`: [first, last).
+struct GotoRange {
+    int first = 0;
+    int last = 0;
+};
+
+GotoRange goto_range(const Grammar &grammar, const LalrTables &tables, int nonterminal) {
+    int k = nonterminal - grammar.token_count;
+    if (k < 0 || k + 1 >= static_cast<int>(tables.goto_index.size())) return {};
+    return {tables.goto_index[k], tables.goto_index[k + 1]};
+}
+
+void save_action_row(int state, const std::vector<int16_t> &action_row, TableVectors &vectors) {
+    auto &froms = vectors.vector_froms[state];
+    auto &tos = vectors.vector_tos[state];
+    for (size_t t = 0; t < action_row.size(); ++t)
+        if (action_row[t] != 0) {
+            froms.push_back(static_cast<int16_t>(t));
+            tos.push_back(action_row[t]);
+        }
+    if (froms.empty()) return;
+    vectors.vector_tally[state] = static_cast<int16_t>(froms.size());
+    vectors.vector_width[state] = static_cast<int16_t>(froms.back() - froms.front() + 1);
+}
+
+void save_goto_column(const Grammar &grammar, const LalrTables &tables, int state_count,
+                      int nonterminal, int16_t default_state, TableVectors &vectors) {
+    GotoRange range = goto_range(grammar, tables, nonterminal);
+    int v = state_count + nonterminal - grammar.token_count;
+    for (int i = range.first; i < range.last; ++i) {
+        if (tables.goto_target[i] == default_state) continue;
+        vectors.vector_froms[v].push_back(tables.goto_source[i]);
+        vectors.vector_tos[v].push_back(tables.goto_target[i]);
+    }
+    const auto &froms = vectors.vector_froms[v];
+    if (froms.empty()) return;
+    vectors.vector_tally[v] = static_cast<int16_t>(froms.size());
+    vectors.vector_width[v] = static_cast<int16_t>(froms.back() - froms.front() + 1);
+}
+
+}  // namespace
+
+int16_t build_action_row(const Grammar &grammar, const LalrTables &tables,
+                         const ConflictResults &conflicts, int state,
+                         std::vector<int16_t> &action_row) {
+    std::fill(action_row.begin(), action_row.end(), 0);
+    const ReductionRecord *reductions = entry_or(tables.state_reductions, state,
+                                                 static_cast<const ReductionRecord *>(nullptr));
+    bool reduces = reductions && reductions->reduction_count() > 0;
+
+    // Reductions, latest entry first, so that the earliest entry (the rule
+    // listed first) wins a token that several entries share.
+    int m = 0, n = 0;
+    if (reduces) {
+        m = entry_or(tables.lookahead_start, state, int16_t{0});
+        n = entry_or(tables.lookahead_start, state + 1, static_cast<int16_t>(m));
+        for (int i = n - 1; i >= m; --i) {
+            const uint16_t *set = tables.lookahead_set(i);
+            for (int t = 0; t < grammar.token_count; ++t)
+                if (bit_test(set, t)) action_row[t] = static_cast<int16_t>(-tables.lookahead_rule[i]);
+        }
+    }
+
+    // Token shifts override reductions; they come before the gotos.
+    bool shifts_error = false;
+    if (const ShiftRecord *shifts = entry_or(tables.state_shifts, state,
+                                             static_cast<ShiftRecord *>(nullptr))) {
+        for (int16_t target : shifts->shifts) {
+            if (target == 0) continue;
+            int16_t symbol = tables.state_symbol[target];
+            if (!grammar.is_token(symbol)) break;
+            action_row[symbol] = target;
+            if (symbol == grammar.error_token) shifts_error = true;
+        }
+    }
+
+    if (state < static_cast<int>(conflicts.state_errors.size()))
+        for (int16_t token : conflicts.state_errors[state]) action_row[token] = YYFLAG;
+
+    int16_t default_rule = 0;
+    if (reduces && !shifts_error) {
+        if (entry_or(tables.state_consistent, state, uint8_t{0})) {
+            default_rule = reductions->rules.front();
+        } else {
+            int best_count = 0;
+            for (int i = m; i < n; ++i) {
+                int16_t action = static_cast<int16_t>(-tables.lookahead_rule[i]);
+                int count = 0;
+                for (int16_t entry : action_row) count += entry == action;
+                if (count > best_count) {
+                    best_count = count;
+                    default_rule = tables.lookahead_rule[i];
+                }
+            }
+            for (int16_t &entry : action_row)
+                if (default_rule && entry == -default_rule) entry = 0;
+        }
+    }
+    // Without a default reduction an explicit error is the same as none.
+    if (default_rule == 0)
+        for (int16_t &entry : action_row)
+            if (entry == YYFLAG) entry = 0;
+    return default_rule;
+}
+
+int16_t default_goto(const Grammar &grammar, const LalrTables &tables, int nonterminal,
+                     std::vector<int16_t> &counts) {
+    GotoRange range = goto_range(grammar, tables, nonterminal);
+    if (range.first >= range.last) return -1;
+    for (int i = range.first; i < range.last; ++i) ++counts[tables.goto_target[i]];
+    // The largest count wins, the lowest state among equals.
+    int16_t best = -1;
+    for (int i = range.first; i < range.last; ++i) {
+        int16_t target = tables.goto_target[i];
+        if (best < 0 || counts[target] > counts[best] ||
+            (counts[target] == counts[best] && target < best))
+            best = target;
+    }
+    for (int i = range.first; i < range.last; ++i) counts[tables.goto_target[i]] = 0;
+    return best;
+}
+
+void write_default_actions(const Grammar &grammar, const LalrTables &tables,
+                           const ConflictResults &conflicts, int state_count,
+                           TableVectors &vectors) {
+    std::vector<int16_t> action_row(grammar.token_count);
+    TableText text(table_output);
+    text.open("\nstatic short yydefact[] = {%6d",
+              build_action_row(grammar, tables, conflicts, 0, action_row));
+    if (state_count > 0) save_action_row(0, action_row, vectors);
+    for (int s = 1; s < state_count; ++s) {
+        text.separator();
+        fprintf(table_output, "%6d", build_action_row(grammar, tables, conflicts, s, action_row));
+        save_action_row(s, action_row, vectors);
+    }
+    text.close();
+}
+
+void write_default_gotos(const Grammar &grammar, const LalrTables &tables, int state_count,
+                         TableVectors &vectors) {
+    std::vector<int16_t> goto_target_counts(state_count);
+    TableText text(table_output);
+    for (int a = grammar.token_count; a < grammar.symbol_count; ++a) {
+        int16_t d = default_goto(grammar, tables, a, goto_target_counts);
+        if (a == grammar.token_count) {
+            text.open("\nstatic short yydefgoto[] = {%6d", d);
+        } else {
+            text.separator();
+            fprintf(table_output, "%6d", d);
+        }
+        save_goto_column(grammar, tables, state_count, a, d, vectors);
+    }
+    if (grammar.symbol_count > grammar.token_count) text.close();
+}

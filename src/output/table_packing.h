@@ -1,0 +1,41 @@
+// All action and goto tables: yydefact, yydefgoto, and the packed tables
+// yypact, yypgoto, YYLAST, yytable, yycheck.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "automaton/lalr.h"
+#include "automaton/lr0_states.h"
+#include "conflicts/resolution.h"
+#include "output/default_actions.h"
+#include "reader/grammar.h"
+
+// Positions available in yytable and yycheck.
+constexpr int MAX_TABLE_SIZE = 32000;
+
+// The packing of every nonempty vector into one pair of arrays: the entry
+// of vector v at index f lies at vector_base[v] + f, where packed_check
+// holds f.
+struct PackedTables {
+    std::vector<int16_t> vector_order;   // nonempty vectors, packing order
+    int16_t order_count = 0;
+    std::vector<int16_t> vector_base;    // YYFLAG for an empty vector
+    std::vector<int16_t> order_bases;    // base at each position of the order
+    std::vector<int16_t> packed_table;   // MAX_TABLE_SIZE entries, 0 = free
+    std::vector<int16_t> packed_check;   // MAX_TABLE_SIZE entries, -1 = free
+    int16_t lowest_free = 0;
+    int16_t highest_used = 0;
+};
+
+// Widest first, then densest first; equal vectors keep their number order.
+void sort_vectors(const TableVectors &vectors, PackedTables &packed);
+// Places every vector of the order; releases the vectors' lists.  Ends the
+// run when a vector needs a position at or beyond MAX_TABLE_SIZE.
+void pack_table(TableVectors &vectors, int state_count, PackedTables &packed);
+
+// Writes yydefact, yydefgoto, yypact, yypgoto, YYLAST, yytable and yycheck,
+// releasing the automaton's records and tables once the last step that
+// reads them is done.
+void write_action_tables(const Grammar &grammar, Lr0Automaton &automaton, LalrTables &tables,
+                         ConflictResults &conflicts);

@@ -1,0 +1,224 @@
+#include "reader/action_copier.h"
+
+#include <cstdio>
+
+#include "driver/diagnostics.h"
+#include "driver/files.h"
+#include "driver/options.h"
+#include "reader/scanner.h"
+
+namespace {
+
+// One copy in progress: where it writes, how it ends and how the value
+// references are translated.
+struct Copier {
+    FILE *out;
+    grammar_node *rule;
+    int offset;
+    bool guard;
+
+    void put(int c) const { putc(c, out); }
+    void write_head() const {
+        fprintf(out, "\ncase %d:\n", reader.grammar.rule_count);
+        fprintf(out, "#line %d \"%s\"\n", line_number, grammar_file_name);
+        put('{');
+    }
+    [[noreturn]] void end_of_file() const {
+        fatal_error(guard ? "unterminated %guard clause" : "unmatched '{'");
+    }
+
+    void copy_string(int quote) const;
+    int copy_comment() const;
+    int copy_value() const;
+    int copy_location() const;
+    // Copies up to the end of the body; returns the character that ended
+    // it (the closing brace of an action; ';' or '{' of a guard).
+    int copy_body() const;
+};
+
+const char *lhs_name(grammar_node *rule) { return rule->symbol->name.c_str(); }
+
+// Reads decimal digits after `c` into a wrapping 16-bit value; `c` ends
+// as the first character after them.
+int16_t read_decimal(int &c) {
+    int16_t value = 0;
+    while (c >= '0' && c <= '9') {
+        value = static_cast<int16_t>(static_cast<uint16_t>(value) * 10 + (c - '0'));
+        c = read_char();
+    }
+    return value;
+}
+
+void Copier::copy_string(int quote) const {
+    put(quote);
+    for (;;) {
+        int c = read_char();
+        if (c == EOF || c == '\n') fatal_error("unterminated string");
+        put(c);
+        if (c == quote) return;
+        if (c == '\\') {
+            c = read_char();
+            if (c == EOF) fatal_error("unterminated string");
+            put(c);
+            if (c == '\n') ++line_number;
+        }
+    }
+}
+
+// After a slash: copies a comment if one starts here.  Returns the next
+// character to dispatch.
+int Copier::copy_comment() const {
+    put('/');
+    int c = read_char();
+    if (c != '*') return c;
+    put(c);
+    c = read_char();
+    for (;;) {
+        if (c == EOF) fatal_error("unterminated comment");
+        if (c == '*') {
+            while (c == '*') {
+                put(c);
+                c = read_char();
+            }
+            if (c == '/') {
+                put(c);
+                return read_char();
+            }
+            continue;
+        }
+        put(c);
+        if (c == '\n') ++line_number;
+        c = read_char();
+    }
+}
+
+// After a dollar sign.  Returns the next character to dispatch.
+int Copier::copy_value() const {
+    int c = read_char();
+    const std::string *tag = nullptr;
+    bool explicit_tag = false;
+    if (c == '<') {
+        std::string &buffer = reader.token_buffer;
+        buffer.clear();
+        for (c = read_char(); c != '>' && c != EOF && c != 0; c = read_char()) {
+            if (buffer.size() == token_buffer_size - 1)
+                fatal_error_format("type name too long (%d max)", token_buffer_size - 1);
+            buffer.push_back(static_cast<char>(c));
+        }
+        tag = make_type_tag(buffer);
+        explicit_tag = true;
+        c = read_char();
+    }
+    if (c == '$') {
+        fputs("yyval", out);
+        if (!explicit_tag) tag = guard ? rule->symbol->type_tag : rhs_value_type(0, rule);
+        if (tag)
+            fprintf(out, ".%s", tag->c_str());
+        else if (reader.grammar.union_declared_flag)
+            fprintf(stderr, "%s:%d:  warning:  $$ of '%s' has no declared type.\n",
+                    grammar_file_name, line_number, lhs_name(rule));
+        return read_char();
+    }
+    if (c == '-' || (c >= '0' && c <= '9')) {
+        bool negative = c == '-';
+        if (negative) c = read_char();
+        int n = read_decimal(c);
+        if (negative) n = static_cast<int16_t>(-n);
+        if (!explicit_tag && n > 0) tag = rhs_value_type(n, rule);
+        fprintf(out, "yyvsp[%d]", n - offset);
+        if (tag)
+            fprintf(out, ".%s", tag->c_str());
+        else if (reader.grammar.union_declared_flag)
+            fprintf(stderr, "%s:%d: warning:  $%d of '%s' has no declared type.\n",
+                    grammar_file_name, line_number, n, lhs_name(rule));
+        return c;
+    }
+    if (c == EOF) end_of_file();
+    fatal_error_format("$%c is illegal", c);
+}
+
+// After an at sign.  Returns the next character to dispatch.
+int Copier::copy_location() const {
+    int c = read_char();
+    int n = read_decimal(c);
+    if (n < 1) fatal_error("illegal @-construct");
+    fprintf(out, "yylsp[%d]", n - offset);
+    return c;
+}
+
+int Copier::copy_body() const {
+    int depth = 1;
+    int c = read_char();
+    for (;;) {
+        switch (c) {
+        case '}':
+            if (guard) {
+                put(c);
+                fatal_error("unmatched right brace ('}')");
+            }
+            if (--depth == 0) return c;
+            put(c);
+            c = read_char();
+            break;
+        case ';':
+            if (guard) return c;
+            put(c);
+            c = read_char();
+            break;
+        case '{':
+            if (guard) return c;
+            put(c);
+            ++depth;
+            c = read_char();
+            break;
+        case '\n':
+            put(c);
+            ++line_number;
+            c = read_char();
+            break;
+        case '"': case '\'':
+            copy_string(c);
+            c = read_char();
+            break;
+        case '/': c = copy_comment(); break;
+        case '$': c = copy_value(); break;
+        case '@': c = copy_location(); break;
+        case EOF: end_of_file();
+        default:
+            put(c);
+            c = read_char();
+        }
+    }
+}
+
+}  // namespace
+
+const std::string *rhs_value_type(int n, grammar_node *rule) {
+    if (n < 0) fatal_error("illegal $ value");
+    grammar_node *node = rule;
+    for (int i = 0; i < n; ++i) {
+        node = node->next;
+        if (!node || !node->symbol) fatal_error("illegal $ value");
+    }
+    return node->symbol->type_tag;
+}
+
+void copy_action(grammar_node *rule, int offset) {
+    if (reader.grammar.semantic_parser_flag) offset = 0;
+    Copier copier{action_output, rule, offset, false};
+    copier.write_head();
+    copier.copy_body();
+    fputs(";\n    break;}", action_output);
+}
+
+void copy_guard(grammar_node *rule, int offset, bool action_pending) {
+    if (reader.grammar.semantic_parser_flag) offset = 0;
+    Copier copier{guard_output, rule, offset, true};
+    copier.write_head();
+    int end = copier.copy_body();
+    fputs(";\n    break;}", guard_output);
+    if (end == '{') {
+        if (action_pending) fatal_error("two actions at end of one rule");
+        copy_action(rule, offset);
+    }
+}

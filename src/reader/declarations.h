@@ -1,0 +1,14 @@
+// The declarations section (everything before the first "%%") and the
+// pieces of it that the rules section may use between rules.
+#pragma once
+
+#include <cstdint>
+
+void read_declarations();
+void copy_prologue();
+void read_symbol_declaration(uint8_t given_class, uint8_t conflicting_class);
+void read_start_declaration();
+void read_type_declaration();
+void read_association_declaration(int16_t assoc);
+void copy_union();
+void write_default_definitions();

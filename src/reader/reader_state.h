@@ -1,0 +1,93 @@
+// State shared by the pieces of the grammar reader while one grammar file
+// is read: symbol records, the rule list, the scanner's last token and the
+// declarations' running values.  It lives from the start of read_grammar
+// until the grammar tables are packed.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "driver/diagnostics.h"
+#include "reader/grammar.h"
+
+// Classes of a symbol record.
+enum : uint8_t {
+    SC_UNKNOWN = 0,
+    SC_TOKEN = 1,
+    SC_NONTERMINAL = 2,
+};
+
+struct symbol_entry {
+    symbol_entry *hash_next = nullptr;   // newer entries come first in a bucket
+    symbol_entry *order_next = nullptr;  // creation order
+    std::string name;
+    const std::string *type_tag = nullptr;  // null: no declared type
+    int16_t number = 0;       // nonterminal index while reading; final number after packing
+    int16_t precedence = 0;   // 0: none
+    int16_t assoc = ASSOC_NONE;
+    int16_t user_number = 0;  // 0: none assigned
+    uint8_t symbol_class = SC_UNKNOWN;
+    bool has_rules = false;   // appeared as a left-hand side
+};
+
+// One node of the rule list: a rule is its left-hand side node, one node
+// per right-hand-side element and a rule-end node whose symbol is null.
+struct grammar_node {
+    grammar_node *next = nullptr;
+    symbol_entry *symbol = nullptr;
+    symbol_entry *prec_symbol = nullptr;  // only in a rule's first node
+};
+
+constexpr int symbol_bucket_count = 1009;
+constexpr int token_buffer_size = 1024;
+
+struct ReaderState {
+    Grammar grammar;
+
+    // Symbol table.  The records live in a deque so that pointers to them
+    // stay valid while more are added.
+    std::vector<symbol_entry *> symbol_buckets;
+    std::deque<symbol_entry> symbol_records;
+    symbol_entry *first_symbol = nullptr;
+    symbol_entry *last_symbol = nullptr;
+
+    // Scanner: the last token's text, symbol and number, and the one-token
+    // push-back slot.
+    std::string token_buffer;
+    symbol_entry *token_symbol = nullptr;
+    int16_t token_number = 0;
+    int16_t pushed_kind = -1;
+    symbol_entry *pushed_symbol = nullptr;
+
+    // Declarations and rules.
+    int16_t start_declared_flag = 0;
+    symbol_entry *start_symbol_entry = nullptr;
+    symbol_entry *error_symbol_entry = nullptr;
+    int16_t precedence_level = 0;
+    int16_t action_symbol_count = 0;
+    size_t rule_line_capacity = 0;
+
+    // The rule list, in rule-number order once reading is done.
+    std::deque<grammar_node> grammar_nodes;
+    grammar_node *grammar_list = nullptr;
+    grammar_node *grammar_tail = nullptr;
+
+    // Type tag texts; symbols point into here.
+    std::deque<std::string> type_tags;
+};
+
+extern ReaderState reader;
+
+// Adds one to a 16-bit count, ending the run when it would pass 32767.
+inline void count_up(int16_t &count, const char *what) {
+    if (count == INT16_MAX) limit_exceeded(what);
+    ++count;
+}
+
+// A stored copy of a type name, valid until the next read_grammar.
+inline const std::string *make_type_tag(const std::string &text) {
+    reader.type_tags.push_back(text);
+    return &reader.type_tags.back();
+}

@@ -1,0 +1,266 @@
+#include "reader/scanner.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "driver/diagnostics.h"
+#include "driver/files.h"
+#include "driver/options.h"
+#include "reader/reader_state.h"
+#include "reader/symbol_table.h"
+
+int read_char() { return getc(grammar_input); }
+
+void unread_char(int c) {
+    if (c != EOF) ungetc(c, grammar_input);
+}
+
+namespace {
+
+bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_octal(int c) { return c >= '0' && c <= '7'; }
+bool is_identifier_char(int c) { return is_letter(c) || is_digit(c) || c == '_' || c == '.'; }
+
+// 16-bit arithmetic that wraps: value * base + digit.
+int16_t wrap_accumulate(int16_t value, int base, int digit) {
+    return static_cast<int16_t>(static_cast<uint16_t>(value) * base + digit);
+}
+
+void append_limited(std::string &buffer, int c) {
+    if (buffer.size() < token_buffer_size) buffer.push_back(static_cast<char>(c));
+}
+
+// After "/*": skips to the closing "*/", counting lines.
+void skip_comment() {
+    int c = read_char();
+    for (;;) {
+        if (c == EOF) fatal_error("unterminated comment");
+        if (c == '*') {
+            while ((c = read_char()) == '*') {
+            }
+            if (c == '/') return;
+            continue;
+        }
+        if (c == '\n') ++line_number;
+        c = read_char();
+    }
+}
+
+int16_t read_identifier(int first) {
+    std::string &buffer = reader.token_buffer;
+    buffer.clear();
+    int c = first;
+    while (is_identifier_char(c)) {
+        append_limited(buffer, c);
+        c = read_char();
+    }
+    unread_char(c);
+    reader.token_symbol = intern_symbol(buffer);
+    return TK_IDENTIFIER;
+}
+
+int16_t read_number(int first) {
+    int16_t value = 0;
+    int c = first;
+    while (is_digit(c)) {
+        value = wrap_accumulate(value, 10, c - '0');
+        c = read_char();
+    }
+    unread_char(c);
+    reader.token_number = value;
+    return TK_NUMBER;
+}
+
+// The character code of a literal's body and the character that should
+// be its closing quote.
+struct LiteralBody {
+    int code;
+    int candidate;
+};
+
+LiteralBody read_escape() {
+    int c = read_char();
+    if (is_octal(c)) {
+        int16_t value = 0;
+        while (is_octal(c)) {
+            value = wrap_accumulate(value, 8, c - '0');
+            c = read_char();
+        }
+        if (value < 0 || value >= 128)
+            fatal_error_format("malformatted literal token '\\%03o'", static_cast<unsigned>(value));
+        return {value, c};
+    }
+    int code;
+    switch (c) {
+    case 't': code = 9; break;
+    case 'n': code = 10; break;
+    case 'r': code = 13; break;
+    case 'f': code = 12; break;
+    case 'b': code = 8; break;
+    case '\\': case '\'': case '"': code = c; break;
+    case EOF: fatal_error("multicharacter literal tokens NOT supported");
+    default: fatal_error_format("invalid literal token '\\%c'", c);
+    }
+    return {code, read_char()};
+}
+
+std::string printable_literal_name(int code) {
+    std::string name = "'";
+    switch (code) {
+    case '\\': name += "\\\\"; break;
+    case '\'': name += "\\'"; break;
+    case 9: name += "\\t"; break;
+    case 10: name += "\\n"; break;
+    case 13: name += "\\r"; break;
+    case 8: name += "\\b"; break;
+    case 12: name += "\\f"; break;
+    default:
+        if (code < 32 || code == 127) {
+            char octal[8];
+            snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned>(code));
+            name += octal;
+        } else {
+            name += static_cast<char>(code);
+        }
+    }
+    return name + "'";
+}
+
+// After the opening quote of a character literal.
+int16_t read_literal() {
+    reader.grammar.translations_flag = 1;
+    LiteralBody body;
+    int c = read_char();
+    if (c == '\\') {
+        body = read_escape();
+    } else {
+        if (c == '\n') ++line_number;
+        body = {c, read_char()};
+    }
+    if (body.candidate != '\'') fatal_error("multicharacter literal tokens NOT supported");
+
+    reader.token_buffer = printable_literal_name(body.code);
+    symbol_entry *entry = intern_symbol(reader.token_buffer);
+    entry->symbol_class = SC_TOKEN;
+    if (entry->user_number == 0) entry->user_number = static_cast<int16_t>(body.code);
+    reader.token_symbol = entry;
+    return TK_IDENTIFIER;
+}
+
+// After '<': the type name up to '>'.
+int16_t read_type_name() {
+    std::string &buffer = reader.token_buffer;
+    buffer.clear();
+    for (;;) {
+        int c = read_char();
+        if (c == '\n' || c == EOF) fatal_error("unterminated type name");
+        if (c == '>') return TK_TYPENAME;
+        if (buffer.size() == token_buffer_size - 1)
+            fatal_error_format("type name too long (%d max)", token_buffer_size - 1);
+        buffer.push_back(static_cast<char>(c));
+    }
+}
+
+struct DirectiveWord {
+    const char *word;
+    int16_t kind;
+};
+
+constexpr DirectiveWord directive_words[] = {
+    {"token", TK_TOKEN},          {"term", TK_TOKEN},
+    {"nterm", TK_NTERM},          {"type", TK_TYPE},
+    {"guard", TK_GUARD},          {"union", TK_UNION},
+    {"start", TK_START},          {"left", TK_LEFT},
+    {"right", TK_RIGHT},          {"nonassoc", TK_NONASSOC},
+    {"binary", TK_NONASSOC},      {"semantic_parser", TK_SEMANTIC_PARSER},
+    {"pure_parser", TK_PURE_PARSER}, {"prec", TK_PREC},
+};
+
+}  // namespace
+
+void start_scanner() {
+    reader.pushed_kind = -1;
+    reader.pushed_symbol = nullptr;
+}
+
+int next_significant_char() {
+    for (;;) {
+        int c = read_char();
+        switch (c) {
+        case ' ': case '\t': case '\f':
+            break;
+        case '\n':
+            ++line_number;
+            break;
+        case '/': {
+            int after = read_char();
+            if (after != '*') fatal_error_format("unexpected '/%c' found", after);
+            skip_comment();
+            break;
+        }
+        default:
+            return c;
+        }
+    }
+}
+
+int16_t next_token() {
+    if (reader.pushed_kind >= 0) {
+        int16_t kind = reader.pushed_kind;
+        reader.token_symbol = reader.pushed_symbol;
+        reader.pushed_kind = -1;
+        return kind;
+    }
+    int c = next_significant_char();
+    if (c == EOF) return TK_EOF;
+    if (is_letter(c) || c == '_' || c == '.') return read_identifier(c);
+    if (is_digit(c)) return read_number(c);
+    switch (c) {
+    case '\'': return read_literal();
+    case ',': return TK_COMMA;
+    case ':': return TK_COLON;
+    case ';': return TK_SEMICOLON;
+    case '|': return TK_BAR;
+    case '{': return TK_LEFT_BRACE;
+    case '=': {
+        int after = read_char();
+        if (after == '{') return TK_LEFT_BRACE;
+        unread_char(after);
+        return TK_ILLEGAL;
+    }
+    case '<': return read_type_name();
+    case '%': return read_directive();
+    default: return TK_ILLEGAL;
+    }
+}
+
+void push_back_token(int16_t kind) {
+    reader.pushed_kind = kind;
+    reader.pushed_symbol = reader.token_symbol;
+}
+
+int16_t read_directive() {
+    int c = read_char();
+    switch (c) {
+    case '%': return TK_SECTION_MARK;
+    case '{': return TK_PROLOGUE_OPEN;
+    case '<': return TK_LEFT;
+    case '>': return TK_RIGHT;
+    case '=': return TK_PREC;
+    case '0': return TK_TOKEN;
+    case '2': return TK_NONASSOC;
+    default: break;
+    }
+    if (!is_letter(c)) return TK_ILLEGAL;
+    std::string &buffer = reader.token_buffer;
+    buffer.clear();
+    while (is_letter(c) || c == '_') {
+        append_limited(buffer, c);
+        c = read_char();
+    }
+    unread_char(c);
+    for (const DirectiveWord &entry : directive_words)
+        if (buffer == entry.word) return entry.kind;
+    return TK_ILLEGAL;
+}

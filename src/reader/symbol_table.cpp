@@ -1,0 +1,54 @@
+#include "reader/symbol_table.h"
+
+void init_symbol_table() {
+    reader.symbol_buckets.assign(symbol_bucket_count, nullptr);
+    reader.symbol_records.clear();
+    reader.first_symbol = nullptr;
+    reader.last_symbol = nullptr;
+}
+
+// Each character is taken as a signed byte, so codes from 128 up pull the
+// value negative before the mask brings it back into 14 bits.
+int symbol_hash(const std::string &name) {
+    uint16_t h = 0;
+    for (char c : name) {
+        uint16_t value = static_cast<uint16_t>(static_cast<int16_t>(static_cast<signed char>(c)));
+        h = static_cast<uint16_t>(((h << 1) ^ value) & 0x3FFF);
+    }
+    return h % symbol_bucket_count;
+}
+
+symbol_entry *intern_symbol(const std::string &name) {
+    int bucket = symbol_hash(name);
+    for (symbol_entry *entry = reader.symbol_buckets[bucket]; entry; entry = entry->hash_next)
+        if (entry->name == name) return entry;
+
+    count_up(reader.grammar.symbol_count, "symbols");
+    symbol_entry &entry = reader.symbol_records.emplace_back();
+    entry.hash_next = reader.symbol_buckets[bucket];
+    entry.name = name;
+    entry.symbol_class = SC_UNKNOWN;
+    if (reader.last_symbol)
+        reader.last_symbol->order_next = &entry;
+    else
+        reader.first_symbol = &entry;
+    reader.last_symbol = &entry;
+    reader.symbol_buckets[bucket] = &entry;
+    return &entry;
+}
+
+// The packed tables hold their own copies of the names, so the records
+// can all go.
+void release_symbol_table() {
+    reader.symbol_buckets.clear();
+    reader.symbol_records.clear();
+    reader.first_symbol = nullptr;
+    reader.last_symbol = nullptr;
+    reader.token_symbol = nullptr;
+    reader.pushed_symbol = nullptr;
+    reader.start_symbol_entry = nullptr;
+    reader.error_symbol_entry = nullptr;
+    reader.grammar_nodes.clear();
+    reader.grammar_list = nullptr;
+    reader.grammar_tail = nullptr;
+}

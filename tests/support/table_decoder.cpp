@@ -1,0 +1,135 @@
+#include "support/table_decoder.h"
+
+#include <stdexcept>
+
+#include "automaton/bitset.h"
+
+namespace test_support {
+
+std::vector<std::string> table_elements(const std::string &text, const std::string &name) {
+    std::string::size_type at = text.find(" " + name + "[] = {");
+    if (at == std::string::npos) throw std::runtime_error("no table " + name);
+    at = text.find('{', at) + 1;
+    std::string::size_type end = text.find("\n};\n", at);
+    if (end == std::string::npos) throw std::runtime_error("table " + name + " not closed");
+    std::vector<std::string> elements;
+    std::string current;
+    bool quoted = false;
+    for (std::string::size_type i = at; i < end; ++i) {
+        char c = text[i];
+        if (quoted) {
+            current += c;
+            if (c == '\\') current += text[++i];
+            else if (c == '"') quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+            current += c;
+        } else if (c == ',') {
+            elements.push_back(current);
+            current.clear();
+        } else if (c != ' ' && c != '\n') {
+            current += c;
+        }
+    }
+    elements.push_back(current);
+    return elements;
+}
+
+std::vector<int> numeric_table(const std::string &text, const std::string &name) {
+    std::vector<int> values;
+    for (const auto &element : table_elements(text, name)) values.push_back(std::stoi(element));
+    return values;
+}
+
+int defined_value(const std::string &text, const std::string &name) {
+    std::string::size_type at = text.find("#define\t" + name + "\t");
+    if (at == std::string::npos) throw std::runtime_error("no #define of " + name);
+    return std::stoi(text.substr(at + 9 + name.size()));
+}
+
+DecodedTables::DecodedTables(const std::string &text)
+    : pact_(numeric_table(text, "yypact")),
+      pgoto_(numeric_table(text, "yypgoto")),
+      table_(numeric_table(text, "yytable")),
+      check_(numeric_table(text, "yycheck")),
+      defact_(numeric_table(text, "yydefact")),
+      defgoto_(numeric_table(text, "yydefgoto")),
+      last_(defined_value(text, "YYLAST")),
+      ntbase_(defined_value(text, "YYNTBASE")) {
+    if (static_cast<int>(table_.size()) != last_ + 1 || check_.size() != table_.size())
+        throw std::runtime_error("yytable and yycheck need YYLAST + 1 elements");
+}
+
+int DecodedTables::action(int state, int token) const {
+    int base = pact_.at(state);
+    int entry = 0;
+    if (base != ERROR_ACTION && base + token >= 0 && base + token <= last_ &&
+        check_[base + token] == token)
+        entry = table_[base + token];
+    if (entry == 0) return defact_.at(state) ? -defact_[state] : ERROR_ACTION;
+    return entry;
+}
+
+int DecodedTables::goto_state(int symbol, int state) const {
+    int base = pgoto_.at(symbol - ntbase_);
+    if (base != ERROR_ACTION && base + state >= 0 && base + state <= last_ &&
+        check_[base + state] == state)
+        return table_[base + state];
+    return defgoto_.at(symbol - ntbase_);
+}
+
+ExpectedActions expected_actions(const Grammar &grammar, const LalrTables &tables,
+                                 const ConflictResults &conflicts) {
+    int states = static_cast<int>(tables.state_symbol.size());
+    ExpectedActions expected;
+    expected.actions.assign(states, std::vector<int>(grammar.token_count, 0));
+    for (int s = 0; s < states; ++s) {
+        auto &row = expected.actions[s];
+        const ReductionRecord *reductions = tables.state_reductions[s];
+        if (reductions && tables.state_consistent[s])
+            for (int &action : row) action = -reductions->rules.front();
+        // Earlier look-ahead entries take precedence over later ones.
+        for (int i = tables.lookahead_start[s + 1] - 1; i >= tables.lookahead_start[s]; --i)
+            for (int t = 0; t < grammar.token_count; ++t)
+                if (bit_test(tables.lookahead_set(i), t)) row[t] = -tables.lookahead_rule[i];
+        if (s < static_cast<int>(conflicts.state_errors.size()))
+            for (int t : conflicts.state_errors[s]) row[t] = ERROR_ACTION;
+        if (const ShiftRecord *shifts = tables.state_shifts[s])
+            for (int target : shifts->shifts)
+                if (target != 0 && tables.state_symbol[target] < grammar.token_count)
+                    row[tables.state_symbol[target]] = target;
+    }
+    for (int a = grammar.token_count; a < grammar.symbol_count; ++a) {
+        int k = a - grammar.token_count;
+        for (int i = tables.goto_index[k]; i < tables.goto_index[k + 1]; ++i)
+            expected.gotos.push_back({tables.goto_source[i], a, tables.goto_target[i]});
+    }
+    return expected;
+}
+
+std::vector<std::string> decode_mismatches(const DecodedTables &decoded,
+                                           const ExpectedActions &expected) {
+    std::vector<std::string> mismatches;
+    for (size_t s = 0; s < expected.actions.size(); ++s)
+        for (size_t t = 0; t < expected.actions[s].size(); ++t) {
+            int want = expected.actions[s][t];
+            int got = decoded.action(static_cast<int>(s), static_cast<int>(t));
+            bool fine = want != 0 ? got == want
+                                  : got == ERROR_ACTION || got == -decoded.default_action(s);
+            if (!fine)
+                mismatches.push_back("state " + std::to_string(s) + " token " +
+                                     std::to_string(t) + ": expected " + std::to_string(want) +
+                                     ", tables give " + std::to_string(got));
+        }
+    for (const auto &g : expected.gotos) {
+        int got = decoded.goto_state(g.symbol, g.source);
+        if (got != g.target)
+            mismatches.push_back("goto on " + std::to_string(g.symbol) + " from " +
+                                 std::to_string(g.source) + ": expected " +
+                                 std::to_string(g.target) + ", tables give " +
+                                 std::to_string(got));
+    }
+    return mismatches;
+}
+
+}  // namespace test_support

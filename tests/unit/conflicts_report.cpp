@@ -1,0 +1,289 @@
+// The conflict summary and the listing, on hand-made automaton tables.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "conflicts/report.h"
+#include "conflicts/resolution.h"
+#include "driver/files.h"
+#include "driver/options.h"
+#include "support/grammar_builder.h"
+#include "unit/conflicts_hand_tables.h"
+
+namespace {
+
+using namespace conflicts_test;
+using test_support::listing_head;
+using test_support::state_text;
+
+// Tokens: $ 0, error 1, $illegal. 2, NUM 3, '+' 4, '*' 5; E is 6.
+// Rules 1 E -> E '+' E (items 0-3), 2 E -> E '*' E (items 4-7),
+// 3 E -> NUM (items 8-9).
+constexpr int16_t END = 0, ERR = 1, NUM = 3, PLUS = 4, TIMES = 5, E = 6;
+
+Grammar expression_grammar(const std::vector<test_support::PrecedenceLine> &precedence = {}) {
+    return test_support::build_grammar(
+        {{"NUM", "'+'", "'*'"}, {"E : E '+' E", "E : E '*' E", "E : NUM"}, precedence});
+}
+
+struct Reported {
+    std::string listing;
+    std::string err;
+};
+
+// Resolution and then the report of a run with or without -v, as the
+// driver calls them.
+Reported report(const Grammar &grammar, LalrTables &tables, bool verbose,
+           ConflictResults *given = nullptr) {
+    FILE *listing = std::tmpfile();
+    report_output = listing;
+    verbose_flag = verbose;
+    grammar_file_name = "g.y";
+    testing::internal::CaptureStderr();
+    ConflictResults results = given ? *given : resolve_conflicts(grammar, tables);
+    if (verbose)
+        write_listing(grammar, tables, results);
+    else
+        report_conflicts(grammar, tables, results);
+    Reported run{read_back(listing), testing::internal::GetCapturedStderr()};
+    std::fclose(listing);
+    report_output = nullptr;
+    verbose_flag = 0;
+    return run;
+}
+
+// State 1 holds E -> E '+' E . with '+' nonassociative and '*' without
+// precedence.  Resolution makes '+' an error (rule 1 ties it); '*' stays a
+// shift/reduce conflict.  Every piece of the listing in order.
+TEST(ConflictListing, WholeListingAfterNonassociativeResolution) {
+    Grammar grammar = expression_grammar({{ASSOC_NONASSOC, {"'+'"}}});
+    HandAutomaton hand;
+    build_tables(grammar,
+                 {{0, {1}, {}, {}},
+                  {E, {2, 3}, {1}, {{END, PLUS, TIMES}}, {1, 3, 5}},
+                  {PLUS, {}, {}, {}, {2}},
+                  {TIMES, {}, {}, {}, {6}}},
+                 hand);
+    Reported run = report(grammar, hand.tables, true);
+    EXPECT_EQ(run.listing,
+              "Conflict in state 1 between rule 1 and token '+' resolved as an error.\n"
+              "State 1 contains 1 shift/reduce conflict.\n"
+              "\n\ntoken types:\n"
+              " type -1 is $\n"
+              " type 1 is error\n"
+              " type 2 is $illegal.\n"
+              " type 3 is NUM\n"
+              " type 4 is '+'\n"
+              " type 5 is '*'\n"
+              "\n\nstate 0\n\n"
+              "    E   \tgoto  1\n\n"
+              "\n\nstate 1\n\n"
+              "    E  ->  E . '+' E   (1)\n"
+              "    E  ->  E '+' E .   (1)\n"
+              "    E  ->  E . '*' E   (2)\n"
+              "\n"
+              "    '*' \tshift  3\n"
+              "\n"
+              "    '+' \terror (nonassociative)\n"
+              "\n"
+              "    '*' \t[reduce  1  (E)]\n"
+              "    $default\treduce  1  (E)\n\n"
+              "\n\nstate 2\n\n"
+              "    E  ->  E '+' . E   (1)\n"
+              "\n"
+              "    NO ACTIONS\n"
+              "\n\nstate 3\n\n"
+              "    E  ->  E '*' . E   (2)\n"
+              "\n"
+              "    NO ACTIONS\n");
+    EXPECT_EQ(run.err, "g.y contains 1 shift/reduce conflict.\n");
+}
+
+struct ActionsCase {
+    const char *what;
+    std::vector<int16_t> shifts;
+    std::vector<int16_t> rules;
+    std::vector<std::vector<int16_t>> lookaheads;
+    std::vector<int16_t> errors;
+    const char *text;
+};
+
+// The actions of state 1 (no kernel) for shift, error and look-ahead
+// layouts.  Successor states: 2 on error, 3 NUM, 4 '+', 5 '*', 6 E.
+TEST(ConflictListing, ActionsOfOneState) {
+    const std::vector<ActionsCase> cases = {
+        // Shifting error means no default: every token is listed, the
+        // later rule's $ in brackets, the shifted '+' in brackets.
+        {"shifts error", {2, 4}, {1, 3}, {{END, PLUS}, {END, NUM}}, {},
+         "    error\tshift  2\n"
+         "    '+' \tshift  4\n"
+         "\n"
+         "    $   \treduce  1  (E)\n"
+         "    $   \t[reduce  3  (E)]\n"
+         "    NUM \treduce  3  (E)\n"
+         "    '+' \t[reduce  1  (E)]\n"
+         "\n"},
+        {"one rule, shifts error", {2}, {3}, {{END}}, {},
+         "    error\tshift  2\n"
+         "\n"
+         "    $   \treduce  3  (E)\n"
+         "\n"},
+        // Rule 1 has 3 free tokens ($, NUM, '+'), rule 3 none ('+' taken
+        // by rule 1, '*' shifted): rule 1 is the default, and its '+' is
+        // written just before rule 3's bracketed '+'.
+        {"first entry default", {5}, {1, 3}, {{END, NUM, PLUS}, {PLUS, TIMES}}, {},
+         "    '*' \tshift  5\n"
+         "\n"
+         "    '+' \treduce  1  (E)\n"
+         "    '+' \t[reduce  3  (E)]\n"
+         "    '*' \t[reduce  3  (E)]\n"
+         "    $default\treduce  1  (E)\n"
+         "\n"},
+        // Rule 1 has one free token, rule 3 two: rule 3 is the default.
+        {"later entry default", {}, {1, 3}, {{END}, {NUM, PLUS}}, {},
+         "    $   \treduce  1  (E)\n"
+         "    $default\treduce  3  (E)\n"
+         "\n"},
+        // One free token each: the earlier entry wins the tie.
+        {"tie", {}, {1, 3}, {{END}, {NUM}}, {},
+         "    NUM \treduce  3  (E)\n"
+         "    $default\treduce  1  (E)\n"
+         "\n"},
+        // Every token shifted or taken earlier: no default at all.
+        {"no default", {5}, {1, 3}, {{TIMES}, {TIMES}}, {},
+         "    '*' \tshift  5\n"
+         "\n"
+         "    '*' \t[reduce  1  (E)]\n"
+         "    '*' \t[reduce  3  (E)]\n"
+         "\n"},
+        // An error token is claimed when the default is chosen but is not
+        // a shift: rule 1's '+' gets a plain line and $ makes rule 3 the
+        // default.
+        {"error token", {}, {1, 3}, {{PLUS}, {END}}, {PLUS},
+         "    '+' \terror (nonassociative)\n"
+         "\n"
+         "    '+' \treduce  1  (E)\n"
+         "    $default\treduce  3  (E)\n"
+         "\n"},
+        // One rule: tokens shifted or made errors in brackets, then the
+        // default even though it is never taken on them.
+        {"one rule", {4, 5}, {1}, {{PLUS, TIMES}}, {},
+         "    '+' \tshift  4\n"
+         "    '*' \tshift  5\n"
+         "\n"
+         "    '+' \t[reduce  1  (E)]\n"
+         "    '*' \t[reduce  1  (E)]\n"
+         "    $default\treduce  1  (E)\n\n"},
+        // A consistent state reduces by default, then its gotos.
+        {"consistent", {6}, {3}, {}, {},
+         "    $default\treduce  3  (E)\n\n"
+         "    E   \tgoto  6\n"
+         "\n"},
+        // Removed shifts (0) give no line, though the blank line after
+        // the shifts still follows.
+        {"removed shifts", {0, 5, 0}, {}, {}, {},
+         "    '*' \tshift  5\n"
+         "\n"},
+        {"removed token shift before a goto", {0, 6}, {}, {}, {},
+         "\n"
+         "    E   \tgoto  6\n"
+         "\n"},
+        {"nothing", {}, {}, {}, {}, "    NO ACTIONS\n"},
+    };
+    Grammar grammar = expression_grammar();
+    for (const ActionsCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        HandAutomaton hand;
+        build_tables(grammar,
+                     {{0, {}, {}, {}},
+                      {E, c.shifts, c.rules, c.lookaheads},
+                      {ERR, {}, {}, {}},
+                      {NUM, {}, {}, {}},
+                      {PLUS, {}, {}, {}},
+                      {TIMES, {}, {}, {}},
+                      {E, {}, {}, {}}},
+                     hand);
+        ConflictResults results;
+        results.state_has_conflicts.assign(7, 0);
+        results.state_errors.assign(7, {});
+        results.state_errors[1] = c.errors;
+        Reported run = report(grammar, hand.tables, true, &results);
+        EXPECT_EQ(state_text(run.listing, 1), c.text);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// User token numbers: listed by user number, skipping those that
+// translate to $illegal. (entries 0, 1 .. 41, 44 .. 255 and 257).
+TEST(ConflictListing, TokenTypesByUserNumber) {
+    Grammar grammar = expression_grammar();
+    grammar.translations_flag = 1;
+    grammar.max_user_token = 258;
+    grammar.token_translation.assign(259, 2);
+    grammar.token_translation[42] = TIMES;
+    grammar.token_translation[43] = PLUS;
+    grammar.token_translation[256] = ERR;
+    grammar.token_translation[258] = NUM;
+    HandAutomaton hand;
+    build_tables(grammar, {{0, {}, {}, {}}}, hand);
+    Reported run = report(grammar, hand.tables, true);
+    EXPECT_EQ(run.listing,
+              "\n\ntoken types:\n"
+              " type -1 is $\n"
+              " type 42 is '*'\n"
+              " type 43 is '+'\n"
+              " type 256 is error\n"
+              " type 258 is NUM\n"
+              "\n\nstate 0\n\n"
+              "    NO ACTIONS\n");
+}
+
+struct TotalCase {
+    const char *what;
+    std::vector<HandState> conflicted;  // states 3, 4, ...
+    const char *state_lines;
+    const char *total;
+};
+
+// The summary line on stderr with and without -v, and the per-state lines
+// that only -v writes (to the listing).  No precedence: nothing settles.
+// States 1 and 2 are entered by NUM and '+'.
+TEST(ConflictListing, ConflictTotals) {
+    const HandState two_shift_reduce = {E, {1, 2}, {1}, {{NUM, PLUS}}};
+    const HandState one_of_each = {E, {2}, {1, 3}, {{END, PLUS}, {END}}};
+    const HandState two_reduce_reduce = {E, {}, {1, 3}, {{END, PLUS}, {PLUS, END}}};
+    const std::vector<TotalCase> cases = {
+        {"none", {{E, {}, {1, 3}, {{END}, {PLUS}}}}, "", ""},
+        {"reduce/reduce only", {two_reduce_reduce},
+         "State 3 contains 2 reduce/reduce conflicts.\n",
+         "g.y contains 2 reduce/reduce conflicts.\n"},
+        {"one of each", {one_of_each},
+         "State 3 contains 1 shift/reduce conflict and 1 reduce/reduce conflict.\n",
+         "g.y contains 1 shift/reduce conflict and 1 reduce/reduce conflict.\n"},
+        {"summed over states", {two_shift_reduce, one_of_each},
+         "State 3 contains 2 shift/reduce conflicts.\n"
+         "State 4 contains 1 shift/reduce conflict and 1 reduce/reduce conflict.\n",
+         "g.y contains 3 shift/reduce conflicts and 1 reduce/reduce conflict.\n"},
+    };
+    Grammar grammar = expression_grammar();
+    for (const TotalCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<HandState> states = {{0, {}, {}, {}}, {NUM, {}, {}, {}}, {PLUS, {}, {}, {}}};
+        states.insert(states.end(), c.conflicted.begin(), c.conflicted.end());
+        HandAutomaton verbose_tables, quiet_tables;
+        build_tables(grammar, states, verbose_tables);
+        build_tables(grammar, states, quiet_tables);
+
+        Reported verbose = report(grammar, verbose_tables.tables, true);
+        EXPECT_EQ(verbose.err, c.total);
+        EXPECT_EQ(listing_head(verbose.listing),
+                  c.state_lines);
+        Reported quiet = report(grammar, quiet_tables.tables, false);
+        EXPECT_EQ(quiet.err, c.total);
+        EXPECT_EQ(quiet.listing, "");
+    }
+}
+
+}  // namespace

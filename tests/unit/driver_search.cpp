@@ -1,0 +1,185 @@
+// The directory search and the forming of output names.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/diagnostics.h"
+#include "driver/files.h"
+#include "driver/options.h"
+#include "support/cli_run.h"
+
+using test_support::TempDir;
+
+namespace {
+
+using Paths = std::vector<std::string>;
+
+// Runs the test in `dir` with the given variables set (or unset for a null
+// value), and puts the directory and the variables back afterwards.
+class Scene {
+public:
+    Scene(const std::string &dir, const std::vector<std::pair<std::string, const char *>> &vars)
+        : old_dir_(std::filesystem::current_path()) {
+        for (const auto &[name, value] : vars) {
+            const char *old = std::getenv(name.c_str());
+            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value)
+                setenv(name.c_str(), value, 1);
+            else
+                unsetenv(name.c_str());
+        }
+        std::filesystem::current_path(dir);
+    }
+    ~Scene() {
+        std::filesystem::current_path(old_dir_);
+        for (const auto &[name, value] : saved_) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::filesystem::path old_dir_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+std::string read_and_close(FILE *stream) {
+    std::string text;
+    for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+    std::fclose(stream);
+    return text;
+}
+
+}  // namespace
+
+TEST(DriverSearch, CandidatesAlongAList) {
+    const std::string d79(79, 'd');
+    const std::string d77(77, 'd');
+    struct Case {
+        std::string list;
+        std::string name;
+        Paths candidates;
+    };
+    const std::vector<Case> cases = {
+        {"a;;b;", "name", {"a/name", "b/name"}},
+        {";a", "name", {"a/name"}},
+        {"", "name", {}},
+        {";;", "name", {}},
+        {"a:b", "name", {"a/name", "b/name"}},
+        // The '/' goes in even after a trailing separator.
+        {"dir/", "name", {"dir//name"}},
+        // Only the name part of the requested name is appended...
+        {"lib", "sub/dir\\g.y", {"lib/g.y"}},
+        // ...and only its first 19 characters.
+        {"lib", "abcdefghijklmnopqrstuvwxyz.y", {"lib/abcdefghijklmnopqrs"}},
+        // A candidate holds 79 characters: a long entry leaves no room for
+        // the '/' or the name, and a shorter one cuts the name.
+        {d79 + ";b", "name", {d79, "b/name"}},
+        {d79 + "eee", "name", {d79}},
+        {d77, "name", {d77 + "/n"}},
+        // Only the first 999 characters of the list are used.
+        {std::string(995, 'x') + ";abcdef", "name", {std::string(79, 'x'), "abc/name"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.list.substr(0, 20) + " / " + c.name);
+        EXPECT_EQ(search_candidates(c.list.c_str(), c.name.c_str()), c.candidates);
+    }
+}
+
+TEST(DriverSearch, NamePart) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a/b/c.y", "c.y"}, {"a\\b.y", "b.y"}, {"a/b\\c/d.y", "d.y"},
+        {"c.y", "c.y"},     {"dir/", ""},      {"C:g.y", "C:g.y"},
+    };
+    for (const auto &[path, part] : cases) EXPECT_EQ(name_part(path.c_str()), part) << path;
+}
+
+TEST(DriverSearch, OutputNames) {
+    struct Case {
+        const char *grammar;
+        int16_t fixed_names;
+        std::string base;
+    };
+    const std::vector<Case> cases = {
+        {"calc.y", 0, "calc"},       {"calc", 0, "calc"},     {"calc.Y", 0, "calc.Y"},
+        {"calc.yy", 0, "calc.yy"},   {".y", 0, ""},           {"y", 0, "y"},
+        {"dir/calc.y", 0, "dir/calc"}, {"dir.y/calc", 0, "dir.y/calc"},
+        {"dir/calc.y", 1, "y"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grammar);
+        grammar_file_name = c.grammar;
+        fixed_names_flag = c.fixed_names;
+        form_output_names();
+        EXPECT_EQ(std::string(parser_file_name), c.base + ".tbc");
+        EXPECT_EQ(std::string(defines_file_name), c.base + ".tbh");
+        EXPECT_EQ(std::string(report_file_name), c.base + ".out");
+        EXPECT_EQ(std::string(attrs_file_name), c.base + ".sth");
+        EXPECT_EQ(std::string(guard_file_name), c.base + ".gdc");
+        for (char *&name : {std::ref(parser_file_name), std::ref(defines_file_name),
+                            std::ref(report_file_name), std::ref(attrs_file_name),
+                            std::ref(guard_file_name)}) {
+            release(name);
+            name = nullptr;
+        }
+    }
+    fixed_names_flag = 0;
+    grammar_file_name = nullptr;
+}
+
+// Each place the search looks holds a copy of the file naming that place.
+// Reading and then deleting the copy found shows each step of the order.
+TEST(DriverSearch, ReadingSearchesInOrder) {
+    struct Case {
+        std::string requested;
+        const char *vezuzero;
+        Paths places;  // in the order they must be found
+    };
+    const std::vector<Case> cases = {
+        {"sub/g.y", "v1;v2", {"g.y", "sub/g.y", "v1/g.y", "v2/g.y", "p1/g.y", "p2/g.y"}},
+        // With no directory part the current directory is tried twice.
+        {"murla.sim", nullptr, {"murla.sim", "p1/murla.sim", "p2/murla.sim"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.requested);
+        TempDir dir;
+        for (const auto &place : c.places) dir.write(place, place);
+        Scene scene(dir.path(), {{"VEZUZERO", c.vezuzero}, {"PATH", "p1;p2"}});
+        for (const auto &place : c.places) {
+            FILE *found = search_open("VEZUZERO", c.requested.c_str(), "r");
+            ASSERT_NE(found, nullptr) << place;
+            EXPECT_EQ(read_and_close(found), place);
+            std::filesystem::remove(place);
+        }
+        EXPECT_EQ(search_open("VEZUZERO", c.requested.c_str(), "r"), nullptr);
+    }
+}
+
+// Writing never searches: if the named directory is missing, nothing is
+// created anywhere else.
+TEST(DriverSearch, WritingOpensExactlyTheNameGiven) {
+    TempDir dir;
+    dir.write("v/placeholder", "");
+    Scene scene(dir.path(), {{"VEZUZERO", "v"}, {"PATH", "v"}});
+    for (const char *mode : {"w", "w+"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(search_open("VEZUZERO", "out/x.out", mode), nullptr);
+        EXPECT_FALSE(std::filesystem::exists("x.out"));
+        EXPECT_FALSE(std::filesystem::exists("v/x.out"));
+    }
+    std::filesystem::create_directory("out");
+    FILE *stream = search_open("VEZUZERO", "out/x.out", "w");
+    ASSERT_NE(stream, nullptr);
+    std::fclose(stream);
+    EXPECT_TRUE(std::filesystem::exists("out/x.out"));
+    EXPECT_FALSE(std::filesystem::exists("x.out"));
+}

@@ -1,0 +1,211 @@
+// The grammar tables the reader builds: numbering, right-hand sides,
+// token translation, precedence and rule lines.
+#include <string>
+#include <vector>
+
+#include "reader_fixture.h"
+
+using reader_test::read_text;
+using V = std::vector<int16_t>;
+using Names = std::vector<std::string>;
+
+TEST(ReaderTables, SmallExpressionGrammar) {
+    auto r = read_text("%token NUM\n%%\nexpr : expr '+' NUM\n     | NUM\n     ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Grammar &g = r.grammar;
+    EXPECT_EQ(g.symbol_count, 6);
+    EXPECT_EQ(g.nonterminal_count, 1);
+    EXPECT_EQ(g.token_count, 5);
+    EXPECT_EQ(g.rule_count, 2);
+    EXPECT_EQ(g.item_count, 6);
+    EXPECT_EQ(g.rule_items, (V{5, 4, 3, -1, 3, -2, 0}));
+    EXPECT_EQ(g.rule_lhs[1], 5);
+    EXPECT_EQ(g.rule_lhs[2], 5);
+    EXPECT_EQ(g.rule_rhs_start[1], 0);
+    EXPECT_EQ(g.rule_rhs_start[2], 4);
+    EXPECT_EQ(g.symbol_names, (Names{"$", "error", "$illegal.", "NUM", "'+'", "expr"}));
+    EXPECT_EQ(g.start_symbol, 5);
+    EXPECT_EQ(g.error_token, 1);
+    EXPECT_EQ(g.rule_precedence[1], 0);
+    EXPECT_EQ(g.rule_precedence[2], 0);
+    EXPECT_TRUE(g.translations_flag);
+    EXPECT_EQ(g.max_user_token, 258);
+    ASSERT_EQ(g.token_translation.size(), 259u);
+    for (int u = 0; u <= 258; ++u) {
+        int16_t expected = u == 43 ? 4 : u == 256 ? 1 : u == 257 ? 2 : u == 258 ? 3 : 2;
+        EXPECT_EQ(g.token_translation[u], expected) << "user number " << u;
+    }
+    EXPECT_EQ(r.table, "\n/*  A Murla parser, made from g.y  */\n\n#define\tNUM\t258\n\n");
+}
+
+TEST(ReaderTables, EmptyRuleAndNoTranslation) {
+    auto r = read_text("%%\ns : ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Grammar &g = r.grammar;
+    EXPECT_EQ(g.rule_items, (V{-1, 0}));
+    EXPECT_EQ(g.item_count, 1);
+    EXPECT_EQ(g.rule_rhs_start[1], 0);
+    EXPECT_EQ(g.token_count, 3);
+    EXPECT_EQ(g.symbol_count, 4);
+    EXPECT_EQ(g.start_symbol, 3);
+    EXPECT_FALSE(g.translations_flag);
+    EXPECT_TRUE(g.token_translation.empty());
+    EXPECT_EQ(g.symbol_precedence[0], 0);
+    EXPECT_EQ(g.symbol_assoc[0], ASSOC_NONE);
+}
+
+TEST(ReaderTables, TokensWithoutTranslationKeepInternalNumbers) {
+    auto r = read_text("%token NUM PLUS\n%%\ne : e PLUS NUM | NUM ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_FALSE(r.grammar.translations_flag);
+    EXPECT_EQ(r.table, "\n/*  A Murla parser, made from g.y  */\n\n#define\tNUM\t3\n#define\tPLUS\t4\n\n");
+}
+
+// A mid-rule action becomes a generated nonterminal whose empty rule comes
+// before the rule that holds it; case labels equal the final rule numbers.
+TEST(ReaderTables, MidRuleActionRule) {
+    auto r = read_text("%token A B\n%%\ns : A { f(); } B { g($1, $3); } ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Grammar &g = r.grammar;
+    EXPECT_EQ(g.symbol_names, (Names{"$", "error", "$illegal.", "A", "B", "s", "@1"}));
+    EXPECT_EQ(g.rule_items, (V{-1, 3, 6, 4, -2, 0}));
+    EXPECT_EQ(g.item_count, 5);
+    EXPECT_EQ(g.rule_lhs[1], 6);
+    EXPECT_EQ(g.rule_lhs[2], 5);
+    EXPECT_EQ(g.start_symbol, 5);
+    // The framing around the arms belongs to the output phase.
+    EXPECT_NE(r.actions.find("\ncase 1:\n#line 3 \"g.y\"\n{ f(); ;\n    break;}"
+                             "\ncase 2:\n#line 3 \"g.y\"\n{ g(yyvsp[-2], yyvsp[0]); ;\n    break;}"),
+              std::string::npos)
+        << r.actions;
+}
+
+// Two actions next to each other each get a generated rule, so every case
+// label is used once and each action keeps its own stack place.
+TEST(ReaderTables, AdjacentActionsGetRulesOfTheirOwn) {
+    auto r = read_text("%token A B\n%%\ns : A {a();} {b($2);} B {c($4);} ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Grammar &g = r.grammar;
+    EXPECT_EQ(g.symbol_names, (Names{"$", "error", "$illegal.", "A", "B", "s", "@1", "@2"}));
+    EXPECT_EQ(g.rule_items, (V{-1, -2, 3, 6, 7, 4, -3, 0}));
+    EXPECT_NE(r.actions.find("case 1:\n#line 3 \"g.y\"\n{a();"), std::string::npos) << r.actions;
+    EXPECT_NE(r.actions.find("case 2:\n#line 3 \"g.y\"\n{b(yyvsp[0]);"), std::string::npos);
+    EXPECT_NE(r.actions.find("case 3:\n#line 3 \"g.y\"\n{c(yyvsp[0]);"), std::string::npos);
+}
+
+TEST(ReaderTables, RulesEndAtTheNextColonOrBar) {
+    auto r = read_text("%token b c e\n%%\na : b c\nd : e ;\na : b ; | c ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Grammar &g = r.grammar;
+    // a 6, d 7; b 3, c 4, e 5
+    EXPECT_EQ(g.rule_items, (V{3, 4, -1, 5, -2, 3, -3, 4, -4, 0}));
+    EXPECT_EQ(g.rule_lhs, (V{0, 6, 7, 6, 6}));
+    EXPECT_EQ(g.rule_line[1], 3);
+    EXPECT_EQ(g.rule_line[2], 4);
+    EXPECT_EQ(g.rule_line[4], 5);
+}
+
+TEST(ReaderTables, PrecedenceLevelsAndRulePrecedence) {
+    auto r = read_text(
+        "%left '+' '-'\n%left '*' '/'\n%right POW\n%nonassoc LT GT ;\n%left A\n%token B\n%%\n"
+        "x : A B\n  | A B %prec A\n  | x '+' x\n  | x POW\n  | B %prec x\n  | ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Grammar &g = r.grammar;
+    // '+' 3 '-' 4 '*' 5 '/' 6 POW 7 LT 8 GT 9 A 10 B 11
+    EXPECT_EQ(g.symbol_precedence, (V{0, 0, 0, 1, 1, 2, 2, 3, 4, 4, 5, 0, 0}));
+    EXPECT_EQ(g.symbol_assoc, (V{0, 0, 0, 2, 2, 2, 2, 1, 3, 3, 2, 0, 0}));
+    EXPECT_EQ(g.rule_precedence, (V{0, 0, 5, 1, 3, 0, 0}));
+}
+
+TEST(ReaderTables, UndefinedSymbolBecomesLastNonterminal) {
+    auto r = read_text("%token A\n%%\ns : A u A | v ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Grammar &g = r.grammar;
+    EXPECT_EQ(r.err,
+              "symbol u used, not defined as token, and no rules for it\n"
+              "symbol v used, not defined as token, and no rules for it\n");
+    EXPECT_EQ(g.token_count, 4);
+    EXPECT_EQ(g.nonterminal_count, 3);
+    EXPECT_EQ(g.symbol_names, (Names{"$", "error", "$illegal.", "A", "s", "u", "v"}));
+    EXPECT_EQ(g.rule_items, (V{3, 5, 3, -1, 6, -2, 0}));
+}
+
+TEST(ReaderTables, UserNumbers) {
+    auto r = read_text("%token <ival> NUM 300 'x'\n%token Z 0\n%left P 500\n%%\ns : NUM 'x' Z P '\\033' ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Grammar &g = r.grammar;
+    // error 256, $illegal. 257, NUM 300, 'x' 120, Z automatic 258, P 500, '\033' 27
+    EXPECT_EQ(g.max_user_token, 500);
+    EXPECT_EQ(g.token_translation[300], 3);
+    EXPECT_EQ(g.token_translation[120], 4);
+    EXPECT_EQ(g.token_translation[258], 5);
+    EXPECT_EQ(g.token_translation[500], 6);
+    EXPECT_EQ(g.token_translation[27], 7);
+    EXPECT_EQ(g.symbol_names[7], "'\\033'");
+    EXPECT_EQ(g.token_translation[0], 2);
+}
+
+// Enough rules to grow the rule-line table many times, and a long chain of
+// symbols; the lines stay those of each rule.
+TEST(ReaderTables, TenThousandRules) {
+    std::string text = "%token T\n%%\n";
+    for (int i = 0; i < 10000; ++i) text += "s" + std::to_string(i) + " : T s" + std::to_string(i + 1) + " ;\n";
+    text += "s10000 : T ;\n";
+    auto r = read_text(text);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Grammar &g = r.grammar;
+    EXPECT_EQ(g.rule_count, 10001);
+    EXPECT_EQ(g.item_count, 10000 * 3 + 2);
+    EXPECT_GE(g.rule_line.size(), 10002u);
+    for (int rule : {1, 9, 10, 11, 20, 21, 5000, 10001}) EXPECT_EQ(g.rule_line[rule], rule + 2);
+    EXPECT_EQ(g.rule_items[g.rule_rhs_start[10001]], 3);
+}
+
+TEST(ReaderTables, TrailingCodeIsLeftUnread) {
+    auto r = read_text("%%\ns : ;\n%%\nint main() { return 0; }\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.rest, "\nint main() { return 0; }\n");
+    EXPECT_EQ(r.line, 3);
+}
+
+TEST(ReaderTables, ModeFlags) {
+    auto r = read_text("%pure_parser\n%union { int i; }\n%%\ns : ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(r.grammar.pure_parser_flag);
+    EXPECT_TRUE(r.grammar.union_declared_flag);
+    EXPECT_FALSE(r.grammar.semantic_parser_flag);
+    auto plain = read_text("%%\ns : ;\n");
+    EXPECT_FALSE(plain.grammar.pure_parser_flag);
+    EXPECT_FALSE(plain.grammar.union_declared_flag);
+}
+
+// Counts stay 16-bit: a grammar that would pass 32767 symbols, rules or
+// items ends with the limit message instead of wrapping.
+TEST(ReaderTables, SixteenBitLimits) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    std::string symbols = "%token";
+    for (int i = 0; i < 32765; ++i) symbols += " T" + std::to_string(i);
+    std::string rules = "%%\n";
+    for (int i = 0; i < 32768; ++i) rules += "s:;";
+    std::string items = "%token A\n%%\n";
+    for (int i = 0; i < 10923; ++i) items += "s:A A;";
+    const Case cases[] = {
+        {symbols, "\"g.y\", line 1: limit of 32767 exceeded, too many symbols\n"},
+        {rules, "\"g.y\", line 2: limit of 32767 exceeded, too many rules\n"},
+        {items, "\"g.y\", line 3: limit of 32767 exceeded, too many items\n"},
+    };
+    for (const auto &c : cases) {
+        auto r = read_text(c.text);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.err, c.message);
+    }
+    // At the limit all is well: "$", two predefined tokens, 32763 tokens, s.
+    std::string most_symbols = "%token";
+    for (int i = 0; i < 32763; ++i) most_symbols += " T" + std::to_string(i);
+    auto most = read_text(most_symbols + "\n%%\ns : ;\n");
+    EXPECT_EQ(most.exit_code, 0) << most.err;
+    EXPECT_EQ(most.grammar.symbol_count, 32767);
+}
