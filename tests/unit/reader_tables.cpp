@@ -209,3 +209,15 @@ TEST(ReaderTables, SixteenBitLimits) {
     EXPECT_EQ(most.exit_code, 0) << most.err;
     EXPECT_EQ(most.grammar.symbol_count, 32767);
 }
+
+TEST(ReaderTables, NonterminalsCountOnceAndLateStart) {
+    // expr is named twice by %nterm and is a left-hand side: one nonterminal.
+    // The %start between rules replaces the first rule's left-hand side.
+    auto r = read_text("%nterm expr expr\n%token A\n%%\nexpr : A ;\n%start b\nb : expr ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Grammar &g = r.grammar;
+    EXPECT_EQ(g.nonterminal_count, 2);
+    EXPECT_EQ(g.symbol_names, (Names{"$", "error", "$illegal.", "A", "expr", "b"}));
+    EXPECT_EQ(g.start_symbol, 5);
+    EXPECT_EQ(g.rule_items, (V{3, -1, 4, -2, 0}));
+}
