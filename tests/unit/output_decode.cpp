@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
 
 #include "automaton/derivations.h"
@@ -26,6 +27,7 @@ struct DecodeCase {
     bool shared_row;      // two states with one base
     bool flag_entry;      // an explicit error in yytable
     bool negative_base;   // a base below 0 other than YYFLAG
+    bool empty_column = false;  // a nonterminal whose gotos all take the default
 };
 
 std::string contents(FILE *stream) {
@@ -100,6 +102,10 @@ TEST_P(Decode, TablesGiveTheAutomatonsActionsAndGotos) {
                                [](int b) { return b < 0 && b != -32768; }),
                   pact.end());
     }
+    if (c.empty_column) {
+        EXPECT_NE(std::find(decoded.pgoto().begin(), decoded.pgoto().end(), -32768),
+                  decoded.pgoto().end());
+    }
 }
 
 GrammarSpec many_operators(int count) {
@@ -130,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"s : IF x THEN s", "s : IF x THEN s ELSE s", "s : x"}, {}},
                    false, false, true},
         DecodeCase{"ReduceReduce", {{"x"}, {"s : a", "s : b", "a : x", "b : x"}, {}},
-                   false, false, false},
+                   false, false, false, true},
         DecodeCase{"ErrorRecoveryAndEmptyRules",
                    {{"x", "';'"},
                     {"list :", "list : list stmt", "stmt : x ';'", "stmt : error ';'"}, {}},
@@ -145,5 +151,51 @@ INSTANTIATE_TEST_SUITE_P(
                    true, false, true},
         DecodeCase{"ManyOperators", many_operators(60), false, false, true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Small grammars of every shape the generator below can make: empty rules,
+// left and right recursion, the error token, precedence of all kinds.
+GrammarSpec random_grammar(std::mt19937 &random) {
+    auto pick = [&random](int n) { return static_cast<int>(random() % n); };
+    GrammarSpec spec;
+    int tokens = 1 + pick(4);
+    int nonterminals = 1 + pick(3);
+    for (int t = 0; t < tokens; ++t) spec.tokens.push_back("t" + std::to_string(t));
+    const int16_t assocs[] = {ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC};
+    for (int t = 0; t < tokens; ++t)
+        if (pick(2)) spec.precedence.push_back({assocs[pick(3)], {spec.tokens[t]}});
+    for (int a = 0; a < nonterminals; ++a) {
+        int rules = 1 + pick(3);
+        for (int r = 0; r < rules; ++r) {
+            std::string rule = "n" + std::to_string(a) + " :";
+            int length = pick(4);
+            for (int k = 0; k < length; ++k) {
+                int choice = pick(tokens + nonterminals + 1);
+                rule += " " + (choice < tokens                 ? spec.tokens[choice]
+                               : choice < tokens + nonterminals ? "n" + std::to_string(choice - tokens)
+                                                                : std::string("error"));
+            }
+            spec.rules.push_back(rule);
+        }
+    }
+    return spec;
+}
+
+TEST(DecodeRandom, SmallGrammarsDecodeToTheirAutomatons) {
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 300; ++round) {
+        GrammarSpec spec = random_grammar(random);
+        std::string rules;
+        for (const auto &rule : spec.rules) rules += rule + "; ";
+        SCOPED_TRACE(rules);
+        test_support::ExpectedActions expected;
+        std::string text = generate(spec, expected);
+        test_support::DecodedTables decoded(text);
+        ASSERT_EQ(test_support::decode_mismatches(decoded, expected), std::vector<std::string>{});
+    }
+}
 
 }  // namespace
