@@ -27,6 +27,7 @@ struct DecodeCase {
     bool shared_row;      // two states with one base
     bool flag_entry;      // an explicit error in yytable
     bool negative_base;   // a base below 0 other than YYFLAG
+    bool empty_column = false;  // a nonterminal whose gotos all take the default
 };
 
 std::string contents(FILE *stream) {
@@ -101,6 +102,10 @@ TEST_P(Decode, TablesGiveTheAutomatonsActionsAndGotos) {
                                [](int b) { return b < 0 && b != -32768; }),
                   pact.end());
     }
+    if (c.empty_column) {
+        EXPECT_NE(std::find(decoded.pgoto().begin(), decoded.pgoto().end(), -32768),
+                  decoded.pgoto().end());
+    }
 }
 
 GrammarSpec many_operators(int count) {
@@ -131,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"s : IF x THEN s", "s : IF x THEN s ELSE s", "s : x"}, {}},
                    false, false, true},
         DecodeCase{"ReduceReduce", {{"x"}, {"s : a", "s : b", "a : x", "b : x"}, {}},
-                   false, false, false},
+                   false, false, false, true},
         DecodeCase{"ErrorRecoveryAndEmptyRules",
                    {{"x", "';'"},
                     {"list :", "list : list stmt", "stmt : x ';'", "stmt : error ';'"}, {}},
