@@ -30,7 +30,7 @@ public:
             const int16_t number = static_cast<int16_t>(current);
             record_reductions(number);
             collect_kernels();
-            add_successor_states();
+            add_successor_states(number);
             if (!successor_symbols_.empty()) record_shifts(number);
         }
     }
@@ -93,15 +93,27 @@ private:
         }
     }
 
-    void add_successor_states() {
+    void add_successor_states(int16_t state) {
         std::sort(successor_symbols_.begin(), successor_symbols_.end());
         successor_numbers_.clear();
-        for (int16_t x : successor_symbols_) successor_numbers_.push_back(find_or_create_state(x));
+        for (int16_t x : successor_symbols_) {
+            // The state that state 0 reaches by the start symbol will shift
+            // end of input to accept, so it is kept out of the hash table:
+            // a state with the same kernel reached from elsewhere must not
+            // accept, and becomes a state of its own.
+            if (state == 0 && x == grammar_.start_symbol)
+                successor_numbers_.push_back(create_state(x, kernel_of(x), kernel_size_of(x)));
+            else
+                successor_numbers_.push_back(find_or_create_state(x));
+        }
     }
 
+    const int16_t *kernel_of(int16_t symbol) const { return kernel_area_.data() + kernel_begin_[symbol]; }
+    int kernel_size_of(int16_t symbol) const { return kernel_end_[symbol] - kernel_begin_[symbol]; }
+
     int16_t find_or_create_state(int16_t symbol) {
-        const int16_t *kernel = kernel_area_.data() + kernel_begin_[symbol];
-        const int size = kernel_end_[symbol] - kernel_begin_[symbol];
+        const int16_t *kernel = kernel_of(symbol);
+        const int size = kernel_size_of(symbol);
         long long key = 0;
         for (int k = 0; k < size; ++k) key += kernel[k];
         const int bucket = static_cast<int>(key % bucket_count);

@@ -13,6 +13,7 @@ struct ConflictResults {
     std::vector<uint8_t> state_has_conflicts;   // state_count entries
     uint8_t conflicts_found = 0;
     // Tokens that %nonassoc made explicit errors, ascending; empty when none.
+    // Errors made for several look-ahead entries of one state are combined.
     std::vector<std::vector<int16_t>> state_errors;  // state_count entries
     // Scratch token sets for the two counts.
     mutable std::vector<uint16_t> shifted_tokens;

@@ -60,8 +60,9 @@ FILE *open_file(const char *name, const char *mode) {
     return stream;
 }
 
-// "murla: " and the standard report for a file that cannot be opened.
-void report_open_failure(const char *name, int error) {
+// "murla: " and the standard report for a file that cannot be opened or
+// written.
+void report_file_failure(const char *name, int error) {
     std::fprintf(stderr, "murla: %s: %s\n", name, std::strerror(error));
 }
 
@@ -79,7 +80,7 @@ FILE *open_temporary(char *&stored_name, const char *pattern) {
             std::remove(name);
         }
         release(name);
-        report_open_failure(pattern, error);
+        report_file_failure(pattern, error);
         throw RunEnd{2};
     }
     stored_name = name;
@@ -93,6 +94,7 @@ void close_stream(FILE *&stream) {
 
 void delete_temporary(char *&name) {
     if (name) std::remove(name);
+    release(name);
     name = nullptr;
 }
 
@@ -104,7 +106,8 @@ void copy_stream(FILE *from, FILE *to) {
 }
 
 // Writes the table stream to the parser file.  A parser file that cannot be
-// created, or whose writing fails, ends the run with code 2.
+// created, or whose writing fails, ends the run with code 2: finish runs
+// again and deletes the temporaries.
 void write_parser_file_from_table() {
     FILE *parser;
     try {
@@ -121,7 +124,7 @@ void write_parser_file_from_table() {
         error = errno;
     }
     if (failed) {
-        report_open_failure(parser_file_name, error);
+        report_file_failure(parser_file_name, error);
         finish(2);
     }
 }
@@ -183,7 +186,7 @@ void switch_to_semantic_parser() {
 FILE *open_or_fail(const char *name, const char *mode) {
     FILE *stream = search_open("VEZUZERO", name, mode);
     if (!stream) {
-        report_open_failure(name, errno);
+        report_file_failure(name, errno);
         throw RunEnd{2};
     }
     return stream;

@@ -9,11 +9,6 @@
 
 namespace {
 
-template <class T>
-T entry_or(const std::vector<T> &table, int index, T missing) {
-    return index >= 0 && index < static_cast<int>(table.size()) ? table[index] : missing;
-}
-
 // Goto numbers of `nonterminal`: [first, last).
 struct GotoRange {
     int first = 0;
@@ -60,16 +55,15 @@ int16_t build_action_row(const Grammar &grammar, const LalrTables &tables,
                          const ConflictResults &conflicts, int state,
                          std::vector<int16_t> &action_row) {
     std::fill(action_row.begin(), action_row.end(), 0);
-    const ReductionRecord *reductions = entry_or(tables.state_reductions, state,
-                                                 static_cast<const ReductionRecord *>(nullptr));
+    const ReductionRecord *reductions = entry_or(tables.state_reductions, state, nullptr);
     bool reduces = reductions && reductions->reduction_count() > 0;
 
     // Reductions, latest entry first, so that the earliest entry (the rule
     // listed first) wins a token that several entries share.
     int m = 0, n = 0;
     if (reduces) {
-        m = entry_or(tables.lookahead_start, state, int16_t{0});
-        n = entry_or(tables.lookahead_start, state + 1, static_cast<int16_t>(m));
+        m = entry_or(tables.lookahead_start, state, 0);
+        n = entry_or(tables.lookahead_start, state + 1, m);
         for (int i = n - 1; i >= m; --i) {
             const uint16_t *set = tables.lookahead_set(i);
             for (int t = 0; t < grammar.token_count; ++t)
@@ -79,8 +73,7 @@ int16_t build_action_row(const Grammar &grammar, const LalrTables &tables,
 
     // Token shifts override reductions; they come before the gotos.
     bool shifts_error = false;
-    if (const ShiftRecord *shifts = entry_or(tables.state_shifts, state,
-                                             static_cast<ShiftRecord *>(nullptr))) {
+    if (const ShiftRecord *shifts = entry_or(tables.state_shifts, state, nullptr)) {
         for (int16_t target : shifts->shifts) {
             if (target == 0) continue;
             int16_t symbol = tables.state_symbol[target];
@@ -95,7 +88,7 @@ int16_t build_action_row(const Grammar &grammar, const LalrTables &tables,
 
     int16_t default_rule = 0;
     if (reduces && !shifts_error) {
-        if (entry_or(tables.state_consistent, state, uint8_t{0})) {
+        if (entry_or(tables.state_consistent, state, 0)) {
             default_rule = reductions->rules.front();
         } else {
             int best_count = 0;

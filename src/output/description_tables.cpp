@@ -8,10 +8,6 @@
 
 namespace {
 
-int16_t entry_or(const std::vector<int16_t> &table, int index, int16_t missing) {
-    return index >= 0 && index < static_cast<int>(table.size()) ? table[index] : missing;
-}
-
 // One symbol name as a C string literal.
 void write_name_literal(const std::string &name) {
     putc('"', table_output);

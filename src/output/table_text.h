@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
 class TableText {
@@ -39,6 +40,12 @@ private:
     FILE *out_;
     int count_ = 10;
 };
+
+// table[index], or `missing` outside the table.
+template <class T>
+T entry_or(const std::vector<T> &table, int index, std::type_identity_t<T> missing) {
+    return index >= 0 && index < static_cast<int>(table.size()) ? table[index] : missing;
+}
 
 // Gives a table's storage back; nothing reads the table afterwards.
 template <class T>

@@ -1,7 +1,6 @@
 #include "reader/scanner.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "driver/diagnostics.h"
 #include "driver/files.h"

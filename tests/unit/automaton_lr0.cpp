@@ -1,12 +1,15 @@
 // The LR(0) states, their shifts and reductions, and the accept states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "automaton/derivations.h"
+#include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
 #include "driver/diagnostics.h"
+#include "driver/options.h"
 #include "support/grammar_builder.h"
 
 using test_support::build_grammar;
@@ -112,6 +115,31 @@ TEST(Lr0States, StartStateEntryAfterStopState) {
     }
 }
 
+// The state that state 0 reaches by the start symbol shifts end of input
+// to accept; a state with the same kernel reached from state 1 must not,
+// so it is a state of its own.
+TEST(Lr0States, AcceptingStateIsNotShared) {
+    Grammar g = build_grammar({{"x", "w", "y", "z"}, {"S : B x", "S : w B", "B : S y", "B : z"}, {}});
+    Lr0Automaton a = build(g);
+    const int16_t S = 7;
+    ASSERT_GT(a.state_count, 5);
+    EXPECT_EQ(a.states[3].accessing_symbol, S);
+    EXPECT_EQ(a.states[5].accessing_symbol, S);
+    EXPECT_EQ(a.states[3].kernel, a.states[5].kernel);
+    const Records records = shifts(a);
+    const int16_t end = static_cast<int16_t>(a.final_state - 1);
+    for (const auto &[state, targets] : records) {
+        const bool accepts = std::count(targets.begin(), targets.end(), end) > 0;
+        EXPECT_EQ(accepts, state == 3) << state;
+        if (state == 1) {
+            EXPECT_EQ(targets[2], 5);
+        }
+        if (state == 3) {
+            EXPECT_EQ(targets.front(), end);
+        }
+    }
+}
+
 // Only empty rules: state 0 is the only state before the accept states.
 TEST(Lr0States, EmptyStartSymbol) {
     Grammar g = build_grammar({{}, {"s :"}, {}});
@@ -173,7 +201,7 @@ namespace {
 // and Ci -> e.  After a string of a's ending in ak the kernel holds
 // Ci -> ak . Ci for every i not yet read, so there is a state for every k
 // and nonempty subset of the other indices.
-Grammar subset_grammar(int n) {
+Grammar subset_grammar(int n, const std::vector<std::string> &endings = {"e"}) {
     std::vector<std::string> tokens = {"e"}, rules;
     for (int i = 1; i <= n; ++i) tokens.push_back("a" + std::to_string(i));
     for (int i = 1; i <= n; ++i) rules.push_back("S : C" + std::to_string(i));
@@ -181,7 +209,7 @@ Grammar subset_grammar(int n) {
         const std::string c = "C" + std::to_string(i);
         for (int j = 1; j <= n; ++j)
             if (j != i) rules.push_back(c + " : a" + std::to_string(j) + " " + c);
-        rules.push_back(c + " : e");
+        for (const std::string &ending : endings) rules.push_back(c + " : " + ending);
     }
     return build_grammar({tokens, rules, {}});
 }
@@ -195,18 +223,52 @@ int expected_subset_states(int n) {
 
 }  // namespace
 
+// Runs `phase` and returns the exit code it ends the run with (0 when it
+// returns) and what it wrote to standard error.
+template <class Phase>
+std::pair<int, std::string> run_end(Phase phase) {
+    grammar_file_name = "g.y";
+    line_number = 7;
+    testing::internal::CaptureStderr();
+    int code = 0;
+    try {
+        phase();
+    } catch (const RunEnd &end) {
+        code = end.code;
+    }
+    return {code, testing::internal::GetCapturedStderr()};
+}
+
 TEST(Lr0States, ManyStatesAndTheStateLimit) {
     for (int n : {4, 5}) EXPECT_EQ(build(subset_grammar(n)).state_count, expected_subset_states(n)) << n;
 
     // 13 * 4095 states after a's: the 32768th state ends the run.
     Grammar g = subset_grammar(13);
-    testing::internal::CaptureStderr();
-    int code = 0;
-    try {
-        build(g);
-    } catch (const RunEnd &end) {
-        code = end.code;
-    }
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(run_end([&] { build(g); }),
+              (std::pair<int, std::string>{1, "\"g.y\", line 7: limit of 32767 exceeded, too many states\n"}));
+}
+
+TEST(AutomatonLimits, GotosAndLookaheadSets) {
+    // n = 11: 13425 states, but 11 * 10 * 512 gotos on the Ci.
+    Grammar g = subset_grammar(11);
+    EXPECT_EQ(run_end([&] {
+                  Derivations d = set_derivations(g);
+                  set_nullable(g, d);
+                  Lr0Automaton a = build_lr0_states(g, d);
+                  EXPECT_LT(a.state_count, 32767);
+                  build_lalr_lookaheads(g, d, a);
+              }),
+              (std::pair<int, std::string>{1, "\"g.y\", line 7: limit of 32767 exceeded, too many gotos\n"}));
+
+    // n = 10 with two empty rules for every Ci: 23040 gotos, but each state
+    // after an a reduces both empty rules of every live Ci.
+    Grammar h = subset_grammar(10, {"", ""});
+    EXPECT_EQ(run_end([&] {
+                  Derivations d = set_derivations(h);
+                  set_nullable(h, d);
+                  Lr0Automaton a = build_lr0_states(h, d);
+                  build_lalr_lookaheads(h, d, a);
+              }),
+              (std::pair<int, std::string>{
+                  1, "\"g.y\", line 7: limit of 32767 exceeded, too many look-ahead sets\n"}));
 }

@@ -245,6 +245,9 @@ TEST(ConflictGrammars, ReduceReduce) {
 // shift end of input; 3 has nothing.
 // s -> error: state 0 shifts error, so it has no default line; state 1
 // reduces; 2 is the added start state.
+// s -> a, a -> s | B (a cycle): state 2 (a -> s .) is entered by the
+// start symbol, so it also shifts end of input; it reduces rule 2 on
+// Follow(a) = Follow(s) = {$}, a shift/reduce conflict on $.
 TEST(ConflictGrammars, DegenerateGrammars) {
     Generated empty = generate({{}, {"s :"}, {}});
     EXPECT_EQ(empty.err, "");
@@ -274,6 +277,17 @@ TEST(ConflictGrammars, DegenerateGrammars) {
               "    s  ->  error .   (1)\n"
               "\n"
               "    $default\treduce  1  (s)\n\n");
+
+    Generated cycle = generate({{"B"}, {"s : a", "a : s", "a : B"}, {}});
+    EXPECT_EQ(cycle.err, "g.y contains 1 shift/reduce conflict.\n");
+    EXPECT_EQ(listing_head(cycle.listing), "State 2 contains 1 shift/reduce conflict.\n");
+    EXPECT_EQ(state_text(cycle.listing, 2),
+              "    a  ->  s .   (2)\n"
+              "\n"
+              "    $   \tshift  4\n"
+              "\n"
+              "    $   \t[reduce  2  (a)]\n"
+              "    $default\treduce  2  (a)\n\n");
 }
 
 }  // namespace

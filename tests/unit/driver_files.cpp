@@ -124,7 +124,8 @@ TEST_F(DriverFinish, ParserFileThatCannotBeWrittenEndsWithCodeTwo) {
         {
             start_run(dir);
             std::fputs("tables\n", table_output);
-            parser_file_name = const_cast<char *>("/dev/full");
+            release(parser_file_name);
+            parser_file_name = join_name("/dev/full", 9, "");
             finish(0);
         },
         ExitedWithCode(2), "^murla: /dev/full: No space left on device\n$");

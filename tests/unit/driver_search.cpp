@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "driver/diagnostics.h"
 #include "driver/files.h"
 #include "driver/options.h"
 #include "support/cli_run.h"
@@ -123,6 +125,12 @@ TEST(DriverSearch, OutputNames) {
         EXPECT_EQ(std::string(report_file_name), c.base + ".out");
         EXPECT_EQ(std::string(attrs_file_name), c.base + ".sth");
         EXPECT_EQ(std::string(guard_file_name), c.base + ".gdc");
+        for (char *&name : {std::ref(parser_file_name), std::ref(defines_file_name),
+                            std::ref(report_file_name), std::ref(attrs_file_name),
+                            std::ref(guard_file_name)}) {
+            release(name);
+            name = nullptr;
+        }
     }
     fixed_names_flag = 0;
     grammar_file_name = nullptr;

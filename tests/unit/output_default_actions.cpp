@@ -23,6 +23,8 @@ struct RowCase {
     std::vector<int16_t> want_row;
 };
 
+void PrintTo(const RowCase &c, std::ostream *os) { *os << c.name; }
+
 class ActionRow : public ::testing::TestWithParam<RowCase> {};
 
 // State 0 is the state under test; state k > 0 is the target of its k-th

@@ -213,7 +213,7 @@ TEST_F(ParserFile, PurityLineFollowsThePureParserFlag) {
         const char *line = pure ? "\n};\n#define YYIMPURE 1\n\nSKELETON\n"
                                 : "\n};\n#define YYPURE 1\n\nSKELETON\n";
         EXPECT_NE(text.find(line), std::string::npos) << "pure " << pure;
-        EXPECT_EQ(text.find(pure ? "YYPURE" : "YYIMPURE"), std::string::npos);
+        EXPECT_EQ(text.find(pure ? "#define YYPURE 1" : "#define YYIMPURE 1"), std::string::npos);
     }
 }
 

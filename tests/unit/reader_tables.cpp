@@ -167,3 +167,57 @@ TEST(ReaderTables, TrailingCodeIsLeftUnread) {
     EXPECT_EQ(r.rest, "\nint main() { return 0; }\n");
     EXPECT_EQ(r.line, 3);
 }
+
+TEST(ReaderTables, ModeFlags) {
+    auto r = read_text("%pure_parser\n%union { int i; }\n%%\ns : ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(r.grammar.pure_parser_flag);
+    EXPECT_TRUE(r.grammar.union_declared_flag);
+    EXPECT_FALSE(r.grammar.semantic_parser_flag);
+    auto plain = read_text("%%\ns : ;\n");
+    EXPECT_FALSE(plain.grammar.pure_parser_flag);
+    EXPECT_FALSE(plain.grammar.union_declared_flag);
+}
+
+// Counts stay 16-bit: a grammar that would pass 32767 symbols, rules or
+// items ends with the limit message instead of wrapping.
+TEST(ReaderTables, SixteenBitLimits) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    std::string symbols = "%token";
+    for (int i = 0; i < 32765; ++i) symbols += " T" + std::to_string(i);
+    std::string rules = "%%\n";
+    for (int i = 0; i < 32768; ++i) rules += "s:;";
+    std::string items = "%token A\n%%\n";
+    for (int i = 0; i < 10923; ++i) items += "s:A A;";
+    const Case cases[] = {
+        {symbols, "\"g.y\", line 1: limit of 32767 exceeded, too many symbols\n"},
+        {rules, "\"g.y\", line 2: limit of 32767 exceeded, too many rules\n"},
+        {items, "\"g.y\", line 3: limit of 32767 exceeded, too many items\n"},
+    };
+    for (const auto &c : cases) {
+        auto r = read_text(c.text);
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(r.err, c.message);
+    }
+    // At the limit all is well: "$", two predefined tokens, 32763 tokens, s.
+    std::string most_symbols = "%token";
+    for (int i = 0; i < 32763; ++i) most_symbols += " T" + std::to_string(i);
+    auto most = read_text(most_symbols + "\n%%\ns : ;\n");
+    EXPECT_EQ(most.exit_code, 0) << most.err;
+    EXPECT_EQ(most.grammar.symbol_count, 32767);
+}
+
+TEST(ReaderTables, NonterminalsCountOnceAndLateStart) {
+    // expr is named twice by %nterm and is a left-hand side: one nonterminal.
+    // The %start between rules replaces the first rule's left-hand side.
+    auto r = read_text("%nterm expr expr\n%token A\n%%\nexpr : A ;\n%start b\nb : expr ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const Grammar &g = r.grammar;
+    EXPECT_EQ(g.nonterminal_count, 2);
+    EXPECT_EQ(g.symbol_names, (Names{"$", "error", "$illegal.", "A", "expr", "b"}));
+    EXPECT_EQ(g.start_symbol, 5);
+    EXPECT_EQ(g.rule_items, (V{3, -1, 4, -2, 0}));
+}

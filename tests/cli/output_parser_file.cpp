@@ -1,0 +1,141 @@
+// The parser file end to end: the calculator's tables, the skeleton with
+// the actions spliced in, the trailing code, semantic-parser mode, and a
+// grammar too big for the packed tables.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/cli_run.h"
+
+using test_support::Env;
+using test_support::run_murla;
+using test_support::TempDir;
+
+namespace {
+
+const char *const calculator =
+    "%token NUM\n"
+    "%left '+'\n"
+    "%%\n"
+    "expr : expr '+' expr { $$ = $1 + $3; }\n"
+    "     | NUM\n"
+    "     ;\n";
+
+// Derived by hand (see the packing walk-through in
+// tests/unit/output_parser_file.cpp): states 0 and 3 share the row
+// {NUM: shift 1} at base -2, state 2 {$: 5, '+': 3} sits at base 0, state 5
+// {$: 6} at base 2, and the one goto that differs from the default (expr
+// from state 3 to 4) at base 3, the first base not yet taken.
+const char *const calculator_tables =
+    "\nstatic short yyrline[] = {     0,\n     4,     5\n};\n"
+    "\nstatic char * yytname[] = {     0,\n"
+    "\"error\",\"$illegal.\",\"NUM\",\"'+'\",\"expr\"\n};\n"
+    "\nstatic short yyr1[] = {     0,\n     5,     5\n};\n"
+    "\nstatic short yyr2[] = {     0,\n     3,     1\n};\n"
+    "\nstatic short yydefact[] = {     0,\n     2,     0,     0,     1,     0,     0\n};\n"
+    "\nstatic short yydefgoto[] = {     2\n};\n"
+    "\nstatic short yypact[] = {    -2,\n-32768,     0,    -2,-32768,     2,-32768\n};\n"
+    "\nstatic short yypgoto[] = {     3\n};\n"
+    "\n\n#define\tYYLAST\t\t6\n\n"
+    "\nstatic short yytable[] = {     5,\n     1,     6,     0,     3,     0,     4\n};\n"
+    "\nstatic short yycheck[] = {     0,\n     3,     0,    -1,     4,    -1,     3\n};\n"
+    "#define YYPURE 1\n\n";
+
+TEST(OutputParserFile, CalculatorTablesAndTwoActionSplices) {
+    TempDir dir;
+    dir.write("calc.y", std::string(calculator) + "%%\nint main(void) { return yyparse(); }\n");
+    TempDir skeletons;
+    skeletons.write("murla.sim", "head $ middle $ tail\n");
+    Env env;
+    env.set["VEZUZERO"] = skeletons.path();
+    auto result = run_murla(dir.path(), {"calc.y"}, env);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    std::string text = dir.read("calc.tbc");
+
+    EXPECT_NE(text.find("#define\tNUM\t258\n"), std::string::npos);
+    EXPECT_NE(text.find("#include <stdio.h>\n\n\n\n#define\tYYFINAL\t\t6\n"
+                        "#define\tYYFLAG\t\t-32768\n#define\tYYNTBASE\t5\n"
+                        "\n#define YYTRANSLATE(x) (yytranslate[x])\n"
+                        "\nstatic char yytranslate[] = {     0,\n"),
+              std::string::npos) << text;
+    std::string::size_type tables = text.find(calculator_tables);
+    ASSERT_NE(tables, std::string::npos) << text;
+
+    // Everything after the purity line is the skeleton with the whole
+    // action switch at each '$', then the trailing code.
+    std::string rest = text.substr(tables + std::string(calculator_tables).size());
+    std::string::size_type middle = rest.find(" middle ");
+    std::string::size_type tail = rest.find(" tail\n");
+    ASSERT_EQ(rest.rfind("head ", 0), 0u) << rest;
+    ASSERT_NE(middle, std::string::npos);
+    ASSERT_NE(tail, std::string::npos);
+    std::string first = rest.substr(5, middle - 5);
+    std::string second = rest.substr(middle + 8, tail - middle - 8);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first.rfind("\n  switch (yyn) {\n", 0), 0u) << first;
+    EXPECT_NE(first.find("case 1:"), std::string::npos) << first;
+    EXPECT_EQ(first.substr(first.size() - 3), "\n}\n");
+    // Reading stopped just after the second "%%" on line 7.
+    EXPECT_EQ(rest.substr(tail),
+              " tail\n#line 7 \"calc.y\"\n\nint main(void) { return yyparse(); }\n");
+}
+
+TEST(OutputParserFile, PurityLineAndLineMarkWithoutTrailingSection) {
+    for (bool pure : {false, true}) {
+        TempDir dir;
+        dir.write("g.y", std::string(pure ? "%pure_parser\n" : "") + "%token x\n%%\ns : x ;\n");
+        auto result = run_murla(dir.path(), {"g.y"});
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        std::string text = dir.read("g.tbc");
+        EXPECT_NE(text.find(pure ? "\n};\n#define YYIMPURE 1\n\n" : "\n};\n#define YYPURE 1\n\n"),
+                  std::string::npos) << text;
+        EXPECT_EQ(text.find(pure ? "#define YYPURE 1" : "#define YYIMPURE 1"), std::string::npos);
+        // Reading ran to the end of the file, past its last line.
+        std::string ending = pure ? "#line 5 \"g.y\"\n" : "#line 4 \"g.y\"\n";
+        ASSERT_GE(text.size(), ending.size());
+        EXPECT_EQ(text.substr(text.size() - ending.size()), ending) << text;
+    }
+}
+
+TEST(OutputParserFile, SemanticParserIncludesAttributesAndFramesTheGuards) {
+    TempDir dir;
+    dir.write("sem.y", "%semantic_parser\n%token x\n%%\ns : x %guard { yyerror = 1; } ;\n");
+    auto result = run_murla(dir.path(), {"sem.y"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    std::string text = dir.read("sem.tbc");
+    EXPECT_NE(text.find("\n\n#include \"sem.sth\"\n#include <stdio.h>\n\n"), std::string::npos)
+        << text;
+    for (const char *table : {"yyprhs", "yyrhs", "yystos"})
+        EXPECT_NE(text.find(std::string("static short ") + table + "[] = {"), std::string::npos)
+            << table;
+    ASSERT_TRUE(dir.exists("sem.gdc"));
+    std::string guards = dir.read("sem.gdc");
+    EXPECT_EQ(guards.rfind("\n#include \"sem.sth\"\nextern int yyerror;\n", 0), 0u) << guards;
+    const std::string close = "\n    }\n}\n";
+    ASSERT_GT(guards.size(), close.size());
+    EXPECT_EQ(guards.substr(guards.size() - close.size()), close) << guards;
+}
+
+// Every operator on its own precedence level: in the state after
+// "e op_i e" the operators up to op_i reduce (the default) and the later
+// ones shift, so the rows hold 255, 254, ... entries, all different, and
+// need about 256 * 255 / 2 = 32640 positions.
+TEST(OutputParserFile, TablesBeyondTheLimitStopTheRun) {
+    std::string grammar;
+    std::string rules = "e : x\n";
+    for (int i = 1; i <= 256; ++i) {
+        grammar += "%left op" + std::to_string(i) + "\n";
+        rules += "  | e op" + std::to_string(i) + " e\n";
+    }
+    grammar += "%token x\n%%\n" + rules + "  ;\n";
+    TempDir dir;
+    dir.write("big.y", grammar);
+    auto result = run_murla(dir.path(), {"big.y"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find("\"big.y\", line "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(": maximum table size (32000) exceeded\n"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"big.y"});
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// Every grammar error ends the run with one message naming the file and
+// line, exit code 1, no temporary file left and an earlier parser file
+// untouched.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/cli_run.h"
+
+using test_support::run_murla;
+using test_support::TempDir;
+
+namespace {
+
+const char *const earlier_parser = "earlier parser\n";
+
+struct ErrorCase {
+    std::string grammar;
+    std::string message;  // stderr without the "\"g.y\", line N: " part
+    int line;
+    std::string warnings = "";  // what comes before the message
+};
+
+std::string fatal_line(int line, const std::string &message) {
+    return "\"g.y\", line " + std::to_string(line) + ": " + message + "\n";
+}
+
+// Runs murla on the grammar in a fresh directory holding an earlier g.tbc
+// and checks the common rules of a failed run; returns standard error.
+std::string run_failing(const std::string &grammar, const std::vector<std::string> &options = {}) {
+    TempDir dir;
+    dir.write("g.y", grammar);
+    dir.write("g.tbc", earlier_parser);
+    auto args = options;
+    args.push_back("g.y");
+    auto result = run_murla(dir.path(), args);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(dir.read("g.tbc"), earlier_parser);
+    for (const auto &name : dir.files()) {
+        auto prefix = name.substr(0, 2);
+        EXPECT_FALSE(prefix == "ac" || prefix == "at" || prefix == "ta") << name;
+    }
+    return result.err;
+}
+
+void check_cases(const std::vector<ErrorCase> &cases) {
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grammar);
+        EXPECT_EQ(run_failing(c.grammar), c.warnings + fatal_line(c.line, c.message));
+    }
+}
+
+}  // namespace
+
+TEST(ReaderErrors, Scanner) {
+    check_cases({
+        {"%%\na : b //x\n;\n", "unexpected '//' found", 2},
+        {"%token A /* open\n\n", "unterminated comment", 3},
+        {"%token '\\200'\n", "malformatted literal token '\\200'", 1},
+        {"%token '\\400'\n", "malformatted literal token '\\400'", 1},
+        {"%token '\\q'\n", "invalid literal token '\\q'", 1},
+        {"%token 'ab'\n", "multicharacter literal tokens NOT supported", 1},
+        {"%token ''\n", "multicharacter literal tokens NOT supported", 1},
+        {"%token '", "multicharacter literal tokens NOT supported", 1},
+        {"%token '\\", "multicharacter literal tokens NOT supported", 1},
+        {"%token <abc\n>", "unterminated type name", 1},
+        {"%token <abc", "unterminated type name", 1},
+        {"%token <" + std::string(1024, 't') + ">\n", "type name too long (1023 max)", 1},
+    });
+}
+
+TEST(ReaderErrors, Declarations) {
+    check_cases({
+        {"", "no input grammar", 1},
+        {"%token A\n\n", "illegal text in %token or %nterm declaration", 3},
+        {"%type <t> A", "illegal %type declaration", 1},
+        {"%left A", "malformatted association declaration", 1},
+        {"\n  x", "Unrecognized char 'x' in declaration section", 2},
+        {"%guard\n", "junk after % in definition section", 1},
+        {"%prec\n", "junk after % in definition section", 1},
+        {"%Token A\n", "junk after % in definition section", 1},
+        {"%1\n", "junk after % in definition section", 1},
+        {"%type2\n", "ill-formed %type declaration", 1},
+        {"%{\nint a;\n", "unterminated %{ definition", 3},
+        {"%{\nchar *s = \"abc\n%}\n", "unterminated string", 2},
+        {"%{\nchar *s = \"abc\\", "unterminated string", 2},
+        {"%{\n/* %} \n", "unterminated comment in %{ definition", 3},
+        {"%token X\n%nterm X\n", "symbol X redefined", 2},
+        {"%nterm X\n%left X\n", "symbol X redefined", 2},
+        {"%nterm 'x'\n", "symbol 'x' redefined", 1},
+        {"%type <a> X\n%token <b> X\n", "type redeclaration for X", 2},
+        {"%left <a> X <b> X\n", "type redeclaration for X", 1},
+        {"%token A, B\n", "illegal text in %token or %nterm declaration", 1},
+        {"%token 5\n", "illegal text in %token or %nterm declaration", 1},
+        {"%token A 5 6\n", "illegal text in %token or %nterm declaration", 1},
+        {"%start a\n%start b\n", "multiple start declarations", 2},
+        {"%start <t>\n", "illegal start declaration", 1},
+        {"%type X\n", "ill-formed %type declaration", 1},
+        {"%type <t> A 5\n", "illegal %type declaration", 1},
+        {"%left A , 5\n", "illegal text in association declaration", 1},
+        {"%right :\n", "malformatted association declaration", 1},
+        {"%union {int a;}\n%union {int b;}\n", "multiple %union declarations", 2},
+        {"%union { int a; /* x\n", "unterminated comment", 2},
+        {"%union { int a;\n", "no input grammar", 2},
+        // Numbers wrap at 16 bits; a negative user number cannot index the
+        // token translation.
+        {"%token A 40000\n", "token number -25536 of A is out of range", 1},
+    });
+}
+
+TEST(ReaderErrors, Actions) {
+    check_cases({
+        {"%%\na : { x(); \n", "unmatched '{'", 3},
+        {"%%\na : { x = \"abc\n\"; } ;\n", "unterminated string", 2},
+        {"%%\na : { x = 'a\n'; } ;\n", "unterminated string", 2},
+        // No line comments: the apostrophe starts a character constant.
+        {"%%\na : { // it's\n } ;\n", "unterminated string", 2},
+        {"%%\na : { /* x\n", "unterminated comment", 3},
+        {"%%\na : { $x = 1; } ;\n", "$x is illegal", 2},
+        {"%%\na : { $<t>x = 1; } ;\n", "$x is illegal", 2},
+        {"%%\na : { $", "unmatched '{'", 2},
+        {"%%\na : { @0 } ;\n", "illegal @-construct", 2},
+        {"%%\na : { $<" + std::string(1024, 't') + ">$ } ;\n", "type name too long (1023 max)", 2},
+        {"%%\na : { @ } ;\n", "illegal @-construct", 2},
+        {"%token b\n%%\na : b { $2 } ;\n", "illegal $ value", 3},
+        {"%token b\n%%\na : b { $<t>2 } {$3} b ;\n", "illegal $ value", 3},
+    });
+}
+
+TEST(ReaderErrors, Rules) {
+    check_cases({
+        {"%%\n", "no input grammar", 2},
+        {"%%\n%%\nint x;\n", "no input grammar", 2},
+        {"%%\na b ;\n", "ill-formed rule", 2},
+        {"%%\n| a ;\n", "grammar starts with vertical bar", 2},
+        {"%token T\n%%\nT : ;\n", "rule given for T, which is a token", 3},
+        {"%%\n'x' : ;\n", "rule given for 'x', which is a token", 2},
+        {"%%\na : %guard x ;\n", "%guard present but %semantic_parser not specified", 2},
+        {"%token b T\n%%\na : b { x(); } %prec T { y(); } ;\n", "two actions at end of one rule", 3},
+        {"%%\na : ; ;\n", "illegal input", 2},
+        {"%%\na : ;\n%left X\n", "illegal input", 3},
+        {"%%\n:\n", "illegal input", 2},
+        {"%%\na : %prec ;\n", "illegal input", 2},
+        {"%%\na : b = { x(); } ;\n", "illegal input", 2},
+        {"%%\n%type a ;\n", "ill-formed %type declaration", 2},
+        {"%%\n%type <t> a\n%type <u> a\n", "type redeclaration for a", 3},
+    });
+}
+
+TEST(ReaderErrors, Packing) {
+    check_cases({
+        {"%token A 300 B 300\n%%\ns : A B ;\n", "tokens A and B both assigned number 300", 4},
+        {"%token FOO 256\n%%\ns : FOO ;\n", "tokens error and FOO both assigned number 256", 4},
+        {"%token T\n%start T\n%%\ns : T ;\n", "the start symbol T is a token", 5},
+        {"%start x\n%%\ns : ;\n", "the start symbol x is undefined", 4,
+         "symbol x used, not defined as token, and no rules for it\n"},
+        {"%nterm x\n%start x\n%%\ns : ;\n", "the start symbol x is undefined", 5},
+    });
+}
+
+TEST(ReaderErrors, SemanticParserGuards) {
+    check_cases({
+        {"%semantic_parser\n%%\na : %guard x\n", "unterminated %guard clause", 4},
+        {"%semantic_parser\n%%\na : %guard x } ;\n", "unmatched right brace ('}')", 3},
+        {"%semantic_parser\n%token b\n%%\na : b {x();} %guard y {z();} ;\n",
+         "two actions at end of one rule", 4},
+    });
+}
+
+// Hostile input ends the run cleanly, with a message and exit code 1.
+TEST(ReaderErrors, HostileInput) {
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 20; ++round) {
+        std::string bytes(2000, '\0');
+        for (auto &b : bytes) b = static_cast<char>(random() & 0xFF);
+        SCOPED_TRACE(round);
+        std::string err = run_failing(bytes);
+        EXPECT_EQ(err.rfind("\"g.y\", line ", 0), 0u) << err;
+    }
+    // Random bytes after a valid start: the scanner sees them in the rules
+    // section and the action copier too.
+    for (int round = 0; round < 20; ++round) {
+        std::string bytes = "%%\na : b {";
+        for (int i = 0; i < 2000; ++i) bytes.push_back(static_cast<char>(random() & 0xFF));
+        SCOPED_TRACE(round);
+        std::string err = run_failing(bytes);
+        EXPECT_EQ(err.rfind("\"g.y\", line ", 0), 0u) << err;
+    }
+    // A NUL byte is an ordinary unknown character.
+    EXPECT_EQ(run_failing(std::string("%token A\n\0\n", 11)),
+              fatal_line(2, "illegal text in %token or %nterm declaration"));
+}

@@ -1,0 +1,133 @@
+// The text the reader copies and writes: the banner, the %{ block, the
+// %union, the default definitions, the action arms and the warnings.
+#include <string>
+
+#include "reader_fixture.h"
+
+using reader_test::read_text;
+
+namespace {
+
+const std::string default_definitions =
+    "\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n\t   int first_line;\n"
+    "\t  int first_column;\n      int last_line;\n\t    int last_column;\n\t    char *text;\n   }\n"
+    "  yyltype;\n\n#define YYLTYPE yyltype\n#endif\n\n"
+    "#define\tYYACCEPT\treturn(0)\n#define\tYYABORT\treturn(1)\n#define\tYYERROR\treturn(1)\n";
+const std::string default_value_type = "#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n";
+
+// The arms between the framing that the output phase writes.
+std::string arms(const std::string &actions) {
+    size_t first = actions.find("\ncase ");
+    size_t last = actions.rfind("break;}");
+    if (first == std::string::npos || last == std::string::npos) return "";
+    return actions.substr(first, last + 7 - first);
+}
+
+}  // namespace
+
+TEST(ReaderCopiedText, BannerUsesTheNameAsTyped) {
+    auto r = read_text("%%\ns : ;\n", "dir/calc.y");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.table.rfind("\n/*  A Murla parser, made from dir/calc.y  */\n\n", 0), 0u);
+}
+
+TEST(ReaderCopiedText, DeclarationsTextInOrder) {
+    auto r = read_text(
+        "%token A\n"
+        "%{\n"
+        "int pct = 5 % 3; char *s = \"%}\"; /* %} */ char c = '%';\n"
+        "%}\n"
+        "%union /* first */ {\n"
+        "  int i; /* } */\n"
+        "  struct { int x; } s;\n"
+        "};\n"
+        "%start s\n"
+        "%%\n"
+        "s : A ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.attrs,
+              "#line 2 \"g.y\"\n"
+              "\nint pct = 5 % 3; char *s = \"%}\"; /* %} */ char c = '%';\n"
+              "\n#line 5 \"g.y\"\n"
+              "typedef union /* first */ {\n  int i; /* } */\n  struct { int x; } s;\n} YYSTYPE;\n" +
+                  default_definitions);
+    EXPECT_EQ(r.grammar.start_symbol, 4);
+    EXPECT_EQ(r.grammar.rule_line[1], 11);  // the %union text kept the line count
+}
+
+TEST(ReaderCopiedText, UnionWithoutSemicolonAndDefaultValueType) {
+    auto r = read_text("%union{int i;}%token A\n%%\ns : A ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.attrs, "\n#line 1 \"g.y\"\ntypedef union{int i;} YYSTYPE;\n" + default_definitions);
+    EXPECT_TRUE(r.grammar.union_declared_flag);
+
+    auto plain = read_text("%%\ns : ;\n");
+    ASSERT_EQ(plain.exit_code, 0) << plain.err;
+    EXPECT_EQ(plain.attrs, default_definitions + default_value_type);
+}
+
+TEST(ReaderCopiedText, ActionArm) {
+    auto r = read_text("%token a b c\n%%\ns : a\n | b\n | c\n | a b\n"
+                       "\n\n\n\n\n"
+                       " | a b c { $$ = $1 + $3; }\n ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(arms(r.actions), "\ncase 5:\n#line 12 \"g.y\"\n{ yyval = yyvsp[-2] + yyvsp[0]; ;\n    break;}");
+    EXPECT_EQ(r.err, "");
+
+    auto empty = read_text("%token a\n%%\ns : a\n | a\n\n\n | a { } ;\n");
+    EXPECT_EQ(arms(empty.actions), "\ncase 3:\n#line 7 \"g.y\"\n{ ;\n    break;}");
+}
+
+TEST(ReaderCopiedText, ActionBodyTranslation) {
+    struct Case {
+        const char *rule;  // right-hand side and action of "x : ..."
+        const char *body;  // the arm's body between "{" and ";\n    break;}"
+    };
+    const Case cases[] = {
+        {"A B { $$ = $2; }", " yyval.v = yyvsp[0].w; "},
+        {"A { $<t>3 = $<u>$; }", " yyvsp[2].t = yyval.u; "},
+        {"A B C { $0 $-1 $- }", " yyvsp[-3] yyvsp[-4] yyvsp[-3] "},
+        {"A B C { @1 @3 @12 }", " yylsp[-2] yylsp[0] yylsp[9] "},
+        {"A { if (x) { y(); } }", " if (x) { y(); } "},
+        {"A { s = \"$1 } @2 \\\" {\"; c = '}'; d = '\\''; /* $$ } ** */ }",
+         " s = \"$1 } @2 \\\" {\"; c = '}'; d = '\\''; /* $$ } ** */ "},
+        {"A { a = b / c; d = e //f\n; }", " a = b / c; d = e //f\n; "},
+        {"A { $1 } B { $$ = $2 + $3; }", " yyval.v = yyvsp[-1] + yyvsp[0].w; "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        auto r = read_text(std::string("%union { int v; }\n%type <v> x A\n%token <w> B C\n%%\nx : ") + c.rule +
+                           " ;\n");
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        std::string arm = arms(r.actions);
+        size_t last_arm = arm.rfind("\ncase ");
+        arm = arm.substr(last_arm);
+        size_t open = arm.find("\"g.y\"\n{") + 7;
+        EXPECT_EQ(arm.substr(open, arm.size() - open - 13), c.body);
+        EXPECT_EQ(arm.substr(arm.size() - 13), ";\n    break;}");
+    }
+}
+
+TEST(ReaderCopiedText, UntypedValueWarnings) {
+    auto r = read_text("%union { int v; }\n%token A\n%%\nx : A\n { $$ = $1; $0; $<t>1; } ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "g.y:5:  warning:  $$ of 'x' has no declared type.\n"
+              "g.y:5: warning:  $1 of 'x' has no declared type.\n"
+              "g.y:5: warning:  $0 of 'x' has no declared type.\n");
+    // Without a %union untyped references are copied silently.
+    EXPECT_EQ(read_text("%token A\n%%\nx : A { $$ = $1; } ;\n").err, "");
+}
+
+TEST(ReaderCopiedText, DefaultActionTypeClash) {
+    const char *head = "%union { int v; }\n%type <v> x\n%token A\n%token <v> B\n%%\n";
+    auto clash = read_text(std::string(head) + "x : A ;\n");
+    EXPECT_EQ(clash.err, "g.y:6:  warning: type clash ('v' '(null)') on default action\n");
+    EXPECT_EQ(read_text(std::string(head) + "x : B ;\n").err, "");
+    EXPECT_EQ(read_text(std::string(head) + "x : A { $$ = 1; } ;\n").err, "");
+    EXPECT_EQ(read_text(std::string(head) + "x : ;\n").err, "");
+    // A %type line between rules takes effect for the rules after it.
+    auto between = read_text("%token A\n%%\nx : A ;\n%type <t> y z ;\ny : z ;\nz : x ;\n");
+    // y : z has t on both sides; only z : x clashes, since x has no type.
+    EXPECT_EQ(between.err, "g.y:6:  warning: type clash ('t' '(null)') on default action\n");
+}
