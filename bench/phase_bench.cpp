@@ -1,0 +1,258 @@
+// Times every phase after reading on generated grammars of an
+// expression-and-statement language with about 100, 1,000 and 5,000 rules,
+// and reports the peak memory of each run.
+//
+// Each size runs in a child process, so that its peak resident size is its
+// own.  The grammar tables are generated in memory, as the reader would
+// leave them.  Usage: phase_bench [rules ...] (default 100 1000 5000).
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "automaton/derivations.h"
+#include "automaton/lalr.h"
+#include "automaton/lr0_states.h"
+#include "conflicts/resolution.h"
+#include "driver/diagnostics.h"
+#include "driver/files.h"
+#include "driver/options.h"
+#include "output/parser_file.h"
+#include "reader/grammar.h"
+
+namespace {
+
+// Collects symbols and rules by name and fills the grammar tables the way
+// symbol and rule packing does.
+class GrammarMaker {
+public:
+    void token(const std::string &name, int16_t precedence = 0, int16_t assoc = ASSOC_NONE) {
+        tokens_.push_back({name, precedence, assoc});
+    }
+    void rule(const std::string &lhs, const std::vector<std::string> &rhs) {
+        rules_.push_back({lhs, rhs});
+    }
+
+    Grammar make() const {
+        Grammar g;
+        std::map<std::string, int16_t> number;
+        g.symbol_names = {"$", "error", "$illegal."};
+        g.symbol_precedence = {0, 0, 0};
+        g.symbol_assoc = {ASSOC_NONE, ASSOC_NONE, ASSOC_NONE};
+        number["error"] = 1;
+        for (const Token &t : tokens_) {
+            number[t.name] = static_cast<int16_t>(g.symbol_names.size());
+            g.symbol_names.push_back(t.name);
+            g.symbol_precedence.push_back(t.precedence);
+            g.symbol_assoc.push_back(t.assoc);
+        }
+        g.token_count = static_cast<int16_t>(g.symbol_names.size());
+        for (const Rule &r : rules_)
+            if (!number.count(r.lhs)) {
+                number[r.lhs] = static_cast<int16_t>(g.symbol_names.size());
+                g.symbol_names.push_back(r.lhs);
+                g.symbol_precedence.push_back(0);
+                g.symbol_assoc.push_back(ASSOC_NONE);
+            }
+        g.symbol_count = static_cast<int16_t>(g.symbol_names.size());
+        g.nonterminal_count = static_cast<int16_t>(g.symbol_count - g.token_count);
+        g.rule_count = static_cast<int16_t>(rules_.size());
+        g.start_symbol = number.at(rules_.front().lhs);
+        g.max_user_token = 255;
+        g.rule_lhs.assign(g.rule_count + 1, 0);
+        g.rule_rhs_start.assign(g.rule_count + 1, 0);
+        g.rule_precedence.assign(g.rule_count + 1, 0);
+        g.rule_line.assign(g.rule_count + 1, 0);
+        for (int r = 1; r <= g.rule_count; ++r) {
+            g.rule_lhs[r] = number.at(rules_[r - 1].lhs);
+            g.rule_rhs_start[r] = static_cast<int16_t>(g.rule_items.size());
+            g.rule_line[r] = static_cast<int16_t>(r);
+            for (const std::string &name : rules_[r - 1].rhs) {
+                const int16_t symbol = number.at(name);
+                g.rule_items.push_back(symbol);
+                if (symbol < g.token_count) g.rule_precedence[r] = g.symbol_precedence[symbol];
+            }
+            g.rule_items.push_back(static_cast<int16_t>(-r));
+        }
+        g.item_count = static_cast<int16_t>(g.rule_items.size());
+        g.rule_items.push_back(0);
+        return g;
+    }
+
+private:
+    struct Token {
+        std::string name;
+        int16_t precedence, assoc;
+    };
+    struct Rule {
+        std::string lhs;
+        std::vector<std::string> rhs;
+    };
+    std::vector<Token> tokens_;
+    std::vector<Rule> rules_;
+};
+
+constexpr int levels = 4;
+
+std::string expression(int group, int level) {
+    std::string name = "e";
+    name += std::to_string(group);
+    name += '_';
+    name += std::to_string(level);
+    return name;
+}
+
+// A statement language made of `groups` statement kinds.  Each kind has
+// its own keyword and its own four-level expression grammar (two binary
+// operators per level, shared across kinds, with precedence), a unary
+// operator, primaries with calls and argument lists, and an index
+// expression that reaches the next kind's expressions.  One shared
+// conditional statement brings the dangling else.  27 rules a kind plus 6
+// for the program.
+Grammar statement_language(int groups) {
+    GrammarMaker m;
+    for (const char *t : {"ID", "NUM", "';'", "'('", "')'", "'{'", "'}'", "'['", "']'", "','", "ELSE", "IF"})
+        m.token(t);
+    for (int i = 0; i < levels; ++i) {
+        m.token("OPA" + std::to_string(i), static_cast<int16_t>(i + 1), ASSOC_LEFT);
+        m.token("OPB" + std::to_string(i), static_cast<int16_t>(i + 1), i == 2 ? ASSOC_RIGHT : ASSOC_LEFT);
+    }
+    for (int k = 0; k < groups; ++k) m.token("KW" + std::to_string(k));
+
+    m.rule("program", {"stmts"});
+    m.rule("stmts", {"stmts", "stmt"});
+    m.rule("stmts", {});
+    m.rule("block", {"'{'", "stmts", "'}'"});
+    m.rule("stmt", {"IF", "'('", expression(0, 0), "')'", "stmt"});
+    m.rule("stmt", {"IF", "'('", expression(0, 0), "')'", "stmt", "ELSE", "stmt"});
+    for (int k = 0; k < groups; ++k) {
+        const std::string g = std::to_string(k), kw = "KW" + g, s = "s" + g;
+        auto e = [&](int level) { return expression(k, level); };
+        m.rule("stmt", {s});
+        m.rule(s, {kw, e(0), "';'"});
+        m.rule(s, {kw, "'('", e(0), "')'", "block"});
+        m.rule(s, {kw, "'['", e(0), "']'", "block", "ELSE", "block"});
+        for (int i = 0; i < levels; ++i) {
+            m.rule(e(i), {e(i), "OPA" + std::to_string(i), e(i + 1)});
+            m.rule(e(i), {e(i), "OPB" + std::to_string(i), e(i + 1)});
+            m.rule(e(i), {e(i + 1)});
+        }
+        const std::string prim = "prim" + g, args = "args" + g, list = "list" + g;
+        m.rule(e(levels), {"OPB0", e(levels)});
+        m.rule(e(levels), {prim});
+        m.rule(prim, {"ID"});
+        m.rule(prim, {"NUM"});
+        m.rule(prim, {"'('", e(0), "')'"});
+        m.rule(prim, {"ID", "'('", args, "')'"});
+        m.rule(prim, {kw, "'['", expression((k + 1) % groups, 0), "']'"});
+        m.rule(args, {});
+        m.rule(args, {list});
+        m.rule(list, {e(0)});
+        m.rule(list, {list, "','", e(0)});
+    }
+    return m.make();
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Times {
+    double derivations = 0, lr0 = 0, lalr = 0, conflicts = 0, output = 0;
+};
+
+// One full run of the phases; returns their times.
+Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_states) {
+    Grammar grammar = source;
+    table_output = std::tmpfile();
+    action_output = std::tmpfile();
+    attrs_output = std::tmpfile();
+    skeleton_input = std::tmpfile();
+    grammar_input = std::tmpfile();
+    grammar_file_name = "bench.y";
+    Times t;
+    auto start = std::chrono::steady_clock::now();
+    Derivations derivations = set_derivations(grammar);
+    set_nullable(grammar, derivations);
+    t.derivations = seconds_since(start);
+
+    start = std::chrono::steady_clock::now();
+    Lr0Automaton automaton = build_lr0_states(grammar, derivations);
+    t.lr0 = seconds_since(start);
+
+    start = std::chrono::steady_clock::now();
+    LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
+    t.lalr = seconds_since(start);
+
+    start = std::chrono::steady_clock::now();
+    ConflictResults conflicts = resolve_conflicts(grammar, tables);
+    t.conflicts = seconds_since(start);
+    states = automaton.state_count;
+    gotos = tables.goto_count;
+    conflict_states = 0;
+    for (uint8_t flag : conflicts.state_has_conflicts) conflict_states += flag;
+
+    start = std::chrono::steady_clock::now();
+    write_parser_file(grammar, automaton, tables, conflicts);
+    t.output = seconds_since(start);
+    for (FILE *f : {table_output, action_output, attrs_output, skeleton_input, grammar_input}) std::fclose(f);
+    return t;
+}
+
+void measure(int wanted_rules) {
+    const int groups = std::max(1, (wanted_rules - 6 + 13) / 27);
+    const Grammar grammar = statement_language(groups);
+    int states = 0, gotos = 0, conflict_states = 0;
+    // The best of a few runs, to keep out noise from the rest of the machine.
+    const int runs = wanted_rules > 2000 ? 3 : 10;
+    Times best;
+    for (int run = 0; run < runs; ++run) {
+        const Times t = run_once(grammar, states, gotos, conflict_states);
+        if (run == 0 || t.derivations < best.derivations) best.derivations = t.derivations;
+        if (run == 0 || t.lr0 < best.lr0) best.lr0 = t.lr0;
+        if (run == 0 || t.lalr < best.lalr) best.lalr = t.lalr;
+        if (run == 0 || t.conflicts < best.conflicts) best.conflicts = t.conflicts;
+        if (run == 0 || t.output < best.output) best.output = t.output;
+    }
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const double total = best.derivations + best.lr0 + best.lalr + best.conflicts + best.output;
+    std::printf("%6d rules %5d symbols %6d states %6d gotos %4d conflict states | "
+                "derivations+nullable %8.3f ms  lr0 %8.3f ms  lalr %8.3f ms  conflicts %8.3f ms  "
+                "output %8.3f ms  total %8.3f ms | peak rss %ld KiB\n",
+                grammar.rule_count, grammar.symbol_count, states, gotos, conflict_states,
+                best.derivations * 1e3, best.lr0 * 1e3, best.lalr * 1e3, best.conflicts * 1e3,
+                best.output * 1e3, total * 1e3, usage.ru_maxrss);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = {100, 1000, 5000};
+    for (int size : sizes) {
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0) {
+            try {
+                measure(size);
+            } catch (const RunEnd &end) {
+                std::fflush(stderr);
+                _exit(end.code);
+            }
+            std::fflush(stdout);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::fprintf(stderr, "run of %d rules ended with status %d\n", size, status);
+    }
+}
