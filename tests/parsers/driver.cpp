@@ -1,0 +1,233 @@
+// The normal parser driver end to end: grammars are generated with murla,
+// compiled with the C compiler and run on token sequences.
+#include "parsers/parser_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace parser_test;
+
+struct Case {
+    std::string input;
+    std::string expected;  // standard output of the harness
+};
+
+// Builds `grammar` (strict C89, warnings are errors, plus `extra_flags`)
+// and checks the output of each case.
+void check_cases(const std::string &grammar, const std::vector<Case> &cases, const std::string &extra_flags = "") {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", grammar));
+    RunResult built = compile(dir, MURLA_C_COMPILER, c_flags("c89") + " -Werror " + extra_flags, "g.tbc", "g");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+    for (const auto &each : cases) {
+        RunResult run = run_on(dir, "g", each.input);
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.out, each.expected) << "input: " << each.input;
+    }
+}
+
+// Values, locations, reductions in order, mid-rule actions, empty rules and
+// the exits an action can take.
+const std::string kValues = prologue() + R"(
+%token NUM
+%%
+top	: items			{ printf("sum %d\n", $1); }
+	;
+items	: item			{ printf("first %d\n", $1); }
+	| items ',' item	{ $$ = $1 + $3; printf("add %d\n", $3); }
+	;
+item	: NUM
+	| '(' { printf("open at %d\n", @1.first_column); } items ')'
+		{ $$ = 10 * $3; printf("group %d-%d\n", @1.first_column, @4.last_column); }
+	| '[' opt ']'
+		{ $$ = $2;
+		  printf("opt %d.%d-%d.%d\n", @2.first_line, @2.first_column, @2.last_line, @2.last_column); }
+	| '!'			{ YYACCEPT; }
+	| '?'			{ YYABORT; }
+	;
+opt	: /* empty */
+	| NUM NUM
+	;
+)";
+
+TEST(Driver, ValuesLocationsAndReductionOrder) {
+    check_cases(kValues, {
+        // $$ defaults to $1 (item : NUM, opt : NUM NUM), an empty rule has
+        // the value 0 and an empty location at the end of the '[' before
+        // it, a two-token rule spans both tokens, and the mid-rule action
+        // counts as an element ($3 is the inner items, @4 the ')').
+        {"1,(2,3),[],[4 5]",
+         "first 1\nopen at 3\nfirst 2\nadd 3\ngroup 3-7\nadd 50\nopt 1.9-1.9\nadd 0\n"
+         "opt 1.13-1.15\nadd 4\nsum 55\nresult 0 nerrs 0\n"},
+        {"7", "first 7\nsum 7\nresult 0 nerrs 0\n"},
+    });
+}
+
+TEST(Driver, AcceptRejectAndActionExits) {
+    check_cases(kValues, {
+        {"1,!,2", "first 1\nresult 0 nerrs 0\n"},                       // YYACCEPT
+        {"1,?", "first 1\nresult 1 nerrs 0\n"},                         // YYABORT
+        {"1,,2", "first 1\nerror: syntax error\nresult 1 nerrs 1\n"},   // no error rule
+        {"", "error: syntax error\nresult 1 nerrs 1\n"},                // empty input
+        // Default reductions run before the error shows.
+        {"1 2", "first 1\nsum 1\nerror: syntax error\nresult 1 nerrs 1\n"},
+        {"(1", "open at 1\nfirst 1\nerror: syntax error\nresult 1 nerrs 1\n"},  // end of input too early
+    });
+}
+
+// Statements with error rules; YYERROR, yyerrok and YYRECOVERING().
+const std::string kRecover = prologue() + R"(
+%token NUM
+%%
+prog	: /* empty */
+	| prog stmt
+	;
+stmt	: NUM ';'		{ printf("stmt %d\n", $1); }
+	| NUM '=' NUM ';'	{ if ($1 != $3) YYERROR; printf("equal %d\n", $1); }
+	| error ';'		{ printf("recovered %d\n", YYRECOVERING()); }
+	| error '!'		{ yyerrok; printf("reset %d\n", YYRECOVERING()); }
+	;
+)";
+
+TEST(Driver, ErrorRecovery) {
+    check_cases(kRecover, {
+        // An error in the middle: reported once, the rest is parsed.
+        {"1 ; 2 2 ; 3 ;", "stmt 1\nerror: syntax error\nrecovered 1\nstmt 3\nresult 0 nerrs 1\n"},
+        // Several states are popped to reach one that shifts error.
+        {"1 ; 2 = + ; 3 ;", "stmt 1\nerror: syntax error\nrecovered 1\nstmt 3\nresult 0 nerrs 1\n"},
+        // A second error before three tokens were shifted is not reported.
+        {"1 ; 2 2 ; + ; 4 ;",
+         "stmt 1\nerror: syntax error\nrecovered 1\nrecovered 1\nstmt 4\nresult 0 nerrs 1\n"},
+        // After three shifted tokens the next error is reported again.
+        {"2 2 ; 3 ; + ;", "error: syntax error\nrecovered 1\nstmt 3\nerror: syntax error\nrecovered 1\nresult 0 nerrs 2\n"},
+        // yyerrok ends recovery at once.
+        {"2 2 ! + ;", "error: syntax error\nreset 0\nerror: syntax error\nrecovered 1\nresult 0 nerrs 2\n"},
+        // YYERROR recovers without a message and without counting an error.
+        {"1 = 2 ; ; 3 ;", "recovered 1\nstmt 3\nresult 0 nerrs 0\n"},
+        {"1 = 1 ;", "equal 1\nresult 0 nerrs 0\n"},
+        // End of input while recovering ends the parse.
+        {"1 ; 2", "stmt 1\nerror: syntax error\nresult 1 nerrs 1\n"},
+        {"1 ; 2 2", "stmt 1\nerror: syntax error\nresult 1 nerrs 1\n"},
+    });
+}
+
+TEST(Driver, TraceAndVerboseMessages) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", kRecover));
+    RunResult built = compile(dir, MURLA_C_COMPILER,
+                              c_flags("c89") + " -Werror -DYYDEBUG=1 -DYYERROR_VERBOSE=1", "g.tbc", "g");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+
+    // The verbose message names the token and what the state expects; the
+    // trace is off until yydebug is set.
+    RunResult quiet = run_on(dir, "g", "2 2 ; 3 ;");
+    EXPECT_EQ(quiet.out,
+              "error: syntax error, unexpected NUM, expecting ';' or '='\nrecovered 1\nstmt 3\n"
+              "result 0 nerrs 1\n");
+    EXPECT_EQ(quiet.err, "");
+
+    RunResult traced = run_on(dir, "g", "2 2 ; 3 ;", true);
+    EXPECT_EQ(traced.out, quiet.out);
+    // "stmt : error ';'" is rule 5, on line 13 of g.y.
+    for (const char *line : {"Shifting NUM, entering state", "Syntax error in state", "on NUM",
+                             "Error recovery pops state", "Shifting error, entering state",
+                             "Discarding NUM", "Reducing by rule 5 (line 13)", "Parse ends with 0"})
+        EXPECT_NE(traced.err.find(line), std::string::npos) << line << "\n" << traced.err;
+
+    RunResult first = run_on(dir, "g", "; 1 ;");
+    EXPECT_EQ(first.out.substr(0, first.out.find('\n')),
+              "error: syntax error, unexpected ';', expecting end of input or NUM");
+}
+
+// Scanner values that the grammar does not know: end of input for every
+// value <= 0, the illegal token for every other unknown value, both with
+// the identity translation and with a translation table; compiled with the
+// sanitizers so that any read outside a table fails the run.
+TEST(Driver, OutOfRangeScannerValues) {
+    const std::string identity = prologue() + R"(
+%token NUM OTHER
+%%
+s	: NUM OTHER	{ printf("ok\n"); }
+	;
+)";
+    const std::string table = prologue() + R"(
+%token NUM
+%%
+s	: NUM 'x'	{ printf("ok\n"); }
+	;
+)";
+    const std::string flags = "-DYYERROR_VERBOSE=1 -fsanitize=address,undefined -fno-sanitize-recover=all";
+    const std::string illegal = "error: syntax error, unexpected $illegal., expecting ";
+    const std::string end = "error: syntax error, unexpected end of input, expecting ";
+    const std::string failed = "result 1 nerrs 1\n";
+
+    // Internal numbers: NUM 3, OTHER 4, and 5 is the nonterminal s.
+    check_cases(identity, {
+        {"1 #4", "ok\nresult 0 nerrs 0\n"},
+        {"1 #5", illegal + "OTHER\n" + failed},
+        {"1 #6", illegal + "OTHER\n" + failed},
+        {"1 #32767", illegal + "OTHER\n" + failed},
+        {"1 #2147483647", illegal + "OTHER\n" + failed},
+        {"1 #-1", end + "OTHER\n" + failed},
+        {"1 #-2147483648", end + "OTHER\n" + failed},
+        {"#3 #4", "ok\nresult 0 nerrs 0\n"},
+    }, flags);
+
+    // User numbers: error 256, $illegal. 257, NUM 258, 'x' 120; the table
+    // has 259 entries.
+    check_cases(table, {
+        {"1 x", "ok\nresult 0 nerrs 0\n"},
+        {"1 #120", "ok\nresult 0 nerrs 0\n"},
+        {"1 #121", illegal + "'x'\n" + failed},
+        {"1 #257", illegal + "'x'\n" + failed},
+        {"1 #259", illegal + "'x'\n" + failed},
+        {"1 #100000", illegal + "'x'\n" + failed},
+        {"1 #2147483647", illegal + "'x'\n" + failed},
+        {"1 #0", end + "'x'\n" + failed},
+        {"1 #-200", end + "'x'\n" + failed},
+        {"#258 x", "ok\nresult 0 nerrs 0\n"},
+    }, flags);
+}
+
+// Nesting that needs deep stacks: the stacks grow from YYINITDEPTH up to
+// YYMAXDEPTH and the parse stops with 2 beyond that.
+const std::string kDeep = prologue() + R"(
+%token NUM
+%%
+top	: s		{ printf("depth %d\n", $1); }
+	;
+s	: '(' s ')'	{ $$ = $2 + 1; }
+	| NUM
+	;
+)";
+
+std::string nested(int depth) { return std::string(depth, '(') + "0" + std::string(depth, ')'); }
+
+TEST(Driver, StackGrowthAndLimit) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", kDeep));
+    const std::string sanitize = " -Werror -fsanitize=address,undefined -fno-sanitize-recover=all";
+    std::vector<RunResult> builds = run_parallel(dir, {
+        "'" MURLA_C_COMPILER "' " + c_flags("c89") + sanitize + " g.tbc -o default 2>&1",
+        "'" MURLA_C_COMPILER "' " + c_flags("c89") + sanitize + " -DYYMAXDEPTH=250000 g.tbc -o large 2>&1",
+        "'" MURLA_C_COMPILER "' " + c_flags("c89") + sanitize + " -DYYINITDEPTH=2 -DYYMAXDEPTH=20 g.tbc -o small 2>&1",
+    });
+    for (const auto &built : builds) ASSERT_EQ(built.exit_code, 0) << built.out;
+
+    const std::string overflow = "error: parser stack overflow\nresult 2 nerrs 0\n";
+    // The default limit of 10000 entries.
+    EXPECT_EQ(run_on(dir, "default", nested(9990)).out, "depth 9990\nresult 0 nerrs 0\n");
+    EXPECT_EQ(run_on(dir, "default", nested(100000)).out, overflow);
+    // A raised limit lets 100,000 levels through.
+    EXPECT_EQ(run_on(dir, "large", nested(100000)).out, "depth 100000\nresult 0 nerrs 0\n");
+    // Small stacks grow 2, 4, 8, 16 and then stop at 20 entries: state 0,
+    // the parentheses, the NUM and the s above it.
+    EXPECT_EQ(run_on(dir, "small", nested(17)).out, "depth 17\nresult 0 nerrs 0\n");
+    EXPECT_EQ(run_on(dir, "small", nested(18)).out, overflow);
+}
+
+}  // namespace

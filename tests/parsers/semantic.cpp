@@ -1,0 +1,105 @@
+// The semantic parser driver: guards run before each reduction with the
+// stacks placed at the rule's first element, a guard that sets yyerror
+// makes a syntax error reported through yyreport, and actions run in
+// yyaction.  The fixed texts are old-style C, so this mode compiles as
+// gnu89; their own warnings are switched off.
+#include "parsers/parser_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace parser_test;
+
+const char *const kSemanticFlags =
+    "-std=gnu89 -Wall -Wextra -Wno-implicit-int -Wno-return-type -Wno-unused-parameter -Werror -O2";
+
+// The harness with yyreport in place of yyerror, which is an int here.
+const std::string kSemanticHarness = std::string(kHarness) + R"(
+void yyreport(const char *message)
+{
+  printf("error: %s\n", message);
+}
+)";
+
+const std::string kGuarded = "%semantic_parser\n%{\n#define HARNESS_NO_YYERROR\n%}\n" + prologue() + R"(
+%token NUM
+%%
+prog	: /* empty */
+	| prog stmt
+	;
+stmt	: pair ';'	{ printf("pair %d\n", $1); }
+	| quot ';'	{ printf("quotient %d\n", $1); }
+	| error ';'	{ printf("recovered\n"); }
+	;
+pair	: NUM NUM
+	  %guard yyerror = $1 > $2
+		{ $$ = 100 * $1 + $2; printf("pair at %d-%d\n", @1.first_column, @2.last_column); }
+	;
+quot	: NUM '/' NUM
+	  %guard yyerror = $3 == 0, yymsg = "division by zero"
+		{ $$ = $1 / $3; }
+	;
+)";
+
+TEST(Semantic, GuardsRefuseReductionsAsSyntaxErrors) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", kGuarded, kSemanticHarness));
+    EXPECT_TRUE(dir.exists("g.sth"));
+    ASSERT_TRUE(dir.exists("g.gdc"));
+    RunResult built = compile(dir, MURLA_C_COMPILER, kSemanticFlags, "-x c g.tbc -x c g.gdc", "g");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+
+    struct Case {
+        const char *input;
+        const char *expected;
+    } cases[] = {
+        // Accepted pairs and quotients; the guard reads $1, $2 and $3.
+        {"1 2 ; 6 / 2 ; 7 7 ;", "pair at 1-3\npair 102\nquotient 3\npair at 15-17\npair 707\nresult 0 nerrs 0\n"},
+        // A refusal without a message reports "syntax error", one with a
+        // message reports it; both recover through "error ';'" and the
+        // statements after them still parse.
+        {"1 2 ; 5 3 ; 6 / 2 ; 6 / 0 ; 4 5 ;",
+         "pair at 1-3\npair 102\nerror: syntax error\nrecovered\nquotient 3\n"
+         "error: division by zero\nrecovered\npair at 29-31\npair 405\nresult 0 nerrs 2\n"},
+        // A plain syntax error goes the same way.
+        {"1 ; 2 3 ;", "error: syntax error\nrecovered\npair at 5-7\npair 203\nresult 0 nerrs 1\n"},
+        // A refusal at the end of input cannot be recovered from.
+        {"9 1", "error: syntax error\nresult 1 nerrs 1\n"},
+    };
+    for (const auto &each : cases) {
+        RunResult run = run_on(dir, "g", each.input);
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.out, each.expected) << each.input;
+    }
+}
+
+// The declarations file is included twice in the parser; with a %union the
+// second copy of the union gets another name.  With and without %union,
+// and with a %union on several lines and with comments, the parser and the
+// guard file compile.
+TEST(Semantic, DeclarationsIncludedTwiceCompile) {
+    const std::string with_union = "%semantic_parser\n%{\n#define HARNESS_NO_YYERROR\n%}\n" +
+                                   prologue("(lval).n = (v)") + R"(
+%union {
+  int n;   /* the value of NUM */
+  long total;
+}
+%token <n> NUM
+%type <total> sum
+%%
+sum	: NUM		{ $$ = $1; }
+	| sum '+' NUM	%guard yyerror = $3 > 99 { $$ = $1 + $3; printf("%ld\n", $$); }
+	;
+)";
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "u", with_union, kSemanticHarness));
+    RunResult built = compile(dir, MURLA_C_COMPILER, kSemanticFlags, "-x c u.tbc -x c u.gdc", "u");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+    EXPECT_EQ(run_on(dir, "u", "1 + 2 + 3").out, "3\n6\nresult 0 nerrs 0\n");
+    EXPECT_EQ(run_on(dir, "u", "1 + 200").out, "error: syntax error\nresult 1 nerrs 1\n");
+}
+
+}  // namespace

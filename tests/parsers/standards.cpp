@@ -1,0 +1,122 @@
+// Generated parsers compile without a warning as C89, C99, C11, C17 and
+// C++17, in every mode of the driver, and behave the same in each.
+#include "parsers/parser_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace parser_test;
+
+struct Build {
+    std::string program;
+    std::string command;
+};
+
+// One C compile for each standard and one C++ compile of `source`; the C++
+// one names `cxx_extra` too.  Every compile treats warnings as errors.
+std::vector<Build> all_builds(const std::string &source, const std::string &stem, const std::string &defines,
+                              const std::string &cxx_extra) {
+    std::vector<Build> builds;
+    for (const char *standard : {"c89", "c99", "c11", "c17"}) {
+        std::string program = stem + "_" + standard;
+        builds.push_back({program, "'" MURLA_C_COMPILER "' " + c_flags(standard) + " -Werror " + defines + " " +
+                                       source + " -o " + program + " 2>&1"});
+    }
+    std::string program = stem + "_cxx";
+    builds.push_back({program, "'" MURLA_CXX_COMPILER "' -std=c++17 -Wall -Wextra -O2 -Werror " + cxx_extra + " " +
+                                   defines + " -x c++ " + source + " -o " + program + " 2>&1"});
+    return builds;
+}
+
+// In C++ the string literals of the generated yytname table initialise
+// `char *` elements, which draws -Wwrite-strings; nothing else may warn.
+const char *const kCxxTableWarning = "-Wno-write-strings";
+
+std::vector<RunResult> build_all(const TempDir &dir, const std::vector<Build> &builds) {
+    std::vector<std::string> commands;
+    for (const auto &each : builds) commands.push_back(each.command);
+    return run_parallel(dir, commands);
+}
+
+TEST(Standards, CalculatorCompilesCleanlyEverywhere) {
+    TempDir dir;
+    dir.write("calc.y", test_support::read_file(MURLA_SOURCE_DIR "/examples/calc/calc.y"));
+    RunResult generated = test_support::run_murla(dir.path(), {"calc.y"});
+    ASSERT_EQ(generated.exit_code, 0) << generated.err;
+
+    std::vector<Build> builds = all_builds("calc.tbc", "plain", "", kCxxTableWarning);
+    for (auto &each : all_builds("calc.tbc", "debug", "-DYYDEBUG=1 -DYYERROR_VERBOSE=1", kCxxTableWarning))
+        builds.push_back(each);
+    std::vector<RunResult> results = build_all(dir, builds);
+
+    dir.write("input.txt", "1 + 2 * 3\n2 * * 3\n-(4 - 6) / 4\n");
+    for (size_t k = 0; k < builds.size(); ++k) {
+        ASSERT_EQ(results[k].exit_code, 0) << builds[k].command << "\n" << results[k].out;
+        RunResult run = test_support::run_program(dir.path(), dir.file(builds[k].program), {"input.txt"});
+        EXPECT_EQ(run.out, "7\n0.5\n") << builds[k].program;
+        bool verbose = builds[k].program.rfind("debug", 0) == 0;
+        EXPECT_EQ(run.err, verbose ? "line 2, column 5: syntax error, unexpected '*', expecting NUM or '-' or '('\n"
+                                   : "line 2, column 5: syntax error\n")
+            << builds[k].program;
+    }
+}
+
+// Without -Wno-write-strings, C++ warns about the yytname table and about
+// nothing else.
+TEST(Standards, OnlyTheNameTableWarnsInCxx) {
+    TempDir dir;
+    dir.write("calc.y", test_support::read_file(MURLA_SOURCE_DIR "/examples/calc/calc.y"));
+    ASSERT_EQ(test_support::run_murla(dir.path(), {"calc.y"}).exit_code, 0);
+    RunResult built = compile(dir, MURLA_CXX_COMPILER, "-std=c++17 -Wall -Wextra -O2 -x c++", "calc.tbc", "calc");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+    std::istringstream lines(built.out);
+    std::string line;
+    int warnings = 0;
+    while (std::getline(lines, line)) {
+        if (line.find("warning:") == std::string::npos) continue;
+        ++warnings;
+        EXPECT_NE(line.find("[-Wwrite-strings]"), std::string::npos) << line;
+    }
+    EXPECT_GT(warnings, 0) << "the yytname table no longer warns: drop -Wno-write-strings from these tests";
+}
+
+// The pure driver and the token-level harness in every language mode: the
+// parse of a sequence with values, locations and a mid-rule action comes
+// out the same.
+TEST(Standards, PureParserCompilesCleanlyEverywhere) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", "%pure_parser\n" + prologue() + R"(
+%token NUM
+%%
+top	: items			{ printf("sum %d at %d-%d\n", $1, @1.first_column, @1.last_column); }
+	;
+items	: item
+	| items ',' item	{ $$ = $1 + $3; }
+	;
+item	: NUM
+	| '(' { printf("open\n"); } items ')'	{ $$ = 10 * $3; }
+	| error
+	;
+)"));
+    std::vector<Build> builds = all_builds("g.tbc", "pure", "", kCxxTableWarning);
+    for (auto &each : all_builds("g.tbc", "pure_debug", "-DYYDEBUG=1 -DYYERROR_VERBOSE=1", kCxxTableWarning))
+        builds.push_back(each);
+    std::vector<RunResult> results = build_all(dir, builds);
+    for (size_t k = 0; k < builds.size(); ++k) {
+        ASSERT_EQ(results[k].exit_code, 0) << builds[k].command << "\n" << results[k].out;
+        RunResult run = run_on(dir, builds[k].program, "1,(2,3), ,4");
+        bool verbose = builds[k].program.rfind("pure_debug", 0) == 0;
+        EXPECT_EQ(run.out, std::string("open\n") +
+                               (verbose ? "error: syntax error, unexpected ',', expecting NUM or '('\n"
+                                        : "error: syntax error\n") +
+                               "sum 55 at 1-11\nresult 0\n")
+            << builds[k].program;
+    }
+}
+
+}  // namespace
