@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "driver/diagnostics.h"
 #include "driver/options.h"
@@ -139,6 +140,28 @@ char *join_name(const char *prefix, int count, const char *suffix) {
     return name;
 }
 
+// Grammar files written on other systems end their lines with a carriage
+// return and a line feed.  The reader counts lines and spots stray control
+// characters on the line feed alone, so such a file is read through an
+// anonymous copy in which every CR LF pair is a single LF.  Files without
+// a carriage return are read as they are.
+static FILE *with_plain_line_ends(FILE *input) {
+    std::string text;
+    char buffer[8192];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, input)) > 0) text.append(buffer, got);
+    std::rewind(input);
+    if (text.find("\r\n") == std::string::npos) return input;
+    FILE *copy = std::tmpfile();
+    if (!copy) return input;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            std::putc(text[i], copy);
+    std::rewind(copy);
+    std::fclose(input);
+    return copy;
+}
+
 int output_base_length(const char *source) {
     size_t length = std::strlen(source);
     if (length >= 2 && source[length - 2] == '.' && source[length - 1] == 'y') length -= 2;
@@ -157,7 +180,7 @@ void form_output_names() {
 
 void open_files() {
     form_output_names();
-    grammar_input = open_or_fail(grammar_file_name, "r");
+    grammar_input = with_plain_line_ends(open_or_fail(grammar_file_name, "r"));
     skeleton_input = open_or_fail("murla.sim", "r");
     if (verbose_flag) report_output = open_or_fail(report_file_name, "w");
     if (defines_flag) defines_output = open_or_fail(defines_file_name, "w");

@@ -215,3 +215,20 @@ TEST(DriverFiles, SemanticParserFilesKeepTextFromBeforeTheSwitch) {
     ASSERT_NE(after, std::string::npos) << attrs;
     EXPECT_LT(before, after);
 }
+
+// A grammar saved with CR LF line ends reads like the same grammar with LF
+// ends: same lines in messages, and no carriage return reaches the parser.
+TEST(DriverFiles, CarriageReturnLineEndsReadAsPlainLineEnds) {
+    TempDir dir;
+    dir.write("crlf.y", "%token NUM\r\n%{\r\nint x;\r\n%}\r\n%%\r\nline : NUM ;\r\n%%\r\nint y;\r\n");
+    auto result = run_murla(dir.path(), {"crlf.y"});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    std::string parser = dir.read("crlf.tbc");
+    EXPECT_EQ(parser.find('\r'), std::string::npos);
+    EXPECT_NE(parser.find("#line 7 \"crlf.y\"\n\nint y;\n"), std::string::npos);
+
+    dir.write("bad.y", "%token NUM\r\n%%\r\nline : NUM ;\r\n  ; ;\r\n");
+    auto bad = run_murla(dir.path(), {"bad.y"});
+    EXPECT_EQ(bad.exit_code, 1);
+    EXPECT_NE(bad.err.find("\"bad.y\", line 4: "), std::string::npos) << bad.err;
+}

@@ -178,10 +178,10 @@ test_support::GrammarSpec random_grammar(std::mt19937 &random) {
     const std::vector<std::string> tokens = {"a", "b", "c"};
     const std::vector<std::string> nonterminals = {"S", "A", "B"};
     auto pick = [&](int n) { return static_cast<int>(random() % n); };
-    test_support::GrammarSpec spec;
+    test_support::GrammarSpec description;
     const int token_count = 1 + pick(3);
     const int nonterminal_count = 1 + pick(3);
-    spec.tokens.assign(tokens.begin(), tokens.begin() + token_count);
+    description.tokens.assign(tokens.begin(), tokens.begin() + token_count);
     const int rules = 2 + pick(5);
     for (int r = 0; r < rules; ++r) {
         // The first rule is S's, so S is the start symbol; every
@@ -193,14 +193,14 @@ test_support::GrammarSpec random_grammar(std::mt19937 &random) {
             text += " " + (symbol < token_count ? tokens[symbol]
                                                 : nonterminals[symbol - token_count]);
         }
-        spec.rules.push_back(text);
+        description.rules.push_back(text);
     }
-    return spec;
+    return description;
 }
 
-std::string describe(const test_support::GrammarSpec &spec) {
+std::string describe(const test_support::GrammarSpec &description) {
     std::string text;
-    for (const std::string &rule : spec.rules) text += rule + " ; ";
+    for (const std::string &rule : description.rules) text += rule + " ; ";
     return text;
 }
 
@@ -217,9 +217,9 @@ TEST(ConflictCanonical, CountsAgreeWithMergedCanonicalAutomaton) {
     int shared_start_kernel = 0;
     int conflicted_states = 0;
     for (int round = 0; round < 400; ++round) {
-        const test_support::GrammarSpec spec = random_grammar(random);
-        SCOPED_TRACE(describe(spec));
-        Grammar grammar = test_support::build_grammar(spec);
+        const test_support::GrammarSpec description = random_grammar(random);
+        SCOPED_TRACE(describe(description));
+        Grammar grammar = test_support::build_grammar(description);
         Derivations derivations = set_derivations(grammar);
         set_nullable(grammar, derivations);
         Lr0Automaton automaton = build_lr0_states(grammar, derivations);

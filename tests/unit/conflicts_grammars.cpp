@@ -29,8 +29,8 @@ struct Generated {
 };
 
 // The phases of a -v run from the grammar tables to the listing.
-Generated generate(const test_support::GrammarSpec &spec) {
-    Grammar grammar = test_support::build_grammar(spec);
+Generated generate(const test_support::GrammarSpec &description) {
+    Grammar grammar = test_support::build_grammar(description);
     Derivations derivations = set_derivations(grammar);
     set_nullable(grammar, derivations);
     Lr0Automaton automaton = build_lr0_states(grammar, derivations);
