@@ -1,6 +1,9 @@
 #include "output/table_packing.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
+#include <tuple>
 
 #include "driver/diagnostics.h"
 #include "driver/files.h"
@@ -20,47 +23,96 @@ private:
     std::vector<bool> taken_;
 };
 
+// The free positions, found without walking over the taken ones: each
+// position leads to the next one that may be free, and the links are
+// shortened as they are followed.  Positions are taken, never given back.
+class FreePositions {
+public:
+    FreePositions() : next_(MAX_TABLE_SIZE + 1) {
+        for (int p = 0; p <= MAX_TABLE_SIZE; ++p) next_[p] = static_cast<int16_t>(p);
+    }
+    // The lowest free position at or above p; MAX_TABLE_SIZE when none is.
+    int at_or_after(int p) {
+        int free = p;
+        while (next_[free] != free) free = next_[free];
+        while (next_[p] != free) {
+            int following = next_[p];
+            next_[p] = static_cast<int16_t>(free);
+            p = following;
+        }
+        return free;
+    }
+    void take(int p) { next_[p] = static_cast<int16_t>(p + 1); }
+
+private:
+    std::vector<int16_t> next_;  // MAX_TABLE_SIZE stays free: the end mark
+};
+
+// The action rows placed so far, one for each set of entries.  The order
+// keeps the vectors of one width and tally together, action rows before
+// goto columns, so an identical earlier vector is always an action row, and
+// all identical rows end up on one base: finding any of them is enough.
+class PlacedRows {
+public:
+    explicit PlacedRows(const TableVectors &vectors) : rows_(SameEntries{&vectors}) {}
+    // An earlier row with the entries of `v`, or -1.
+    int find(int v) const {
+        auto found = rows_.find(v);
+        return found == rows_.end() ? -1 : *found;
+    }
+    void insert(int v) { rows_.insert(v); }
+
+private:
+    struct SameEntries {
+        const TableVectors *vectors;
+        bool operator()(int a, int b) const {
+            return std::tie(vectors->vector_froms[a], vectors->vector_tos[a]) <
+                   std::tie(vectors->vector_froms[b], vectors->vector_tos[b]);
+        }
+    };
+    std::set<int, SameEntries> rows_;
+};
+
 // An earlier vector of the order with the same entries as the action row at
 // position i, or -1.  Goto columns are never shared.
-int matching_vector(const TableVectors &vectors, const PackedTables &packed, int state_count,
-                    int i) {
+int matching_vector(const PackedTables &packed, const PlacedRows &rows, int state_count, int i) {
     int v = packed.vector_order[i];
-    if (v >= state_count) return -1;
-    for (int k = i - 1; k >= 0; --k) {
-        int w = packed.vector_order[k];
-        // The order puts every vector of other width or tally out of reach.
-        if (vectors.vector_width[w] != vectors.vector_width[v] ||
-            vectors.vector_tally[w] != vectors.vector_tally[v])
-            return -1;
-        if (vectors.vector_froms[w] == vectors.vector_froms[v] &&
-            vectors.vector_tos[w] == vectors.vector_tos[v])
-            return w;
-    }
-    return -1;
+    return v < state_count ? rows.find(v) : -1;
 }
 
 // First fit from lowest_free: the lowest base at which every entry of the
-// vector falls on a free position and that no earlier vector uses.
-int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet &bases, int i) {
+// vector falls on a free position and that no earlier vector uses.  When
+// entry k of a candidate falls on a taken position, every following
+// candidate that puts entry k on the same run of taken positions fails the
+// same way, so the search jumps past the run.
+int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet &bases,
+                FreePositions &free, int i) {
     int v = packed.vector_order[i];
     int t = vectors.vector_tally[v];
     const auto &froms = vectors.vector_froms[v];
     const auto &tos = vectors.vector_tos[v];
     if (t == 0) internal_error("pack_vector");
 
-    for (int j = packed.lowest_free - froms[0]; j < MAX_TABLE_SIZE; ++j) {
-        bool fits = true;
-        for (int k = 0; k < t && fits; ++k) {
+    int j = packed.lowest_free - froms[0];
+    while (j < MAX_TABLE_SIZE) {
+        j = free.at_or_after(j + froms[0]) - froms[0];
+        if (j >= MAX_TABLE_SIZE) break;
+        int k = 1;
+        for (; k < t; ++k) {
             int position = j + froms[k];
             if (position >= MAX_TABLE_SIZE)
                 fatal_error_format("maximum table size (%d) exceeded", MAX_TABLE_SIZE);
-            if (packed.packed_table[position] != 0) fits = false;
+            if (packed.packed_table[position] != 0) break;
         }
-        if (!fits || bases.contains(j)) continue;
+        if (k < t || bases.contains(j)) {
+            ++j;
+            continue;
+        }
 
-        for (int k = 0; k < t; ++k) {
+        for (k = 0; k < t; ++k) {
             packed.packed_table[j + froms[k]] = tos[k];
             packed.packed_check[j + froms[k]] = froms[k];
+            free.take(j + froms[k]);
         }
         while (packed.lowest_free < MAX_TABLE_SIZE && packed.packed_table[packed.lowest_free] != 0)
             ++packed.lowest_free;
@@ -111,20 +163,15 @@ void write_check_table(PackedTables &packed) {
 void sort_vectors(const TableVectors &vectors, PackedTables &packed) {
     auto &order = packed.vector_order;
     order.clear();
-    order.reserve(vectors.vector_count);
-    for (int v = 0; v < vectors.vector_count; ++v) {
-        int width = vectors.vector_width[v];
-        int tally = vectors.vector_tally[v];
-        if (tally == 0) continue;
-        // Scan from the back past narrower entries, then past entries of
-        // the same width with a smaller tally; insert behind the stop.
-        int k = static_cast<int>(order.size()) - 1;
-        while (k >= 0 && vectors.vector_width[order[k]] < width) --k;
-        while (k >= 0 && vectors.vector_width[order[k]] == width &&
-               vectors.vector_tally[order[k]] < tally)
-            --k;
-        order.insert(order.begin() + (k + 1), static_cast<int16_t>(v));
-    }
+    for (int v = 0; v < vectors.vector_count; ++v)
+        if (vectors.vector_tally[v] > 0) order.push_back(static_cast<int16_t>(v));
+    // Widest first, then densest; the stable sort keeps equals in number
+    // order.
+    std::stable_sort(order.begin(), order.end(), [&vectors](int a, int b) {
+        if (vectors.vector_width[a] != vectors.vector_width[b])
+            return vectors.vector_width[a] > vectors.vector_width[b];
+        return vectors.vector_tally[a] > vectors.vector_tally[b];
+    });
     packed.order_count = static_cast<int16_t>(order.size());
 }
 
@@ -137,9 +184,13 @@ void pack_table(TableVectors &vectors, int state_count, PackedTables &packed) {
     packed.highest_used = 0;
 
     BaseSet bases;
+    PlacedRows rows(vectors);
+    FreePositions free;
     for (int i = 0; i < packed.order_count; ++i) {
-        int m = matching_vector(vectors, packed, state_count, i);
-        int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, i);
+        int v = packed.vector_order[i];
+        int m = matching_vector(packed, rows, state_count, i);
+        int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, free, i);
+        if (v < state_count && m < 0) rows.insert(v);
         bases.insert(base);
         packed.order_bases[i] = static_cast<int16_t>(base);
         packed.vector_base[packed.vector_order[i]] = static_cast<int16_t>(base);
