@@ -79,6 +79,58 @@ TEST(Driver, AcceptRejectAndActionExits) {
     });
 }
 
+// The ways a parse can end: the start symbol reached from state 0 directly
+// (left recursion), through a state of its own (right recursion), or only
+// by empty rules; and a %nonassoc operator whose second use is an explicit
+// error entry in the tables.
+TEST(Driver, AcceptStatesAndExplicitErrors) {
+    check_cases(prologue() + R"(
+%token NUM
+%%
+s	: s 'a'		{ printf("s a\n"); }
+	| NUM		{ printf("num\n"); }
+	;
+)", {
+        {"1", "num\nresult 0 nerrs 0\n"},
+        {"1 a a", "num\ns a\ns a\nresult 0 nerrs 0\n"},
+        {"a", "error: syntax error\nresult 1 nerrs 1\n"},
+        {"1 1", "num\nerror: syntax error\nresult 1 nerrs 1\n"},
+    });
+    check_cases(prologue() + R"(
+%token NUM
+%%
+s	: 'a' s		{ printf("a s\n"); }
+	| NUM		{ printf("num\n"); }
+	;
+)", {
+        {"a a 1", "num\na s\na s\nresult 0 nerrs 0\n"},
+        {"a a", "error: syntax error\nresult 1 nerrs 1\n"},
+        {"1 a", "num\nerror: syntax error\nresult 1 nerrs 1\n"},
+    });
+    check_cases(prologue() + R"(
+%token NUM
+%%
+s	: /* empty */	{ printf("empty\n"); }
+	;
+)", {
+        {"", "empty\nresult 0 nerrs 0\n"},
+        {"1", "empty\nerror: syntax error\nresult 1 nerrs 1\n"},
+    });
+    check_cases(prologue() + R"(
+%token NUM
+%nonassoc '<'
+%left '+'
+%%
+e	: e '<' e	{ $$ = $1 < $3; printf("less %d\n", $$); }
+	| e '+' e	{ $$ = $1 + $3; }
+	| NUM
+	;
+)", {
+        {"1 + 1 < 3", "less 1\nresult 0 nerrs 0\n"},
+        {"1 < 2 < 3", "error: syntax error\nresult 1 nerrs 1\n"},
+    });
+}
+
 // Statements with error rules; YYERROR, yyerrok and YYRECOVERING().
 const std::string kRecover = prologue() + R"(
 %token NUM

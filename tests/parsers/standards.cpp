@@ -60,8 +60,8 @@ TEST(Standards, CalculatorCompilesCleanlyEverywhere) {
         RunResult run = test_support::run_program(dir.path(), dir.file(builds[k].program), {"input.txt"});
         EXPECT_EQ(run.out, "7\n0.5\n") << builds[k].program;
         bool verbose = builds[k].program.rfind("debug", 0) == 0;
-        EXPECT_EQ(run.err, verbose ? "line 2, column 5: syntax error, unexpected '*', expecting NUM or '-' or '('\n"
-                                   : "line 2, column 5: syntax error\n")
+        EXPECT_EQ(run.err, std::string("line 2, column 5: syntax error") +
+                               (verbose ? ", unexpected '*', expecting NUM or '-' or '('\n" : "\n"))
             << builds[k].program;
     }
 }
