@@ -1,6 +1,9 @@
 #include "output/table_packing.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 #include <tuple>
@@ -23,29 +26,23 @@ private:
     std::vector<bool> taken_;
 };
 
-// The free positions, found without walking over the taken ones: each
-// position leads to the next one that may be free, and the links are
-// shortened as they are followed.  Positions are taken, never given back.
-class FreePositions {
+// The taken positions as bits, 64 to a word, so that 64 candidate bases
+// can be tried at once.  The words reach 64 positions past the end of the
+// table and those stay clear.
+class TakenPositions {
 public:
-    FreePositions() : next_(MAX_TABLE_SIZE + 1) {
-        for (int p = 0; p <= MAX_TABLE_SIZE; ++p) next_[p] = static_cast<int16_t>(p);
+    TakenPositions() : words_((MAX_TABLE_SIZE + 127) / 64) {}
+    void take(int p) { words_[p >> 6] |= uint64_t{1} << (p & 63); }
+    // Bit i tells whether position p + i is taken.
+    uint64_t window(int p) const {
+        int word = p >> 6, bit = p & 63;
+        uint64_t bits = words_[word] >> bit;
+        if (bit) bits |= words_[word + 1] << (64 - bit);
+        return bits;
     }
-    // The lowest free position at or above p; MAX_TABLE_SIZE when none is.
-    int at_or_after(int p) {
-        int free = p;
-        while (next_[free] != free) free = next_[free];
-        while (next_[p] != free) {
-            int following = next_[p];
-            next_[p] = static_cast<int16_t>(free);
-            p = following;
-        }
-        return free;
-    }
-    void take(int p) { next_[p] = static_cast<int16_t>(p + 1); }
 
 private:
-    std::vector<int16_t> next_;  // MAX_TABLE_SIZE stays free: the end mark
+    std::vector<uint64_t> words_;
 };
 
 // The action rows placed so far, one for each set of entries.  The order
@@ -80,47 +77,63 @@ int matching_vector(const PackedTables &packed, const PlacedRows &rows, int stat
     return v < state_count ? rows.find(v) : -1;
 }
 
+// Bases can be negative; this one is below them all.
+constexpr int no_base = INT_MIN;
+
+// The first of the 64 candidates from j on at which every entry of the
+// vector falls on a free position and whose base no earlier vector uses;
+// no_base when none is.  Every position of these candidates lies inside the
+// table.
+int first_fit_in_window(const std::vector<int16_t> &froms, const TakenPositions &taken,
+                        const BaseSet &bases, int j) {
+    uint64_t blocked = 0;
+    for (int16_t from : froms) blocked |= taken.window(j + from);
+    for (uint64_t open = ~blocked; open != 0; open &= open - 1) {
+        int candidate = j + std::countr_zero(open);
+        if (!bases.contains(candidate)) return candidate;
+    }
+    return no_base;
+}
+
 // First fit from lowest_free: the lowest base at which every entry of the
-// vector falls on a free position and that no earlier vector uses.  When
-// entry k of a candidate falls on a taken position, every following
-// candidate that puts entry k on the same run of taken positions fails the
-// same way, so the search jumps past the run.
+// vector falls on a free position and that no earlier vector uses.  The
+// candidates are tried 64 at a time while all their positions lie inside
+// the table, then one by one, so that the first candidate reaching past
+// the end stops the run.
 int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet &bases,
-                FreePositions &free, int i) {
+                TakenPositions &taken, int i) {
     int v = packed.vector_order[i];
     int t = vectors.vector_tally[v];
     const auto &froms = vectors.vector_froms[v];
     const auto &tos = vectors.vector_tos[v];
     if (t == 0) internal_error("pack_vector");
 
+    int base = no_base;
     int j = packed.lowest_free - froms[0];
-    while (j < MAX_TABLE_SIZE) {
-        j = free.at_or_after(j + froms[0]) - froms[0];
-        if (j >= MAX_TABLE_SIZE) break;
-        int k = 1;
-        for (; k < t; ++k) {
+    for (; j + froms[t - 1] + 63 < MAX_TABLE_SIZE && base == no_base; j += 64)
+        base = first_fit_in_window(froms, taken, bases, j);
+    for (; j < MAX_TABLE_SIZE && base == no_base; ++j) {
+        bool fits = true;
+        for (int k = 0; k < t && fits; ++k) {
             int position = j + froms[k];
             if (position >= MAX_TABLE_SIZE)
                 fatal_error_format("maximum table size (%d) exceeded", MAX_TABLE_SIZE);
-            if (packed.packed_table[position] != 0) break;
+            if (packed.packed_table[position] != 0) fits = false;
         }
-        if (k < t || bases.contains(j)) {
-            ++j;
-            continue;
-        }
-
-        for (k = 0; k < t; ++k) {
-            packed.packed_table[j + froms[k]] = tos[k];
-            packed.packed_check[j + froms[k]] = froms[k];
-            free.take(j + froms[k]);
-        }
-        while (packed.lowest_free < MAX_TABLE_SIZE && packed.packed_table[packed.lowest_free] != 0)
-            ++packed.lowest_free;
-        int last = j + froms[t - 1];
-        if (last > packed.highest_used) packed.highest_used = static_cast<int16_t>(last);
-        return j;
+        if (fits && !bases.contains(j)) base = j;
     }
-    internal_error("pack_vector");
+    if (base == no_base) internal_error("pack_vector");
+
+    for (int k = 0; k < t; ++k) {
+        packed.packed_table[base + froms[k]] = tos[k];
+        packed.packed_check[base + froms[k]] = froms[k];
+        taken.take(base + froms[k]);
+    }
+    while (packed.lowest_free < MAX_TABLE_SIZE && packed.packed_table[packed.lowest_free] != 0)
+        ++packed.lowest_free;
+    int last = base + froms[t - 1];
+    if (last > packed.highest_used) packed.highest_used = static_cast<int16_t>(last);
+    return base;
 }
 
 int16_t base_of(const PackedTables &packed, int v) {
@@ -185,11 +198,11 @@ void pack_table(TableVectors &vectors, int state_count, PackedTables &packed) {
 
     BaseSet bases;
     PlacedRows rows(vectors);
-    FreePositions free;
+    TakenPositions taken;
     for (int i = 0; i < packed.order_count; ++i) {
         int v = packed.vector_order[i];
         int m = matching_vector(packed, rows, state_count, i);
-        int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, free, i);
+        int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, i);
         if (v < state_count && m < 0) rows.insert(v);
         bases.insert(base);
         packed.order_bases[i] = static_cast<int16_t>(base);

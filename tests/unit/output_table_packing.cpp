@@ -63,18 +63,40 @@ TEST(TablePacking, IdenticalRowsShareABaseIdenticalColumnsDoNot) {
     EXPECT_TRUE(vectors.vector_froms.empty());
 }
 
-// Two columns of width 32000 cannot both fit: the second needs position
-// 32000.
+std::vector<std::pair<int16_t, int16_t>> full_table() {
+    std::vector<std::pair<int16_t, int16_t>> entries;
+    for (int16_t p = 0; p < 32000; ++p) entries.push_back({p, 1});
+    return entries;
+}
+
+// A vector that would need position 32000 ends the run, whether it is
+// the second wide column or a one-entry row after a full table.
 TEST(TablePacking, PositionBeyondTheLimitEndsTheRun) {
-    TableVectors vectors = make_vectors({{}, {{0, 1}, {31999, 1}}, {{0, 2}, {31999, 2}}});
+    const std::vector<std::vector<std::vector<std::pair<int16_t, int16_t>>>> cases = {
+        {{}, {{0, 1}, {31999, 1}}, {{0, 2}, {31999, 2}}},
+        {full_table(), {{5, 2}}},
+    };
+    for (const auto &entries : cases) {
+        TableVectors vectors = make_vectors(entries);
+        PackedTables packed;
+        sort_vectors(vectors, packed);
+        try {
+            pack_table(vectors, 1, packed);
+            ADD_FAILURE() << "packing went past the table";
+        } catch (const RunEnd &end) {
+            EXPECT_EQ(end.code, 1);
+        }
+    }
+}
+
+// A vector starting at index 0 finds no base below 32000 in a full table:
+// an internal error, not a table-size message.
+TEST(TablePackingDeathTest, NoBaseLeftIsAnInternalError) {
+    TableVectors vectors = make_vectors({full_table(), {{0, 2}}});
     PackedTables packed;
     sort_vectors(vectors, packed);
-    try {
-        pack_table(vectors, 1, packed);
-        FAIL() << "packing went past the table";
-    } catch (const RunEnd &end) {
-        EXPECT_EQ(end.code, 1);
-    }
+    EXPECT_EXIT(pack_table(vectors, 1, packed), ::testing::ExitedWithCode(3),
+                "internal error, pack_vector");
 }
 
 // The plain search, position by position, that the packing must agree
