@@ -23,7 +23,7 @@ using test_support::GrammarSpec;
 
 struct DecodeCase {
     const char *name;
-    GrammarSpec spec;
+    GrammarSpec shape;
     bool shared_row;      // two states with one base
     bool flag_entry;      // an explicit error in yytable
     bool negative_base;   // a base below 0 other than YYFLAG
@@ -41,8 +41,8 @@ std::string contents(FILE *stream) {
 // Runs every phase after reading on the grammar and returns the parser
 // text, with the expectation taken from the automaton before the output
 // phase releases it.
-std::string generate(const GrammarSpec &spec, test_support::ExpectedActions &expected) {
-    Grammar grammar = test_support::build_grammar(spec);
+std::string generate(const GrammarSpec &shape, test_support::ExpectedActions &expected) {
+    Grammar grammar = test_support::build_grammar(shape);
     Derivations derivations = set_derivations(grammar);
     set_nullable(grammar, derivations);
     Lr0Automaton automaton = build_lr0_states(grammar, derivations);
@@ -76,7 +76,7 @@ class Decode : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(Decode, TablesGiveTheAutomatonsActionsAndGotos) {
     const DecodeCase &c = GetParam();
     test_support::ExpectedActions expected;
-    std::string text = generate(c.spec, expected);
+    std::string text = generate(c.shape, expected);
     test_support::DecodedTables decoded(text);
     EXPECT_EQ(test_support::decode_mismatches(decoded, expected), std::vector<std::string>{});
 
@@ -109,16 +109,16 @@ TEST_P(Decode, TablesGiveTheAutomatonsActionsAndGotos) {
 }
 
 GrammarSpec many_operators(int count) {
-    GrammarSpec spec;
-    spec.tokens.push_back("x");
+    GrammarSpec shape;
+    shape.tokens.push_back("x");
     for (int i = 1; i <= count; ++i) {
         std::string op = "op" + std::to_string(i);
-        spec.tokens.push_back(op);
-        spec.rules.push_back("e : e " + op + " e");
-        spec.precedence.push_back({i % 3 ? ASSOC_LEFT : ASSOC_RIGHT, {op}});
+        shape.tokens.push_back(op);
+        shape.rules.push_back("e : e " + op + " e");
+        shape.precedence.push_back({i % 3 ? ASSOC_LEFT : ASSOC_RIGHT, {op}});
     }
-    spec.rules.push_back("e : x");
-    return spec;
+    shape.rules.push_back("e : x");
+    return shape;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,13 +160,13 @@ namespace {
 // left and right recursion, the error token, precedence of all kinds.
 GrammarSpec random_grammar(std::mt19937 &random) {
     auto pick = [&random](int n) { return static_cast<int>(random() % n); };
-    GrammarSpec spec;
+    GrammarSpec shape;
     int tokens = 1 + pick(4);
     int nonterminals = 1 + pick(3);
-    for (int t = 0; t < tokens; ++t) spec.tokens.push_back("t" + std::to_string(t));
+    for (int t = 0; t < tokens; ++t) shape.tokens.push_back("t" + std::to_string(t));
     const int16_t assocs[] = {ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC};
     for (int t = 0; t < tokens; ++t)
-        if (pick(2)) spec.precedence.push_back({assocs[pick(3)], {spec.tokens[t]}});
+        if (pick(2)) shape.precedence.push_back({assocs[pick(3)], {shape.tokens[t]}});
     for (int a = 0; a < nonterminals; ++a) {
         int rules = 1 + pick(3);
         for (int r = 0; r < rules; ++r) {
@@ -174,25 +174,25 @@ GrammarSpec random_grammar(std::mt19937 &random) {
             int length = pick(4);
             for (int k = 0; k < length; ++k) {
                 int choice = pick(tokens + nonterminals + 1);
-                rule += " " + (choice < tokens                 ? spec.tokens[choice]
+                rule += " " + (choice < tokens                 ? shape.tokens[choice]
                                : choice < tokens + nonterminals ? "n" + std::to_string(choice - tokens)
                                                                 : std::string("error"));
             }
-            spec.rules.push_back(rule);
+            shape.rules.push_back(rule);
         }
     }
-    return spec;
+    return shape;
 }
 
 TEST(DecodeRandom, SmallGrammarsDecodeToTheirAutomatons) {
     std::mt19937 random(20261222);
     for (int round = 0; round < 300; ++round) {
-        GrammarSpec spec = random_grammar(random);
+        GrammarSpec shape = random_grammar(random);
         std::string rules;
-        for (const auto &rule : spec.rules) rules += rule + "; ";
+        for (const auto &rule : shape.rules) rules += rule + "; ";
         SCOPED_TRACE(rules);
         test_support::ExpectedActions expected;
-        std::string text = generate(spec, expected);
+        std::string text = generate(shape, expected);
         test_support::DecodedTables decoded(text);
         ASSERT_EQ(test_support::decode_mismatches(decoded, expected), std::vector<std::string>{});
     }

@@ -97,9 +97,9 @@ TEST_F(DescriptionTables, RuleTablesOfOneRule) {
 // line, ten on the next, one on a third line.  An empty first rule gives 0
 // for its start and a lone terminator in yyrhs.
 TEST_F(DescriptionTables, LineBreaksAndEmptyFirstRule) {
-    test_support::GrammarSpec spec{{"x"}, {"s :"}, {}};
-    for (int i = 0; i < 10; ++i) spec.rules.push_back("s : x");
-    Grammar grammar = test_support::build_grammar(spec);
+    test_support::GrammarSpec shape{{"x"}, {"s :"}, {}};
+    for (int i = 0; i < 10; ++i) shape.rules.push_back("s : x");
+    Grammar grammar = test_support::build_grammar(shape);
     write_rhs_tables(grammar);
     write_rule_tables(grammar);
     std::string text = written();
