@@ -51,7 +51,8 @@ void copy_skeleton() {
 
 // The rest of the grammar file, after a #line that names where it starts.
 void copy_trailing_code() {
-    fprintf(table_output, "#line %d \"%s\"\n", line_number, grammar_file_name);
+    fprintf(table_output, "#line %d \"%s\"\n", line_number,
+            grammar_file_name ? grammar_file_name : "");
     copy_stream(grammar_input, table_output);
 }
 
