@@ -18,9 +18,10 @@ struct Case {
 
 // Builds `grammar` (strict C89, warnings are errors, plus `extra_flags`)
 // and checks the output of each case.
-void check_cases(const std::string &grammar, const std::vector<Case> &cases, const std::string &extra_flags = "") {
+void check_cases(const std::string &grammar, const std::vector<Case> &cases, const std::string &extra_flags = "",
+                 const std::string &trailing = kHarness) {
     TempDir dir;
-    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", grammar));
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", grammar, trailing));
     RunResult built = compile(dir, MURLA_C_COMPILER, c_flags("c89") + " -Werror " + extra_flags, "g.tbc", "g");
     ASSERT_EQ(built.exit_code, 0) << built.out;
     for (const auto &each : cases) {
@@ -68,6 +69,18 @@ TEST(Driver, ValuesLocationsAndReductionOrder) {
 }
 
 TEST(Driver, AcceptRejectAndActionExits) {
+    // After yyparse the exits are plain returns again, for trailing code.
+    const std::string trailing = std::string(kHarness) + R"(
+int leave_early(int why);
+int leave_early(int why)
+{
+  if (why == 1)
+    YYABORT;
+  if (why == 2)
+    YYERROR;
+  YYACCEPT;
+}
+)";
     check_cases(kValues, {
         {"1,!,2", "first 1\nresult 0 nerrs 0\n"},                       // YYACCEPT
         {"1,?", "first 1\nresult 1 nerrs 0\n"},                         // YYABORT
@@ -76,7 +89,7 @@ TEST(Driver, AcceptRejectAndActionExits) {
         // Default reductions run before the error shows.
         {"1 2", "first 1\nsum 1\nerror: syntax error\nresult 1 nerrs 1\n"},
         {"(1", "open at 1\nfirst 1\nerror: syntax error\nresult 1 nerrs 1\n"},  // end of input too early
-    });
+    }, "", trailing);
 }
 
 // The ways a parse can end: the start symbol reached from state 0 directly
