@@ -61,9 +61,9 @@ TEST(Driver, ValuesLocationsAndReductionOrder) {
         // the value 0 and an empty location at the end of the '[' before
         // it, a two-token rule spans both tokens, and the mid-rule action
         // counts as an element ($3 is the inner items, @4 the ')').
-        {"1,(2,3),[],[4 5]",
+        {"1,(2,3),[],[4 56]",
          "first 1\nopen at 3\nfirst 2\nadd 3\ngroup 3-7\nadd 50\nopt 1.9-1.9\nadd 0\n"
-         "opt 1.13-1.15\nadd 4\nsum 55\nresult 0 nerrs 0\n"},
+         "opt 1.13-1.16\nadd 4\nsum 55\nresult 0 nerrs 0\n"},
         {"7", "first 7\nsum 7\nresult 0 nerrs 0\n"},
     });
 }
