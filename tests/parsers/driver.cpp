@@ -256,6 +256,20 @@ s	: NUM 'x'	{ printf("ok\n"); }
         {"1 #-200", end + "'x'\n" + failed},
         {"#258 x", "ok\nresult 0 nerrs 0\n"},
     }, flags);
+
+    // With 127 tokens or more the translation table holds shorts.  T1 to
+    // T130 take the user numbers 259 to 388.
+    std::string many = prologue() + "%token NUM";
+    for (int k = 1; k <= 130; ++k) many += " T" + std::to_string(k);
+    many += "\n%%\ns\t: NUM 'x' T130\t{ printf(\"ok\\n\"); }\n";
+    for (int k = 1; k < 130; ++k) many += "\t| T" + std::to_string(k) + "\n";
+    many += "\t;\n";
+    check_cases(many, {
+        {"1 x #388", "ok\nresult 0 nerrs 0\n"},
+        {"1 x #389", illegal + "T130\n" + failed},
+        {"1 x #70000", illegal + "T130\n" + failed},
+        {"1 x #-1", end + "T130\n" + failed},
+    }, flags);
 }
 
 // Nesting that needs deep stacks: the stacks grow from YYINITDEPTH up to
