@@ -1,10 +1,12 @@
-// Times every phase after reading on generated grammars of an
-// expression-and-statement language with about 100, 1,000 and 5,000 rules,
-// and reports the peak memory of each run.
+// Times every phase on generated grammars of an expression-and-statement
+// language with about 100, 1,000 and 5,000 rules, and reports the peak
+// memory of each run.
 //
 // Each size runs in a child process, so that its peak resident size is its
 // own.  The grammar tables are generated in memory, as the reader would
-// leave them.  Usage: phase_bench [rules ...] (default 100 1000 5000).
+// leave them, and the phases after reading run on them; reading is timed
+// apart, on the same grammar as text, and must give the same tables.
+// Usage: phase_bench [rules ...] (default 100 1000 5000).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,6 +87,32 @@ public:
         return g;
     }
 
+    // The same grammar as grammar file text: every token declared first in
+    // creation order, then one precedence line per level.
+    std::string text() const {
+        std::string out = "%token";
+        for (const Token &t : tokens_) out += " " + t.name;
+        out += "\n";
+        for (int16_t level = 1;; ++level) {
+            std::string line;
+            int16_t assoc = ASSOC_NONE;
+            for (const Token &t : tokens_)
+                if (t.precedence == level) {
+                    line += " " + t.name;
+                    assoc = t.assoc;
+                }
+            if (line.empty()) break;
+            out += (assoc == ASSOC_LEFT ? "%left" : assoc == ASSOC_RIGHT ? "%right" : "%nonassoc") + line + "\n";
+        }
+        out += "%%\n";
+        for (const Rule &r : rules_) {
+            out += r.lhs + " :";
+            for (const std::string &name : r.rhs) out += " " + name;
+            out += " ;\n";
+        }
+        return out;
+    }
+
 private:
     struct Token {
         std::string name;
@@ -115,7 +143,7 @@ std::string expression(int group, int level) {
 // expression that reaches the next kind's expressions.  One shared
 // conditional statement brings the dangling else.  27 rules a kind plus 6
 // for the program.
-Grammar statement_language(int groups) {
+GrammarMaker statement_language(int groups) {
     GrammarMaker m;
     for (const char *t : {"ID", "NUM", "';'", "'('", "')'", "'{'", "'}'", "'['", "']'", "','", "ELSE", "IF"})
         m.token(t);
@@ -156,7 +184,7 @@ Grammar statement_language(int groups) {
         m.rule(list, {e(0)});
         m.rule(list, {list, "','", e(0)});
     }
-    return m.make();
+    return m;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
@@ -164,8 +192,28 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 struct Times {
-    double derivations = 0, lr0 = 0, lalr = 0, conflicts = 0, output = 0;
+    double reading = 0, derivations = 0, lr0 = 0, lalr = 0, conflicts = 0, output = 0;
 };
+
+// Reads the grammar text through the reader, as a run would, and checks
+// that it gives the tables generated in memory.
+double time_reading(const std::string &text, const Grammar &expected) {
+    grammar_input = std::tmpfile();
+    std::fputs(text.c_str(), grammar_input);
+    std::rewind(grammar_input);
+    for (FILE **f : {&table_output, &action_output, &attrs_output}) *f = std::tmpfile();
+    grammar_file_name = "bench.y";
+    const auto start = std::chrono::steady_clock::now();
+    const Grammar read = read_grammar();
+    const double seconds = seconds_since(start);
+    if (read.rule_items != expected.rule_items || read.rule_lhs != expected.rule_lhs ||
+        read.symbol_names != expected.symbol_names || read.rule_precedence != expected.rule_precedence) {
+        std::fprintf(stderr, "the reader's tables differ from the generated ones\n");
+        std::exit(1);
+    }
+    for (FILE *f : {grammar_input, table_output, action_output, attrs_output}) std::fclose(f);
+    return seconds;
+}
 
 // One full run of the phases; returns their times.
 Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_states) {
@@ -207,13 +255,17 @@ Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_sta
 
 void measure(int wanted_rules) {
     const int groups = std::max(1, (wanted_rules - 6 + 13) / 27);
-    const Grammar grammar = statement_language(groups);
+    const GrammarMaker maker = statement_language(groups);
+    const Grammar grammar = maker.make();
+    const std::string text = maker.text();
     int states = 0, gotos = 0, conflict_states = 0;
     // The best of a few runs, to keep out noise from the rest of the machine.
     const int runs = wanted_rules > 2000 ? 3 : 10;
     Times best;
     for (int run = 0; run < runs; ++run) {
-        const Times t = run_once(grammar, states, gotos, conflict_states);
+        Times t = run_once(grammar, states, gotos, conflict_states);
+        t.reading = time_reading(text, grammar);
+        if (run == 0 || t.reading < best.reading) best.reading = t.reading;
         if (run == 0 || t.derivations < best.derivations) best.derivations = t.derivations;
         if (run == 0 || t.lr0 < best.lr0) best.lr0 = t.lr0;
         if (run == 0 || t.lalr < best.lalr) best.lalr = t.lalr;
@@ -223,11 +275,11 @@ void measure(int wanted_rules) {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     const double total = best.derivations + best.lr0 + best.lalr + best.conflicts + best.output;
-    std::printf("%6d rules %5d symbols %6d states %6d gotos %4d conflict states | "
+    std::printf("%6d rules %5d symbols %6d states %6d gotos %4d conflict states | reading %8.3f ms | "
                 "derivations+nullable %8.3f ms  lr0 %8.3f ms  lalr %8.3f ms  conflicts %8.3f ms  "
-                "output %8.3f ms  total %8.3f ms | peak rss %ld KiB\n",
+                "output %8.3f ms  total after reading %8.3f ms | peak rss %ld KiB\n",
                 grammar.rule_count, grammar.symbol_count, states, gotos, conflict_states,
-                best.derivations * 1e3, best.lr0 * 1e3, best.lalr * 1e3, best.conflicts * 1e3,
+                best.reading * 1e3, best.derivations * 1e3, best.lr0 * 1e3, best.lalr * 1e3, best.conflicts * 1e3,
                 best.output * 1e3, total * 1e3, usage.ru_maxrss);
 }
 

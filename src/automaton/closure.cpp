@@ -7,13 +7,33 @@
 
 #include "automaton/bitset.h"
 
+// Warshall's algorithm with the pivot outermost: for each column j, every
+// row i holding j takes in row j.  The rows holding j are kept in a list
+// per column, extended whenever a row gains a bit, so the work follows the
+// bits that are set rather than the n * n matrix entries.
 void transitive_closure(uint16_t *matrix, int n) {
     const int words = set_words(n);
+    std::vector<std::vector<int>> rows_holding(n);
+    for (int i = 0; i < n; ++i) {
+        const uint16_t *row = matrix + static_cast<size_t>(i) * words;
+        for (int w = 0; w < words; ++w)
+            for (unsigned bits = row[w]; bits != 0; bits &= bits - 1)
+                rows_holding[w * 16 + std::countr_zero(bits)].push_back(i);
+    }
     for (int j = 0; j < n; ++j) {
         const uint16_t *pivot = matrix + static_cast<size_t>(j) * words;
-        for (int i = 0; i < n; ++i) {
+        // Rows that gain bit j here already held it, so the list is final.
+        for (size_t k = 0; k < rows_holding[j].size(); ++k) {
+            const int i = rows_holding[j][k];
+            if (i == j) continue;
             uint16_t *row = matrix + static_cast<size_t>(i) * words;
-            if (i != j && bit_test(row, j)) set_union(row, pivot, words);
+            for (int w = 0; w < words; ++w) {
+                const unsigned gained = pivot[w] & ~row[w] & 0xFFFFu;
+                if (gained == 0) continue;
+                row[w] = static_cast<uint16_t>(row[w] | gained);
+                for (unsigned bits = gained; bits != 0; bits &= bits - 1)
+                    rows_holding[w * 16 + std::countr_zero(bits)].push_back(i);
+            }
         }
     }
 }
@@ -52,6 +72,8 @@ Closure prepare_closure(const Grammar &grammar, const Derivations &derivations, 
     closure.closure_items.assign(static_cast<size_t>(max_size), 0);
     closure.closure_rules.assign(static_cast<size_t>(closure.rule_set_words), 0);
     closure.predicted_rules.assign(static_cast<size_t>(n) * closure.rule_set_words, 0);
+    closure.predicted_first.assign(n, 0);
+    closure.predicted_end.assign(n, 0);
 
     const std::vector<uint16_t> left_corners = build_left_corners(grammar, derivations);
     const int words = set_words(n);
@@ -59,41 +81,55 @@ Closure prepare_closure(const Grammar &grammar, const Derivations &derivations, 
         const uint16_t *corners = left_corners.data() + static_cast<size_t>(a) * words;
         uint16_t *rules =
             closure.predicted_rules.data() + static_cast<size_t>(a) * closure.rule_set_words;
-        for (int b = 0; b < n; ++b)
-            if (bit_test(corners, b))
+        for (int w = 0; w < words; ++w)
+            for (unsigned bits = corners[w]; bits != 0; bits &= bits - 1) {
+                const int b = w * 16 + std::countr_zero(bits);
                 for (const int16_t *r = derivations.derivations(b + tokens); *r > 0; ++r)
                     bit_set(rules, *r);
+            }
+        int first = 0, end = closure.rule_set_words;
+        while (first < end && rules[first] == 0) ++first;
+        while (end > first && rules[end - 1] == 0) --end;
+        closure.predicted_first[a] = first < end ? first : 0;
+        closure.predicted_end[a] = first < end ? end : 0;
     }
     return closure;
 }
 
 void compute_closure(Closure &closure, const int16_t *kernel, int kernel_size) {
     const Grammar &grammar = *closure.grammar;
-    const int words = closure.rule_set_words;
     uint16_t *rules = closure.closure_rules.data();
+    const int tokens = grammar.token_count;
 
+    // Union of the predicted rows of the nonterminals after the dots (of
+    // the start symbol for the initial state), over the words they span.
+    int first = closure.rule_set_words, end = 0;
+    auto add_row = [&](int symbol) {
+        const int a = symbol - tokens;
+        const int row_first = closure.predicted_first[a], row_end = closure.predicted_end[a];
+        if (row_first == row_end) return;
+        first = std::min(first, row_first);
+        end = std::max(end, row_end);
+        const uint16_t *row = closure.predicted(symbol);
+        set_union(rules + row_first, row + row_first, row_end - row_first);
+    };
     if (kernel_size == 0) {
         // A start symbol that is no nonterminal has nothing to predict.
-        if (grammar.start_symbol < grammar.token_count ||
-            grammar.start_symbol >= grammar.symbol_count) {
-            std::fill(rules, rules + words, 0);
-        } else {
-            const uint16_t *start = closure.predicted(grammar.start_symbol);
-            std::copy(start, start + words, rules);
-        }
+        if (grammar.start_symbol >= tokens && grammar.start_symbol < grammar.symbol_count)
+            add_row(grammar.start_symbol);
     } else {
-        std::fill(rules, rules + words, 0);
         for (int k = 0; k < kernel_size; ++k) {
             const int symbol = grammar.rule_items[kernel[k]];
-            if (symbol >= grammar.token_count) set_union(rules, closure.predicted(symbol), words);
+            if (symbol >= tokens) add_row(symbol);
         }
     }
 
     // Merge the start items of the predicted rules with the kernel; both
-    // are ascending because rules lie in rule_items in rule order.
+    // are ascending because rules lie in rule_items in rule order.  The
+    // scratch set is cleared on the way.
     int16_t *out = closure.closure_items.data();
     int written = 0, next_kernel = 0;
-    for (int w = 0; w < words; ++w) {
+    for (int w = first; w < end; ++w) {
         for (unsigned bits = rules[w]; bits != 0; bits &= bits - 1) {
             const int r = w * 16 + std::countr_zero(bits);
             const int16_t item = grammar.rule_rhs_start[r];
@@ -101,6 +137,7 @@ void compute_closure(Closure &closure, const int16_t *kernel, int kernel_size) {
                 out[written++] = kernel[next_kernel++];
             out[written++] = item;
         }
+        rules[w] = 0;
     }
     while (next_kernel < kernel_size) out[written++] = kernel[next_kernel++];
     closure.closure_size = written;

@@ -19,6 +19,13 @@ struct Closure {
     // One rule set per nonterminal (row symbol - token_count): the rules
     // whose start items enter a closure when the dot stands before it.
     std::vector<uint16_t> predicted_rules;
+    // Per nonterminal, the words from predicted_first to predicted_end - 1
+    // hold every set bit of its row (both 0 for an empty row).  A closure
+    // touches only the words its kernel's rows span, so closures of states
+    // deep inside a large grammar cost what their own rules cost.
+    std::vector<int> predicted_first;
+    std::vector<int> predicted_end;
+    // Scratch rule set; all zero between calls.
     std::vector<uint16_t> closure_rules;
     std::vector<int16_t> closure_items;
     int closure_size = 0;

@@ -35,6 +35,19 @@ public:
         }
     }
 
+    // Appends a state; every state, the added end states included, passes
+    // the state limit here.
+    int16_t create_state(int16_t symbol, const int16_t *kernel, int size) {
+        if (automaton_.state_count >= max_states) limit_exceeded("states");
+        StateCore state;
+        state.number = automaton_.state_count;
+        state.accessing_symbol = symbol;
+        state.kernel.assign(kernel, kernel + size);
+        automaton_.states.push_back(std::move(state));
+        hash_link_.push_back(-1);
+        return automaton_.state_count++;
+    }
+
 private:
     // Each symbol gets a region of kernel_area as large as its number of
     // right-hand-side occurrences: the most items any kernel reached by
@@ -137,21 +150,6 @@ private:
         automaton_.shift_list.push_back(ShiftRecord{state, successor_numbers_});
     }
 
-public:
-    // Appends a state; every state, the added end states included, passes
-    // the state limit here.
-    int16_t create_state(int16_t symbol, const int16_t *kernel, int size) {
-        if (automaton_.state_count >= max_states) limit_exceeded("states");
-        StateCore state;
-        state.number = automaton_.state_count;
-        state.accessing_symbol = symbol;
-        state.kernel.assign(kernel, kernel + size);
-        automaton_.states.push_back(std::move(state));
-        hash_link_.push_back(-1);
-        return automaton_.state_count++;
-    }
-
-private:
     const Grammar &grammar_;
     Lr0Automaton &automaton_;
     Closure closure_;

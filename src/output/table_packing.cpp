@@ -1,6 +1,12 @@
 #include "output/table_packing.h"
 
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <set>
+#include <tuple>
 
 #include "driver/diagnostics.h"
 #include "driver/files.h"
@@ -20,35 +26,93 @@ private:
     std::vector<bool> taken_;
 };
 
+// The taken positions as bits, 64 to a word, so that 64 candidate bases
+// can be tried at once.  The words reach 64 positions past the end of the
+// table and those stay clear.
+class TakenPositions {
+public:
+    TakenPositions() : words_((MAX_TABLE_SIZE + 127) / 64) {}
+    void take(int p) { words_[p >> 6] |= uint64_t{1} << (p & 63); }
+    // Bit i tells whether position p + i is taken.
+    uint64_t window(int p) const {
+        int word = p >> 6, bit = p & 63;
+        uint64_t bits = words_[word] >> bit;
+        if (bit) bits |= words_[word + 1] << (64 - bit);
+        return bits;
+    }
+
+private:
+    std::vector<uint64_t> words_;
+};
+
+// The action rows placed so far, one for each set of entries.  The order
+// keeps the vectors of one width and tally together, action rows before
+// goto columns, so an identical earlier vector is always an action row, and
+// all identical rows end up on one base: finding any of them is enough.
+class PlacedRows {
+public:
+    explicit PlacedRows(const TableVectors &vectors) : rows_(SameEntries{&vectors}) {}
+    // An earlier row with the entries of `v`, or -1.
+    int find(int v) const {
+        auto found = rows_.find(v);
+        return found == rows_.end() ? -1 : *found;
+    }
+    void insert(int v) { rows_.insert(v); }
+
+private:
+    struct SameEntries {
+        const TableVectors *vectors;
+        bool operator()(int a, int b) const {
+            return std::tie(vectors->vector_froms[a], vectors->vector_tos[a]) <
+                   std::tie(vectors->vector_froms[b], vectors->vector_tos[b]);
+        }
+    };
+    std::set<int, SameEntries> rows_;
+};
+
 // An earlier vector of the order with the same entries as the action row at
 // position i, or -1.  Goto columns are never shared.
-int matching_vector(const TableVectors &vectors, const PackedTables &packed, int state_count,
-                    int i) {
+int matching_vector(const PackedTables &packed, const PlacedRows &rows, int state_count, int i) {
     int v = packed.vector_order[i];
-    if (v >= state_count) return -1;
-    for (int k = i - 1; k >= 0; --k) {
-        int w = packed.vector_order[k];
-        // The order puts every vector of other width or tally out of reach.
-        if (vectors.vector_width[w] != vectors.vector_width[v] ||
-            vectors.vector_tally[w] != vectors.vector_tally[v])
-            return -1;
-        if (vectors.vector_froms[w] == vectors.vector_froms[v] &&
-            vectors.vector_tos[w] == vectors.vector_tos[v])
-            return w;
+    return v < state_count ? rows.find(v) : -1;
+}
+
+// Bases can be negative; this one is below them all.
+constexpr int no_base = INT_MIN;
+
+// The first of the 64 candidates from j on at which every entry of the
+// vector falls on a free position and whose base no earlier vector uses;
+// no_base when none is.  Every position of these candidates lies inside the
+// table.
+int first_fit_in_window(const std::vector<int16_t> &froms, const TakenPositions &taken,
+                        const BaseSet &bases, int j) {
+    uint64_t blocked = 0;
+    for (int16_t from : froms) blocked |= taken.window(j + from);
+    for (uint64_t open = ~blocked; open != 0; open &= open - 1) {
+        int candidate = j + std::countr_zero(open);
+        if (!bases.contains(candidate)) return candidate;
     }
-    return -1;
+    return no_base;
 }
 
 // First fit from lowest_free: the lowest base at which every entry of the
-// vector falls on a free position and that no earlier vector uses.
-int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet &bases, int i) {
+// vector falls on a free position and that no earlier vector uses.  The
+// candidates are tried 64 at a time while all their positions lie inside
+// the table, then one by one, so that the first candidate reaching past
+// the end stops the run.
+int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet &bases,
+                TakenPositions &taken, int i) {
     int v = packed.vector_order[i];
     int t = vectors.vector_tally[v];
     const auto &froms = vectors.vector_froms[v];
     const auto &tos = vectors.vector_tos[v];
     if (t == 0) internal_error("pack_vector");
 
-    for (int j = packed.lowest_free - froms[0]; j < MAX_TABLE_SIZE; ++j) {
+    int base = no_base;
+    int j = packed.lowest_free - froms[0];
+    for (; j + froms[t - 1] + 63 < MAX_TABLE_SIZE && base == no_base; j += 64)
+        base = first_fit_in_window(froms, taken, bases, j);
+    for (; j < MAX_TABLE_SIZE && base == no_base; ++j) {
         bool fits = true;
         for (int k = 0; k < t && fits; ++k) {
             int position = j + froms[k];
@@ -56,19 +120,20 @@ int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet
                 fatal_error_format("maximum table size (%d) exceeded", MAX_TABLE_SIZE);
             if (packed.packed_table[position] != 0) fits = false;
         }
-        if (!fits || bases.contains(j)) continue;
-
-        for (int k = 0; k < t; ++k) {
-            packed.packed_table[j + froms[k]] = tos[k];
-            packed.packed_check[j + froms[k]] = froms[k];
-        }
-        while (packed.lowest_free < MAX_TABLE_SIZE && packed.packed_table[packed.lowest_free] != 0)
-            ++packed.lowest_free;
-        int last = j + froms[t - 1];
-        if (last > packed.highest_used) packed.highest_used = static_cast<int16_t>(last);
-        return j;
+        if (fits && !bases.contains(j)) base = j;
     }
-    internal_error("pack_vector");
+    if (base == no_base) internal_error("pack_vector");
+
+    for (int k = 0; k < t; ++k) {
+        packed.packed_table[base + froms[k]] = tos[k];
+        packed.packed_check[base + froms[k]] = froms[k];
+        taken.take(base + froms[k]);
+    }
+    while (packed.lowest_free < MAX_TABLE_SIZE && packed.packed_table[packed.lowest_free] != 0)
+        ++packed.lowest_free;
+    int last = base + froms[t - 1];
+    if (last > packed.highest_used) packed.highest_used = static_cast<int16_t>(last);
+    return base;
 }
 
 int16_t base_of(const PackedTables &packed, int v) {
@@ -111,20 +176,15 @@ void write_check_table(PackedTables &packed) {
 void sort_vectors(const TableVectors &vectors, PackedTables &packed) {
     auto &order = packed.vector_order;
     order.clear();
-    order.reserve(vectors.vector_count);
-    for (int v = 0; v < vectors.vector_count; ++v) {
-        int width = vectors.vector_width[v];
-        int tally = vectors.vector_tally[v];
-        if (tally == 0) continue;
-        // Scan from the back past narrower entries, then past entries of
-        // the same width with a smaller tally; insert behind the stop.
-        int k = static_cast<int>(order.size()) - 1;
-        while (k >= 0 && vectors.vector_width[order[k]] < width) --k;
-        while (k >= 0 && vectors.vector_width[order[k]] == width &&
-               vectors.vector_tally[order[k]] < tally)
-            --k;
-        order.insert(order.begin() + (k + 1), static_cast<int16_t>(v));
-    }
+    for (int v = 0; v < vectors.vector_count; ++v)
+        if (vectors.vector_tally[v] > 0) order.push_back(static_cast<int16_t>(v));
+    // Widest first, then densest; the stable sort keeps equals in number
+    // order.
+    std::stable_sort(order.begin(), order.end(), [&vectors](int a, int b) {
+        if (vectors.vector_width[a] != vectors.vector_width[b])
+            return vectors.vector_width[a] > vectors.vector_width[b];
+        return vectors.vector_tally[a] > vectors.vector_tally[b];
+    });
     packed.order_count = static_cast<int16_t>(order.size());
 }
 
@@ -137,9 +197,13 @@ void pack_table(TableVectors &vectors, int state_count, PackedTables &packed) {
     packed.highest_used = 0;
 
     BaseSet bases;
+    PlacedRows rows(vectors);
+    TakenPositions taken;
     for (int i = 0; i < packed.order_count; ++i) {
-        int m = matching_vector(vectors, packed, state_count, i);
-        int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, i);
+        int v = packed.vector_order[i];
+        int m = matching_vector(packed, rows, state_count, i);
+        int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, i);
+        if (v < state_count && m < 0) rows.insert(v);
         bases.insert(base);
         packed.order_bases[i] = static_cast<int16_t>(base);
         packed.vector_base[packed.vector_order[i]] = static_cast<int16_t>(base);

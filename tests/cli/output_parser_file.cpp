@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/cli_run.h"
+#include "support/table_decoder.h"
 
 using test_support::Env;
 using test_support::run_murla;
@@ -136,6 +137,52 @@ TEST(OutputParserFile, TablesBeyondTheLimitStopTheRun) {
     EXPECT_NE(result.err.find(": maximum table size (32000) exceeded\n"), std::string::npos)
         << result.err;
     EXPECT_EQ(dir.files(), std::vector<std::string>{"big.y"});
+}
+
+}  // namespace
+
+namespace {
+
+struct ListedGrammar {
+    const char *name;
+    std::string text;
+};
+
+std::string operators(int count) {
+    std::string text, rules = "e : x\n";
+    for (int i = 1; i <= count; ++i) {
+        text += (i % 2 ? "%left op" : "%right op") + std::to_string(i) + "\n";
+        rules += "  | e op" + std::to_string(i) + " e\n";
+    }
+    return text + "%token x\n%%\n" + rules + "  ;\n";
+}
+
+// The tables of a run agree with what its listing says, state by state.
+TEST(OutputParserFile, TablesAgreeWithTheListing) {
+    const std::vector<ListedGrammar> grammars = {
+        {"calculator", calculator},
+        {"nonassoc", "%token x\n%nonassoc LT\n%%\ne : e LT e | x ;\n"},
+        {"dangling else",
+         "%token IF THEN ELSE x\n%%\ns : IF x THEN s | IF x THEN s ELSE s | x ;\n"},
+        {"reduce/reduce", "%token x\n%%\ns : a | b ;\na : x ;\nb : x ;\n"},
+        {"error recovery",
+         "%token x SEMI\n%%\nlist : | list stmt ;\nstmt : x SEMI | error SEMI ;\n"},
+        {"mid-rule actions",
+         "%token x y\n%%\ns : x { a(); } y { b(); } | s x ;\n"},
+        {"expressions",
+         "%token NUM LP RP\n%left PLUS MINUS\n%left TIMES\n%right NEG\n%%\n"
+         "e : e PLUS e | e MINUS e | e TIMES e | MINUS e %prec NEG | LP e RP | NUM ;\n"},
+        {"many operators", operators(120)},
+    };
+    for (const auto &g : grammars) {
+        SCOPED_TRACE(g.name);
+        TempDir dir;
+        dir.write("g.y", g.text);
+        auto result = run_murla(dir.path(), {"-v", "g.y"});
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(test_support::listing_mismatches(dir.read("g.tbc"), dir.read("g.out")),
+                  std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/table_decoder.h"
 
+#include <map>
+#include <sstream>
 #include <stdexcept>
 
 #include "automaton/bitset.h"
@@ -128,6 +130,114 @@ std::vector<std::string> decode_mismatches(const DecodedTables &decoded,
                                  std::to_string(g.source) + ": expected " +
                                  std::to_string(g.target) + ", tables give " +
                                  std::to_string(got));
+    }
+    return mismatches;
+}
+
+namespace {
+
+std::string trimmed(const std::string &text) {
+    std::string::size_type first = text.find_first_not_of(' ');
+    std::string::size_type last = text.find_last_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+// One state of the listing: what it says for each symbol it names.
+struct ListedState {
+    std::map<std::string, int> actions;   // token -> shift n, reduce -r, ERROR_ACTION
+    std::map<std::string, int> gotos;     // nonterminal -> state
+    int default_rule = 0;
+};
+
+std::vector<ListedState> parse_listing(const std::string &listing,
+                                       std::map<std::string, int> &rule_of_lhs) {
+    std::vector<ListedState> states;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("state ", 0) == 0) {
+            if (std::stoi(line.substr(6)) != static_cast<int>(states.size()))
+                throw std::runtime_error("listing states out of order: " + line);
+            states.emplace_back();
+            continue;
+        }
+        if (states.empty() || line.rfind("    ", 0) != 0) continue;
+        ListedState &state = states.back();
+        std::string::size_type arrow = line.find("  ->  ");
+        if (arrow != std::string::npos) {
+            std::string::size_type open = line.rfind('(');
+            rule_of_lhs[trimmed(line.substr(4, arrow - 4))] = std::stoi(line.substr(open + 1));
+            continue;
+        }
+        std::string::size_type tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        std::string symbol = trimmed(line.substr(4, tab - 4));
+        std::string what = line.substr(tab + 1);
+        if (what.rfind("shift  ", 0) == 0) {
+            state.actions[symbol] = std::stoi(what.substr(7));
+        } else if (what.rfind("goto  ", 0) == 0) {
+            state.gotos[symbol] = std::stoi(what.substr(6));
+        } else if (what.rfind("error", 0) == 0) {
+            state.actions[symbol] = ERROR_ACTION;
+        } else if (what.rfind("reduce  ", 0) == 0) {
+            int rule = std::stoi(what.substr(8));
+            std::string lhs = what.substr(what.find('(') + 1);
+            rule_of_lhs[lhs.substr(0, lhs.find(')'))] = rule;
+            if (symbol == "$default") state.default_rule = rule;
+            else state.actions[symbol] = -rule;
+        }
+    }
+    return states;
+}
+
+}  // namespace
+
+std::vector<std::string> listing_mismatches(const std::string &parser_text,
+                                            const std::string &listing) {
+    DecodedTables decoded(parser_text);
+    std::vector<std::string> names = table_elements(parser_text, "yytname");
+    std::vector<int> lhs = numeric_table(parser_text, "yyr1");
+    int token_count = defined_value(parser_text, "YYNTBASE");
+    std::map<std::string, int> token_number{{"$", 0}};
+    for (int t = 1; t < token_count; ++t)
+        token_number[names.at(t).substr(1, names[t].size() - 2)] = t;
+
+    std::map<std::string, int> rule_of_lhs;
+    std::vector<ListedState> states = parse_listing(listing, rule_of_lhs);
+    std::vector<std::string> mismatches;
+    if (states.size() != decoded.pact().size())
+        mismatches.push_back("listing has " + std::to_string(states.size()) + " states, yypact " +
+                             std::to_string(decoded.pact().size()));
+    for (size_t s = 0; s < states.size() && s < decoded.pact().size(); ++s) {
+        const ListedState &state = states[s];
+        std::string where = "state " + std::to_string(s) + " ";
+        for (const auto &[name, action] : state.actions)
+            if (!token_number.count(name))
+                mismatches.push_back(where + "names unknown token " + name);
+        for (int t = 0; t < token_count; ++t) {
+            auto listed = state.actions.find(t == 0 ? "$" : names[t].substr(1, names[t].size() - 2));
+            int got = decoded.action(static_cast<int>(s), t);
+            bool fine = listed != state.actions.end()
+                            ? got == listed->second
+                            : got == ERROR_ACTION || (state.default_rule && got == -state.default_rule);
+            if (!fine)
+                mismatches.push_back(where + "token " + std::to_string(t) + ": listing says " +
+                                     (listed != state.actions.end() ? std::to_string(listed->second)
+                                                                    : "default") +
+                                     ", tables give " + std::to_string(got));
+        }
+        for (const auto &[name, target] : state.gotos) {
+            auto rule = rule_of_lhs.find(name);
+            if (rule == rule_of_lhs.end()) {
+                mismatches.push_back(where + "goto on unknown nonterminal " + name);
+                continue;
+            }
+            int got = decoded.goto_state(lhs.at(rule->second), static_cast<int>(s));
+            if (got != target)
+                mismatches.push_back(where + "goto on " + name + ": listing says " +
+                                     std::to_string(target) + ", tables give " +
+                                     std::to_string(got));
+        }
     }
     return mismatches;
 }

@@ -60,4 +60,13 @@ ExpectedActions expected_actions(const Grammar &grammar, const LalrTables &table
 std::vector<std::string> decode_mismatches(const DecodedTables &decoded,
                                            const ExpectedActions &expected);
 
+// Every disagreement between the decoded tables and the -v listing of the
+// same run: each shift, reduction, %nonassoc error and goto the listing
+// shows must decode exactly; a token the listing leaves out must decode to
+// an error or to the state's listed default reduction.  Symbol names come
+// from yytname (tokens) and from the rule lines of the listing matched
+// with yyr1 (nonterminals), so the grammar's names must need no escapes.
+std::vector<std::string> listing_mismatches(const std::string &parser_text,
+                                            const std::string &listing);
+
 }  // namespace test_support

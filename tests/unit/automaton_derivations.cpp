@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
@@ -93,6 +94,36 @@ TEST(Closure, WarshallPivotOuterReachesLongChains) {
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
             EXPECT_EQ(bit_test(chain.data() + i * words, j), j >= i) << i << "," << j;
+}
+
+TEST(Closure, TransitiveClosureMatchesReachability) {
+    // Random sparse relations on up to 40 elements against reachability by
+    // depth-first search.
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        const int n = 1 + static_cast<int>(random() % 40), words = set_words(n);
+        std::vector<uint16_t> m(n * words, 0);
+        std::vector<std::vector<int>> edges(n);
+        for (int e = static_cast<int>(random() % (2 * n + 1)); e > 0; --e) {
+            const int i = static_cast<int>(random() % n), j = static_cast<int>(random() % n);
+            bit_set(m.data() + i * words, j);
+            edges[i].push_back(j);
+        }
+        transitive_closure(m.data(), n);
+        for (int i = 0; i < n; ++i) {
+            std::vector<bool> reached(n, false);
+            std::vector<int> stack(edges[i]);
+            while (!stack.empty()) {
+                const int k = stack.back();
+                stack.pop_back();
+                if (reached[k]) continue;
+                reached[k] = true;
+                stack.insert(stack.end(), edges[k].begin(), edges[k].end());
+            }
+            for (int j = 0; j < n; ++j)
+                ASSERT_EQ(bit_test(m.data() + i * words, j), reached[j]) << "round " << round << ": " << i << "," << j;
+        }
+    }
 }
 
 namespace {

@@ -214,7 +214,6 @@ int state_entered_by_start(const Grammar &grammar, const LalrTables &tables) {
 TEST(ConflictCanonical, CountsAgreeWithMergedCanonicalAutomaton) {
     std::mt19937 random(20261222);
     int compared = 0;
-    int shared_start_kernel = 0;
     int conflicted_states = 0;
     for (int round = 0; round < 400; ++round) {
         const test_support::GrammarSpec description = random_grammar(random);
@@ -229,14 +228,10 @@ TEST(ConflictCanonical, CountsAgreeWithMergedCanonicalAutomaton) {
         const Canonical canonical(grammar);
         const auto expected = canonical.counts_by_kernel();
         // Every merged state is one of ours, and ours has two more, the
-        // states entered by end of input; unless another state's goto on
-        // the start symbol has the same kernel as state 0's.  Then the two
-        // are one state of ours, which shifts end of input after either:
-        // a different automaton, not compared.
-        if (static_cast<size_t>(automaton.state_count) != expected.size() + 2) {
-            ++shared_start_kernel;
-            continue;
-        }
+        // states entered by end of input.  The state that state 0 enters by
+        // the start symbol is kept apart even when another state's goto on
+        // the start symbol has the same kernel, so the match is exact.
+        ASSERT_EQ(static_cast<size_t>(automaton.state_count), expected.size() + 2);
         ++compared;
         size_t found = 0;
         const int start_state = state_entered_by_start(grammar, tables);
@@ -265,11 +260,10 @@ TEST(ConflictCanonical, CountsAgreeWithMergedCanonicalAutomaton) {
         }
         EXPECT_EQ(found, expected.size());
     }
-    // With this seed 382 grammars are compared, 18 skipped, and 507
-    // states are conflicted.
-    EXPECT_GT(compared, 350);
+    // With this seed every one of the 400 grammars is compared, and some
+    // five hundred states are conflicted.
+    EXPECT_EQ(compared, 400);
     EXPECT_GT(conflicted_states, 400);
-    EXPECT_LT(shared_start_kernel, 50);
 }
 
 }  // namespace

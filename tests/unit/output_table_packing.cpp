@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "driver/diagnostics.h"
 #include "output/table_packing.h"
@@ -62,17 +63,98 @@ TEST(TablePacking, IdenticalRowsShareABaseIdenticalColumnsDoNot) {
     EXPECT_TRUE(vectors.vector_froms.empty());
 }
 
-// Two columns of width 32000 cannot both fit: the second needs position
-// 32000.
+std::vector<std::pair<int16_t, int16_t>> full_table() {
+    std::vector<std::pair<int16_t, int16_t>> entries;
+    for (int16_t p = 0; p < 32000; ++p) entries.push_back({p, 1});
+    return entries;
+}
+
+// A vector that would need position 32000 ends the run, whether it is
+// the second wide column or a one-entry row after a full table.
 TEST(TablePacking, PositionBeyondTheLimitEndsTheRun) {
-    TableVectors vectors = make_vectors({{}, {{0, 1}, {31999, 1}}, {{0, 2}, {31999, 2}}});
+    const std::vector<std::vector<std::vector<std::pair<int16_t, int16_t>>>> cases = {
+        {{}, {{0, 1}, {31999, 1}}, {{0, 2}, {31999, 2}}},
+        {full_table(), {{5, 2}}},
+    };
+    for (const auto &entries : cases) {
+        TableVectors vectors = make_vectors(entries);
+        PackedTables packed;
+        sort_vectors(vectors, packed);
+        try {
+            pack_table(vectors, 1, packed);
+            ADD_FAILURE() << "packing went past the table";
+        } catch (const RunEnd &end) {
+            EXPECT_EQ(end.code, 1);
+        }
+    }
+}
+
+// A vector starting at index 0 finds no base below 32000 in a full table:
+// an internal error, not a table-size message.
+TEST(TablePackingDeathTest, NoBaseLeftIsAnInternalError) {
+    TableVectors vectors = make_vectors({full_table(), {{0, 2}}});
     PackedTables packed;
     sort_vectors(vectors, packed);
-    try {
-        pack_table(vectors, 1, packed);
-        FAIL() << "packing went past the table";
-    } catch (const RunEnd &end) {
-        EXPECT_EQ(end.code, 1);
+    EXPECT_EXIT(pack_table(vectors, 1, packed), ::testing::ExitedWithCode(3),
+                "internal error, pack_vector");
+}
+
+// The plain search, position by position, that the packing must agree
+// with: for each vector in order, share the base of an identical earlier
+// action row, or take the lowest base from lowest_free on where all entries
+// fall on free positions and no earlier vector has the base.
+std::vector<int> reference_bases(const TableVectors &vectors, const std::vector<int16_t> &order,
+                                 int state_count) {
+    std::vector<int> table(32000, 0), base(vectors.vector_count, -32768), used;
+    int lowest_free = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        int v = order[i];
+        const auto &froms = vectors.vector_froms[v];
+        const auto &tos = vectors.vector_tos[v];
+        bool placed = false;
+        int found = 0;
+        for (size_t k = 0; k < i && v < state_count && !placed; ++k)
+            if (vectors.vector_froms[order[k]] == froms && vectors.vector_tos[order[k]] == tos) {
+                found = base[order[k]];
+                placed = true;
+            }
+        for (int j = lowest_free - froms[0]; !placed; ++j) {
+            bool fits = std::find(used.begin(), used.end(), j) == used.end();
+            for (size_t k = 0; k < froms.size(); ++k) fits = fits && table[j + froms[k]] == 0;
+            if (!fits) continue;
+            for (size_t k = 0; k < froms.size(); ++k) table[j + froms[k]] = tos[k];
+            while (table[lowest_free] != 0) ++lowest_free;
+            found = j;
+            placed = true;
+        }
+        base[v] = found;
+        used.push_back(found);
+    }
+    return base;
+}
+
+TEST(TablePacking, AgreesWithThePlainFirstFitSearch) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        int state_count = 150;
+        std::vector<std::vector<std::pair<int16_t, int16_t>>> entries(200);
+        for (auto &vector : entries) {
+            int16_t from = static_cast<int16_t>(random() % 40);
+            int count = static_cast<int>(random() % 6);
+            for (int k = 0; k < count; ++k) {
+                vector.push_back({from, static_cast<int16_t>(1 + random() % 3)});
+                from = static_cast<int16_t>(from + 1 + random() % 4);
+            }
+        }
+        // Some rows and columns copied, so that rows get shared.
+        for (int k = 0; k < 20; ++k) entries[random() % 200] = entries[random() % 200];
+        TableVectors vectors = make_vectors(entries);
+        PackedTables packed;
+        sort_vectors(vectors, packed);
+        std::vector<int> want = reference_bases(vectors, packed.vector_order, state_count);
+        pack_table(vectors, state_count, packed);
+        ASSERT_EQ(std::vector<int>(packed.vector_base.begin(), packed.vector_base.end()), want)
+            << "round " << round;
     }
 }
 
