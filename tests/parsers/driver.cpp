@@ -18,9 +18,10 @@ struct Case {
 
 // Builds `grammar` (strict C89, warnings are errors, plus `extra_flags`)
 // and checks the output of each case.
-void check_cases(const std::string &grammar, const std::vector<Case> &cases, const std::string &extra_flags = "") {
+void check_cases(const std::string &grammar, const std::vector<Case> &cases, const std::string &extra_flags = "",
+                 const std::string &trailing = kHarness) {
     TempDir dir;
-    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", grammar));
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", grammar, trailing));
     RunResult built = compile(dir, MURLA_C_COMPILER, c_flags("c89") + " -Werror " + extra_flags, "g.tbc", "g");
     ASSERT_EQ(built.exit_code, 0) << built.out;
     for (const auto &each : cases) {
@@ -60,14 +61,26 @@ TEST(Driver, ValuesLocationsAndReductionOrder) {
         // the value 0 and an empty location at the end of the '[' before
         // it, a two-token rule spans both tokens, and the mid-rule action
         // counts as an element ($3 is the inner items, @4 the ')').
-        {"1,(2,3),[],[4 5]",
+        {"1,(2,3),[],[4 56]",
          "first 1\nopen at 3\nfirst 2\nadd 3\ngroup 3-7\nadd 50\nopt 1.9-1.9\nadd 0\n"
-         "opt 1.13-1.15\nadd 4\nsum 55\nresult 0 nerrs 0\n"},
+         "opt 1.13-1.16\nadd 4\nsum 55\nresult 0 nerrs 0\n"},
         {"7", "first 7\nsum 7\nresult 0 nerrs 0\n"},
     });
 }
 
 TEST(Driver, AcceptRejectAndActionExits) {
+    // After yyparse the exits are plain returns again, for trailing code.
+    const std::string trailing = std::string(kHarness) + R"(
+int leave_early(int why);
+int leave_early(int why)
+{
+  if (why == 1)
+    YYABORT;
+  if (why == 2)
+    YYERROR;
+  YYACCEPT;
+}
+)";
     check_cases(kValues, {
         {"1,!,2", "first 1\nresult 0 nerrs 0\n"},                       // YYACCEPT
         {"1,?", "first 1\nresult 1 nerrs 0\n"},                         // YYABORT
@@ -76,7 +89,7 @@ TEST(Driver, AcceptRejectAndActionExits) {
         // Default reductions run before the error shows.
         {"1 2", "first 1\nsum 1\nerror: syntax error\nresult 1 nerrs 1\n"},
         {"(1", "open at 1\nfirst 1\nerror: syntax error\nresult 1 nerrs 1\n"},  // end of input too early
-    });
+    }, "", trailing);
 }
 
 // The ways a parse can end: the start symbol reached from state 0 directly
@@ -242,6 +255,20 @@ s	: NUM 'x'	{ printf("ok\n"); }
         {"1 #0", end + "'x'\n" + failed},
         {"1 #-200", end + "'x'\n" + failed},
         {"#258 x", "ok\nresult 0 nerrs 0\n"},
+    }, flags);
+
+    // With 127 tokens or more the translation table holds shorts.  T1 to
+    // T130 take the user numbers 259 to 388.
+    std::string many = prologue() + "%token NUM";
+    for (int k = 1; k <= 130; ++k) many += " T" + std::to_string(k);
+    many += "\n%%\ns\t: NUM 'x' T130\t{ printf(\"ok\\n\"); }\n";
+    for (int k = 1; k < 130; ++k) many += "\t| T" + std::to_string(k) + "\n";
+    many += "\t;\n";
+    check_cases(many, {
+        {"1 x #388", "ok\nresult 0 nerrs 0\n"},
+        {"1 x #389", illegal + "T130\n" + failed},
+        {"1 x #70000", illegal + "T130\n" + failed},
+        {"1 x #-1", end + "T130\n" + failed},
     }, flags);
 }
 

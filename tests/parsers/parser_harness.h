@@ -125,13 +125,12 @@ inline std::string c_flags(const std::string &standard) {
     return "-std=" + standard + " -pedantic -Wall -Wextra -O2 -x c";
 }
 
-// Runs the harness program on `input` (written to a file first).
+// Runs the harness program on `input` (written to a file first).  A parser
+// that loops is stopped after 20 seconds (exit code 124).
 inline RunResult run_on(const TempDir &dir, const std::string &program, const std::string &input,
                         bool trace = false) {
     dir.write("input.txt", input);
-    std::vector<std::string> args = {"input.txt"};
-    if (trace) args.push_back("trace");
-    return test_support::run_program(dir.path(), dir.file(program), args);
+    return test_support::run_shell(dir.path(), "timeout 20 ./" + program + " input.txt" + (trace ? " trace" : ""));
 }
 
 // Runs several shell commands at once and returns their results in order.

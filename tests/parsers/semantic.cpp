@@ -74,6 +74,18 @@ TEST(Semantic, GuardsRefuseReductionsAsSyntaxErrors) {
         EXPECT_EQ(run.exit_code, 0) << run.err;
         EXPECT_EQ(run.out, each.expected) << each.input;
     }
+
+    // The trace and the verbose messages work here too; a guard's own
+    // message is reported as it is.
+    built = compile(dir, MURLA_C_COMPILER, std::string(kSemanticFlags) + " -DYYDEBUG=1 -DYYERROR_VERBOSE=1",
+                    "-x c g.tbc -x c g.gdc", "traced");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+    RunResult traced = run_on(dir, "traced", "1 ; 6 / 0 ; 2 3 ;", true);
+    EXPECT_EQ(traced.out,
+              "error: syntax error, unexpected ';', expecting NUM or '/'\nrecovered\n"
+              "error: division by zero\nrecovered\npair at 13-15\npair 203\nresult 0 nerrs 2\n");
+    for (const char *line : {"The guard refuses rule", "Reducing by rule", "Shifting error", "Parse ends with 0"})
+        EXPECT_NE(traced.err.find(line), std::string::npos) << line << "\n" << traced.err;
 }
 
 // The declarations file is included twice in the parser; with a %union the
