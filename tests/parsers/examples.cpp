@@ -22,6 +22,7 @@ void generate_example(const TempDir &dir, const std::string &path, const std::st
 TEST(Examples, CalculatorOnItsSampleAndOnErrors) {
     TempDir dir;
     ASSERT_NO_FATAL_FAILURE(generate_example(dir, "calc/calc.y", "calc.y"));
+    EXPECT_NE(dir.read("calc.tbc").find("\n#define YYPURE 1\n"), std::string::npos);
     RunResult built = compile(dir, MURLA_C_COMPILER, c_flags("c89") + " -Werror", "calc.tbc", "calc");
     ASSERT_EQ(built.exit_code, 0) << built.out;
 
