@@ -32,14 +32,14 @@ ParsedRule parse_rule(const std::string &text) {
 
 }  // namespace
 
-Grammar build_grammar(const GrammarSpec &spec) {
+Grammar build_grammar(const GrammarDescription &description) {
     Grammar g;
     std::vector<ParsedRule> rules;
-    for (const auto &text : spec.rules) rules.push_back(parse_rule(text));
+    for (const auto &text : description.rules) rules.push_back(parse_rule(text));
 
     std::map<std::string, int16_t> number;
     g.symbol_names = {"$", "error", "$illegal."};
-    for (const auto &name : spec.tokens) {
+    for (const auto &name : description.tokens) {
         number[name] = static_cast<int16_t>(g.symbol_names.size());
         g.symbol_names.push_back(name);
     }
@@ -68,7 +68,7 @@ Grammar build_grammar(const GrammarSpec &spec) {
     g.symbol_precedence.assign(g.symbol_count, 0);
     g.symbol_assoc.assign(g.symbol_count, ASSOC_NONE);
     int16_t level = 0;
-    for (const auto &line : spec.precedence) {
+    for (const auto &line : description.precedence) {
         ++level;
         for (const auto &name : line.tokens) {
             g.symbol_precedence.at(number.at(name)) = level;

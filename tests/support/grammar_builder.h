@@ -14,7 +14,7 @@ struct PrecedenceLine {
     std::vector<std::string> tokens;   // tokens of one %left/%right/%nonassoc line
 };
 
-struct GrammarSpec {
+struct GrammarDescription {
     // User tokens in creation order (numbered from 3).
     std::vector<std::string> tokens;
     // Rules as "lhs : sym sym ..." (empty right side allowed, "%prec X" at
@@ -28,6 +28,6 @@ struct GrammarSpec {
 };
 
 // Fills every table of Grammar the way symbol and rule packing would.
-Grammar build_grammar(const GrammarSpec &spec);
+Grammar build_grammar(const GrammarDescription &description);
 
 }  // namespace test_support

@@ -174,11 +174,11 @@ private:
     std::vector<ItemSet> states_;
 };
 
-test_support::GrammarSpec random_grammar(std::mt19937 &random) {
+test_support::GrammarDescription random_grammar(std::mt19937 &random) {
     const std::vector<std::string> tokens = {"a", "b", "c"};
     const std::vector<std::string> nonterminals = {"S", "A", "B"};
     auto pick = [&](int n) { return static_cast<int>(random() % n); };
-    test_support::GrammarSpec description;
+    test_support::GrammarDescription description;
     const int token_count = 1 + pick(3);
     const int nonterminal_count = 1 + pick(3);
     description.tokens.assign(tokens.begin(), tokens.begin() + token_count);
@@ -198,7 +198,7 @@ test_support::GrammarSpec random_grammar(std::mt19937 &random) {
     return description;
 }
 
-std::string describe(const test_support::GrammarSpec &description) {
+std::string describe(const test_support::GrammarDescription &description) {
     std::string text;
     for (const std::string &rule : description.rules) text += rule + " ; ";
     return text;
@@ -216,7 +216,7 @@ TEST(ConflictCanonical, CountsAgreeWithMergedCanonicalAutomaton) {
     int compared = 0;
     int conflicted_states = 0;
     for (int round = 0; round < 400; ++round) {
-        const test_support::GrammarSpec description = random_grammar(random);
+        const test_support::GrammarDescription description = random_grammar(random);
         SCOPED_TRACE(describe(description));
         Grammar grammar = test_support::build_grammar(description);
         Derivations derivations = set_derivations(grammar);

@@ -29,7 +29,7 @@ struct Generated {
 };
 
 // The phases of a -v run from the grammar tables to the listing.
-Generated generate(const test_support::GrammarSpec &description) {
+Generated generate(const test_support::GrammarDescription &description) {
     Grammar grammar = test_support::build_grammar(description);
     Derivations derivations = set_derivations(grammar);
     set_nullable(grammar, derivations);

@@ -19,11 +19,11 @@
 
 namespace {
 
-using test_support::GrammarSpec;
+using test_support::GrammarDescription;
 
 struct DecodeCase {
     const char *name;
-    GrammarSpec shape;
+    GrammarDescription shape;
     bool shared_row;      // two states with one base
     bool flag_entry;      // an explicit error in yytable
     bool negative_base;   // a base below 0 other than YYFLAG
@@ -41,7 +41,7 @@ std::string contents(FILE *stream) {
 // Runs every phase after reading on the grammar and returns the parser
 // text, with the expectation taken from the automaton before the output
 // phase releases it.
-std::string generate(const GrammarSpec &shape, test_support::ExpectedActions &expected) {
+std::string generate(const GrammarDescription &shape, test_support::ExpectedActions &expected) {
     Grammar grammar = test_support::build_grammar(shape);
     Derivations derivations = set_derivations(grammar);
     set_nullable(grammar, derivations);
@@ -108,8 +108,8 @@ TEST_P(Decode, TablesGiveTheAutomatonsActionsAndGotos) {
     }
 }
 
-GrammarSpec many_operators(int count) {
-    GrammarSpec shape;
+GrammarDescription many_operators(int count) {
+    GrammarDescription shape;
     shape.tokens.push_back("x");
     for (int i = 1; i <= count; ++i) {
         std::string op = "op" + std::to_string(i);
@@ -158,9 +158,9 @@ namespace {
 
 // Small grammars of every shape the generator below can make: empty rules,
 // left and right recursion, the error token, precedence of all kinds.
-GrammarSpec random_grammar(std::mt19937 &random) {
+GrammarDescription random_grammar(std::mt19937 &random) {
     auto pick = [&random](int n) { return static_cast<int>(random() % n); };
-    GrammarSpec shape;
+    GrammarDescription shape;
     int tokens = 1 + pick(4);
     int nonterminals = 1 + pick(3);
     for (int t = 0; t < tokens; ++t) shape.tokens.push_back("t" + std::to_string(t));
@@ -187,7 +187,7 @@ GrammarSpec random_grammar(std::mt19937 &random) {
 TEST(DecodeRandom, SmallGrammarsDecodeToTheirAutomatons) {
     std::mt19937 random(20261222);
     for (int round = 0; round < 300; ++round) {
-        GrammarSpec shape = random_grammar(random);
+        GrammarDescription shape = random_grammar(random);
         std::string rules;
         for (const auto &rule : shape.rules) rules += rule + "; ";
         SCOPED_TRACE(rules);

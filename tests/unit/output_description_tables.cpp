@@ -97,7 +97,7 @@ TEST_F(DescriptionTables, RuleTablesOfOneRule) {
 // line, ten on the next, one on a third line.  An empty first rule gives 0
 // for its start and a lone terminator in yyrhs.
 TEST_F(DescriptionTables, LineBreaksAndEmptyFirstRule) {
-    test_support::GrammarSpec shape{{"x"}, {"s :"}, {}};
+    test_support::GrammarDescription shape{{"x"}, {"s :"}, {}};
     for (int i = 0; i < 10; ++i) shape.rules.push_back("s : x");
     Grammar grammar = test_support::build_grammar(shape);
     write_rhs_tables(grammar);
