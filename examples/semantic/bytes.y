@@ -3,7 +3,7 @@
    makes that a syntax error: the line is reported and skipped.
 
    Build:  murla bytes.y      (writes bytes.tbc, bytes.sth and bytes.gdc)
-           cc -std=gnu89 -x c bytes.tbc -x c bytes.gdc -o bytes
+           cc -std=c89 -x c bytes.tbc -x c bytes.gdc -o bytes
    Run:    ./bytes [file]     (standard input without a file) */
 
 %semantic_parser

@@ -91,7 +91,7 @@ TEST(Examples, SemanticParserWithAGuard) {
     TempDir dir;
     ASSERT_NO_FATAL_FAILURE(generate_example(dir, "semantic/bytes.y", "bytes.y"));
     RunResult built = compile(dir, MURLA_C_COMPILER,
-                              "-std=gnu89 -Wall -Wextra -Wno-implicit-int -Wno-return-type "
+                              "-std=c89 -Wall -Wextra -Wno-implicit-int -Wno-return-type "
                               "-Wno-unused-parameter -Werror",
                               "-x c bytes.tbc -x c bytes.gdc", "bytes");
     ASSERT_EQ(built.exit_code, 0) << built.out;

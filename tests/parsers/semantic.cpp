@@ -2,7 +2,7 @@
 // stacks placed at the rule's first element, a guard that sets yyerror
 // makes a syntax error reported through yyreport, and actions run in
 // yyaction.  The fixed texts are old-style C, so this mode compiles as
-// gnu89; their own warnings are switched off.
+// c89; their own warnings are switched off.
 #include "parsers/parser_harness.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 using namespace parser_test;
 
 const char *const kSemanticFlags =
-    "-std=gnu89 -Wall -Wextra -Wno-implicit-int -Wno-return-type -Wno-unused-parameter -Werror -O2";
+    "-std=c89 -Wall -Wextra -Wno-implicit-int -Wno-return-type -Wno-unused-parameter -Werror -O2";
 
 // The harness with yyreport in place of yyerror, which is an int here.
 const std::string kSemanticHarness = std::string(kHarness) + R"(
