@@ -35,7 +35,7 @@ TEST(TablePacking, OrderIsWidestThenDensestThenByNumber) {
     });
     PackedTables packed;
     sort_vectors(vectors, packed);
-    EXPECT_EQ(packed.vector_order, (std::vector<int16_t>{2, 3, 0, 4, 5}));
+    EXPECT_EQ(packed.vector_order, (std::vector<int>{2, 3, 0, 4, 5}));
     EXPECT_EQ(packed.order_count, 5);
 }
 
@@ -103,7 +103,7 @@ TEST(TablePackingDeathTest, NoBaseLeftIsAnInternalError) {
 // with: for each vector in order, share the base of an identical earlier
 // action row, or take the lowest base from lowest_free on where all entries
 // fall on free positions and no earlier vector has the base.
-std::vector<int> reference_bases(const TableVectors &vectors, const std::vector<int16_t> &order,
+std::vector<int> reference_bases(const TableVectors &vectors, const std::vector<int> &order,
                                  int state_count) {
     std::vector<int> table(32000, 0), base(vectors.vector_count, -32768), used;
     int lowest_free = 0;
