@@ -1,8 +1,10 @@
 // Times every phase on generated grammars of an expression-and-statement
-// language with about 100, 1,000 and 5,000 rules, and reports the peak
-// memory of each run.
+// language with about 100, 1,000 and 5,000 rules, and on chains of
+// nonterminals that each start with the next one (the worst case of the
+// left-corner sets) of the same sizes, and reports the peak memory of each
+// run.
 //
-// Each size runs in a child process, so that its peak resident size is its
+// Each grammar runs in a child process, so that its peak resident size is its
 // own.  The grammar tables are generated in memory, as the reader would
 // leave them, and the phases after reading run on them; reading is timed
 // apart, on the same grammar as text, and must give the same tables.
@@ -187,6 +189,27 @@ GrammarMaker statement_language(int groups) {
     return m;
 }
 
+// Nonterminals c0 .. c(n-1), each starting with the next one:
+// ci -> c(i+1) X | Y, and the last -> Y.  Every ci is a left corner of
+// every earlier one, so the left-corner sets hold n * n / 2 pairs.
+GrammarMaker left_corner_chain(int wanted_rules) {
+    GrammarMaker m;
+    m.token("X");
+    m.token("Y");
+    const int n = std::max(1, (wanted_rules + 1) / 2);
+    auto c = [](int i) {
+        std::string name = "c";
+        name += std::to_string(i);
+        return name;
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        m.rule(c(i), {c(i + 1), "X"});
+        m.rule(c(i), {"Y"});
+    }
+    m.rule(c(n - 1), {"Y"});
+    return m;
+}
+
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -253,9 +276,7 @@ Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_sta
     return t;
 }
 
-void measure(int wanted_rules) {
-    const int groups = std::max(1, (wanted_rules - 6 + 13) / 27);
-    const GrammarMaker maker = statement_language(groups);
+void measure(const char *shape, const GrammarMaker &maker, int wanted_rules) {
     const Grammar grammar = maker.make();
     const std::string text = maker.text();
     int states = 0, gotos = 0, conflict_states = 0;
@@ -275,10 +296,10 @@ void measure(int wanted_rules) {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     const double total = best.derivations + best.lr0 + best.lalr + best.conflicts + best.output;
-    std::printf("%6d rules %5d symbols %6d states %6d gotos %4d conflict states | reading %8.3f ms | "
+    std::printf("%-10s %6d rules %5d symbols %6d states %6d gotos %4d conflict states | reading %8.3f ms | "
                 "derivations+nullable %8.3f ms  lr0 %8.3f ms  lalr %8.3f ms  conflicts %8.3f ms  "
                 "output %8.3f ms  total after reading %8.3f ms | peak rss %ld KiB\n",
-                grammar.rule_count, grammar.symbol_count, states, gotos, conflict_states,
+                shape, grammar.rule_count, grammar.symbol_count, states, gotos, conflict_states,
                 best.reading * 1e3, best.derivations * 1e3, best.lr0 * 1e3, best.lalr * 1e3, best.conflicts * 1e3,
                 best.output * 1e3, total * 1e3, usage.ru_maxrss);
 }
@@ -289,22 +310,27 @@ int main(int argc, char **argv) {
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {100, 1000, 5000};
-    for (int size : sizes) {
-        std::fflush(stdout);
-        const pid_t child = fork();
-        if (child == 0) {
-            try {
-                measure(size);
-            } catch (const RunEnd &end) {
-                std::fflush(stderr);
-                _exit(end.code);
-            }
+    for (int size : sizes)
+        for (const bool chain : {false, true}) {
             std::fflush(stdout);
-            _exit(0);
+            const pid_t child = fork();
+            if (child == 0) {
+                try {
+                    if (chain)
+                        measure("chain", left_corner_chain(size), size);
+                    else
+                        measure("statements",
+                                statement_language(std::max(1, (size - 6 + 13) / 27)), size);
+                } catch (const RunEnd &end) {
+                    std::fflush(stderr);
+                    _exit(end.code);
+                }
+                std::fflush(stdout);
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                std::fprintf(stderr, "run of %d rules ended with status %d\n", size, status);
         }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            std::fprintf(stderr, "run of %d rules ended with status %d\n", size, status);
-    }
 }

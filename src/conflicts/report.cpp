@@ -10,13 +10,16 @@
 
 namespace {
 
+// The totals are summed wider than 16 bits: a grammar can have more
+// conflicts than a 16-bit count holds, and a wrapped total would print a
+// wrong or even no count.
 struct ConflictTotals {
-    int16_t shift_reduce = 0;
-    int16_t reduce_reduce = 0;
+    int shift_reduce = 0;
+    int reduce_reduce = 0;
 };
 
 // " 3 shift/reduce conflicts and 1 reduce/reduce conflict." and a line end.
-void print_conflict_counts(FILE *out, int16_t shift_reduce, int16_t reduce_reduce) {
+void print_conflict_counts(FILE *out, int shift_reduce, int reduce_reduce) {
     if (shift_reduce == 1)
         std::fputs(" 1 shift/reduce conflict", out);
     else if (shift_reduce > 1)
@@ -44,8 +47,8 @@ ConflictTotals add_up_conflicts(const Grammar &grammar, const LalrTables &tables
         if (!conflicts.state_has_conflicts[s]) continue;
         const int16_t shift_reduce = count_shift_reduce(grammar, tables, conflicts, s);
         const int16_t reduce_reduce = count_reduce_reduce(grammar, tables, conflicts, s);
-        totals.shift_reduce = static_cast<int16_t>(totals.shift_reduce + shift_reduce);
-        totals.reduce_reduce = static_cast<int16_t>(totals.reduce_reduce + reduce_reduce);
+        totals.shift_reduce += shift_reduce;
+        totals.reduce_reduce += reduce_reduce;
         if (listing) {
             std::fprintf(listing, "State %d contains", s);
             print_conflict_counts(listing, shift_reduce, reduce_reduce);

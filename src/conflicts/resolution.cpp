@@ -66,13 +66,14 @@ class Resolution {
 public:
     Resolution(const Grammar &grammar, LalrTables &tables, ConflictResults &conflicts)
         : grammar_(grammar), tables_(tables), conflicts_(conflicts),
-          words_(tables.token_set_words) {}
+          words_(tables.token_set_words), shift_entry_(grammar.token_count, -1) {}
 
     void examine_state(int state) {
         if (tables_.state_consistent[state]) return;
         uint16_t *claimed = conflicts_.claimed_tokens.data();
         clear_set(conflicts_.claimed_tokens);
         add_shifted_tokens(grammar_, tables_, state, claimed);
+        note_token_entries(state);
 
         const int first = tables_.lookahead_start[state];
         const int end = tables_.lookahead_start[state + 1];
@@ -91,6 +92,7 @@ public:
             }
             set_union(claimed, lookaheads, words_);
         }
+        forget_token_entries();
     }
 
 private:
@@ -115,13 +117,29 @@ private:
         add_errors(state, errors);
     }
 
-    // Every entry that is not yet removed and shifts `token` becomes 0; the
-    // record keeps its length.
-    void drop_shift(int state, int token) {
-        ShiftRecord *record = tables_.state_shifts[state];
+    // Enters the position of each token shift of the state in
+    // shift_entry_.  The successors of a state have distinct accessing
+    // symbols, so a token has at most one entry.
+    void note_token_entries(int state) {
+        const ShiftRecord *record = tables_.state_shifts[state];
         if (!record) return;
-        for (int16_t &target : record->shifts)
-            if (target != 0 && tables_.state_symbol[target] == token) target = 0;
+        for (size_t k = 0; k < record->shifts.size(); ++k) {
+            const int16_t symbol = tables_.state_symbol[record->shifts[k]];
+            if (!grammar_.is_token(symbol)) break;
+            shift_entry_[symbol] = static_cast<int>(k);
+            noted_tokens_.push_back(symbol);
+        }
+    }
+    void forget_token_entries() {
+        for (int16_t t : noted_tokens_) shift_entry_[t] = -1;
+        noted_tokens_.clear();
+    }
+
+    // The entry that shifts `token` becomes 0 unless it is removed
+    // already; the record keeps its length.
+    void drop_shift(int state, int token) {
+        const int k = shift_entry_[token];
+        if (k >= 0) tables_.state_shifts[state]->shifts[k] = 0;
     }
 
     void report_resolution(int state, int entry, int token, const char *outcome) {
@@ -148,6 +166,10 @@ private:
     LalrTables &tables_;
     ConflictResults &conflicts_;
     const int words_;
+    // Per token: its entry in the shift record of the state being
+    // examined, -1 when the state does not shift it.
+    std::vector<int> shift_entry_;
+    std::vector<int16_t> noted_tokens_;
 };
 
 }  // namespace

@@ -14,15 +14,17 @@
 // values: actions); vector v >= state_count is the goto column of
 // nonterminal v - state_count + token_count (indices: source states,
 // values: target states).  An empty vector has tally 0, width 0, no lists.
+// There can be more vectors than a 16-bit count holds: up to 32767 states
+// and as many nonterminals.
 struct TableVectors {
-    int16_t vector_count = 0;
+    int vector_count = 0;
     std::vector<std::vector<int16_t>> vector_froms;
     std::vector<std::vector<int16_t>> vector_tos;
     std::vector<int16_t> vector_tally;
     std::vector<int16_t> vector_width;
 
     explicit TableVectors(int count)
-        : vector_count(static_cast<int16_t>(count)),
+        : vector_count(count),
           vector_froms(count), vector_tos(count), vector_tally(count), vector_width(count) {}
 };
 

@@ -177,7 +177,7 @@ void sort_vectors(const TableVectors &vectors, PackedTables &packed) {
     auto &order = packed.vector_order;
     order.clear();
     for (int v = 0; v < vectors.vector_count; ++v)
-        if (vectors.vector_tally[v] > 0) order.push_back(static_cast<int16_t>(v));
+        if (vectors.vector_tally[v] > 0) order.push_back(v);
     // Widest first, then densest; the stable sort keeps equals in number
     // order.
     std::stable_sort(order.begin(), order.end(), [&vectors](int a, int b) {
@@ -185,7 +185,7 @@ void sort_vectors(const TableVectors &vectors, PackedTables &packed) {
             return vectors.vector_width[a] > vectors.vector_width[b];
         return vectors.vector_tally[a] > vectors.vector_tally[b];
     });
-    packed.order_count = static_cast<int16_t>(order.size());
+    packed.order_count = static_cast<int>(order.size());
 }
 
 void pack_table(TableVectors &vectors, int state_count, PackedTables &packed) {

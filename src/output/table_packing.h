@@ -18,8 +18,8 @@ constexpr int MAX_TABLE_SIZE = 32000;
 // of vector v at index f lies at vector_base[v] + f, where packed_check
 // holds f.
 struct PackedTables {
-    std::vector<int16_t> vector_order;   // nonempty vectors, packing order
-    int16_t order_count = 0;
+    std::vector<int> vector_order;       // nonempty vectors, packing order
+    int order_count = 0;
     std::vector<int16_t> vector_base;    // YYFLAG for an empty vector
     std::vector<int16_t> order_bases;    // base at each position of the order
     std::vector<int16_t> packed_table;   // MAX_TABLE_SIZE entries, 0 = free

@@ -89,6 +89,7 @@ void read_declarations() {
         case TK_TOKEN: read_symbol_declaration(SC_TOKEN, SC_NONTERMINAL); break;
         case TK_NTERM: read_symbol_declaration(SC_NONTERMINAL, SC_TOKEN); break;
         case TK_TYPE: read_type_declaration(); break;
+        // A cut-off %union ends here through the end-of-file check above.
         case TK_UNION: copy_union(); break;
         case TK_START: read_start_declaration(); break;
         case TK_LEFT: read_association_declaration(ASSOC_LEFT); break;
@@ -214,7 +215,7 @@ void read_association_declaration(int16_t assoc) {
     }
 }
 
-void copy_union() {
+bool copy_union() {
     if (reader.grammar.union_declared_flag) fatal_error("multiple %union declarations");
     reader.grammar.union_declared_flag = 1;
     fprintf(attrs_output, "\n#line %d \"%s\"\n", line_number, grammar_file_name);
@@ -223,7 +224,7 @@ void copy_union() {
     int depth = 0;
     int c = read_char();
     for (;;) {
-        if (c == EOF) return;
+        if (c == EOF) return false;
         putc(c, attrs_output);
         if (c == '\n') {
             ++line_number;
@@ -242,6 +243,7 @@ void copy_union() {
     fputs(" YYSTYPE;\n", attrs_output);
     int after = next_significant_char();
     if (after != ';') unread_char(after);
+    return true;
 }
 
 void write_default_definitions() {

@@ -10,5 +10,6 @@ void read_symbol_declaration(uint8_t given_class, uint8_t conflicting_class);
 void read_start_declaration();
 void read_type_declaration();
 void read_association_declaration(int16_t assoc);
-void copy_union();
+// Returns false when the file ends before the union's closing brace.
+bool copy_union();
 void write_default_definitions();

@@ -207,7 +207,9 @@ void read_rules() {
             break;
         case TK_TYPE: kind = read_rules_type(); break;
         case TK_UNION:
-            copy_union();
+            // Between rules nothing else would notice the end of the file,
+            // and the parser text would hold half a union.
+            if (!copy_union()) fatal_error("unterminated %union declaration");
             kind = next_token();
             break;
         case TK_START:

@@ -87,7 +87,8 @@ LiteralBody read_escape() {
             c = read_char();
         }
         if (value < 0 || value >= 128)
-            fatal_error_format("malformatted literal token '\\%03o'", static_cast<unsigned>(value));
+            fatal_error_format("malformatted literal token '\\%03o'",
+                               static_cast<unsigned>(static_cast<uint16_t>(value)));
         return {value, c};
     }
     int code;
@@ -194,6 +195,8 @@ int next_significant_char() {
             break;
         case '/': {
             int after = read_char();
+            // A slash that ends the file can only be a cut-off comment.
+            if (after == EOF) fatal_error("unterminated comment");
             if (after != '*') fatal_error_format("unexpected '/%c' found", after);
             skip_comment();
             break;

@@ -158,4 +158,23 @@ TEST(ListingVerbose, InternalTokenNumbersAndTypedFileName) {
               "\n");
 }
 
+// e -> e Oi e for 182 tokens Oi without precedence: each of the 182
+// states after e Oi e shifts every Oi and may reduce on it, so there are
+// 182 * 182 = 33124 shift/reduce conflicts, more than a signed 16-bit
+// count holds.
+TEST(ListingVerbose, ConflictTotalBeyondSixteenBits) {
+    std::string grammar = "%token NUM";
+    std::string rules;
+    for (int i = 0; i < 182; ++i) {
+        grammar += " O" + std::to_string(i);
+        rules += "e : e O" + std::to_string(i) + " e ;\n";
+    }
+    grammar += "\n%%\n" + rules + "e : NUM ;\n";
+    TempDir dir;
+    dir.write("g.y", grammar);
+    auto result = run_murla(dir.path(), {"g.y"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.err, "g.y contains 33124 shift/reduce conflicts.\n");
+}
+
 }  // namespace

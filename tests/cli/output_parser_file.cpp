@@ -186,3 +186,47 @@ TEST(OutputParserFile, TablesAgreeWithTheListing) {
 }
 
 }  // namespace
+
+namespace {
+
+// One rule s : n0 n1 ... of 16382 nonterminals, each with an empty rule,
+// just fits the item limit and gives 16386 states: with the goto columns
+// there are more vectors than a 16-bit count holds.  The empty input must
+// still parse: 16382 empty reductions along the chain, the reduction to s,
+// then end of input shifted into YYFINAL.
+TEST(OutputParserFile, MoreVectorsThanASixteenBitCount) {
+    const int nonterminals = 16382;
+    std::string grammar = "%%\ns :", empty_rules;
+    for (int i = 0; i < nonterminals; ++i) {
+        grammar += " n" + std::to_string(i);
+        empty_rules += "n" + std::to_string(i) + " : ;\n";
+    }
+    grammar += " ;\n" + empty_rules;
+    TempDir dir;
+    dir.write("wide.y", grammar);
+    auto result = run_murla(dir.path(), {"wide.y"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    std::string text = dir.read("wide.tbc");
+    ASSERT_GT(test_support::numeric_table(text, "yypact").size() +
+                  test_support::numeric_table(text, "yypgoto").size(),
+              32767u);
+
+    test_support::DecodedTables decoded(text);
+    std::vector<int> lhs = test_support::numeric_table(text, "yyr1");
+    std::vector<int> length = test_support::numeric_table(text, "yyr2");
+    int final_state = test_support::defined_value(text, "YYFINAL");
+    std::vector<int> stack{0};
+    for (int step = 0; step < 2 * nonterminals + 10 && stack.back() != final_state; ++step) {
+        int action = decoded.action(stack.back(), 0);
+        ASSERT_NE(action, test_support::ERROR_ACTION) << "state " << stack.back();
+        if (action > 0) {
+            stack.push_back(action);
+        } else {
+            stack.resize(stack.size() - length.at(-action));
+            stack.push_back(decoded.goto_state(lhs.at(-action), stack.back()));
+        }
+    }
+    EXPECT_EQ(stack.back(), final_state);
+}
+
+}  // namespace

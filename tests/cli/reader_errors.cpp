@@ -58,8 +58,13 @@ TEST(ReaderErrors, Scanner) {
     check_cases({
         {"%%\na : b //x\n;\n", "unexpected '//' found", 2},
         {"%token A /* open\n\n", "unterminated comment", 3},
+        // A slash that ends the file is a comment cut off, not a byte 0xFF.
+        {"%token A\n/", "unterminated comment", 2},
+        {"%%\na : b /", "unterminated comment", 2},
         {"%token '\\200'\n", "malformatted literal token '\\200'", 1},
         {"%token '\\400'\n", "malformatted literal token '\\400'", 1},
+        // The octal value wraps at 16 bits and is shown as 16 bits.
+        {"%token '\\177777'\n", "malformatted literal token '\\177777'", 1},
         {"%token '\\q'\n", "invalid literal token '\\q'", 1},
         {"%token 'ab'\n", "multicharacter literal tokens NOT supported", 1},
         {"%token ''\n", "multicharacter literal tokens NOT supported", 1},
@@ -145,6 +150,9 @@ TEST(ReaderErrors, Rules) {
         {"%%\na : %prec ;\n", "illegal input", 2},
         {"%%\na : b = { x(); } ;\n", "illegal input", 2},
         {"%%\n%type a ;\n", "ill-formed %type declaration", 2},
+        // Between rules a cut-off %union would otherwise end the run well.
+        {"%%\ns : ;\n%union { int a;\n", "unterminated %union declaration", 4},
+        {"%%\ns : ;\n%union", "unterminated %union declaration", 3},
         {"%%\n%type <t> a\n%type <u> a\n", "type redeclaration for a", 3},
     });
 }

@@ -35,7 +35,7 @@ TEST(TablePacking, OrderIsWidestThenDensestThenByNumber) {
     });
     PackedTables packed;
     sort_vectors(vectors, packed);
-    EXPECT_EQ(packed.vector_order, (std::vector<int16_t>{2, 3, 0, 4, 5}));
+    EXPECT_EQ(packed.vector_order, (std::vector<int>{2, 3, 0, 4, 5}));
     EXPECT_EQ(packed.order_count, 5);
 }
 
@@ -61,6 +61,21 @@ TEST(TablePacking, IdenticalRowsShareABaseIdenticalColumnsDoNot) {
     EXPECT_EQ(packed.vector_base[3], 3);
     EXPECT_EQ(packed.highest_used, 3);
     EXPECT_TRUE(vectors.vector_froms.empty());
+}
+
+// The second vector fits at base 0, which the first one holds, so it goes
+// to base 1: once with all positions far from the end of the table, once
+// with the last entry so close to it that candidates are tried one by one.
+TEST(TablePacking, FittingCandidateWithATakenBaseIsPassedOver) {
+    for (int16_t far : {10, 31960}) {
+        TableVectors vectors = make_vectors({{{0, 1}, {31999, 1}}, {{1, 2}, {far, 2}}});
+        PackedTables packed;
+        sort_vectors(vectors, packed);
+        pack_table(vectors, 2, packed);
+        EXPECT_EQ(packed.vector_base[0], 0);
+        EXPECT_EQ(packed.vector_base[1], 1) << far;
+        EXPECT_EQ(packed.highest_used, 31999);
+    }
 }
 
 std::vector<std::pair<int16_t, int16_t>> full_table() {
@@ -102,10 +117,22 @@ TEST(TablePackingDeathTest, NoBaseLeftIsAnInternalError) {
 // The plain search, position by position, that the packing must agree
 // with: for each vector in order, share the base of an identical earlier
 // action row, or take the lowest base from lowest_free on where all entries
-// fall on free positions and no earlier vector has the base.
-std::vector<int> reference_bases(const TableVectors &vectors, const std::vector<int16_t> &order,
-                                 int state_count) {
-    std::vector<int> table(32000, 0), base(vectors.vector_count, -32768), used;
+// fall on free positions and no earlier vector has the base.  The entries
+// of a candidate are looked at in order up to the first taken position; one
+// at 32000 or beyond ends the run, reported as `ends_run`.
+struct ReferencePacking {
+    std::vector<int> bases;
+    int highest_used = 0;
+    bool ends_run = false;
+    bool no_base = false;
+};
+
+ReferencePacking reference_packing(const TableVectors &vectors, const std::vector<int> &order,
+                                   int state_count) {
+    ReferencePacking result;
+    std::vector<int> table(32000, 0), used;
+    std::vector<int> &base = result.bases;
+    base.assign(vectors.vector_count, -32768);
     int lowest_free = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         int v = order[i];
@@ -118,19 +145,52 @@ std::vector<int> reference_bases(const TableVectors &vectors, const std::vector<
                 found = base[order[k]];
                 placed = true;
             }
-        for (int j = lowest_free - froms[0]; !placed; ++j) {
-            bool fits = std::find(used.begin(), used.end(), j) == used.end();
-            for (size_t k = 0; k < froms.size(); ++k) fits = fits && table[j + froms[k]] == 0;
-            if (!fits) continue;
+        for (int j = lowest_free - froms[0]; !placed && j < 32000; ++j) {
+            bool fits = true;
+            for (size_t k = 0; k < froms.size() && fits; ++k) {
+                if (j + froms[k] >= 32000) {
+                    result.ends_run = true;
+                    return result;
+                }
+                fits = table[j + froms[k]] == 0;
+            }
+            if (!fits || std::find(used.begin(), used.end(), j) != used.end()) continue;
             for (size_t k = 0; k < froms.size(); ++k) table[j + froms[k]] = tos[k];
-            while (table[lowest_free] != 0) ++lowest_free;
+            while (lowest_free < 32000 && table[lowest_free] != 0) ++lowest_free;
+            result.highest_used = std::max(result.highest_used, j + froms.back());
             found = j;
             placed = true;
+        }
+        if (!placed) {
+            result.no_base = true;
+            return result;
         }
         base[v] = found;
         used.push_back(found);
     }
-    return base;
+    return result;
+}
+
+std::vector<int> reference_bases(const TableVectors &vectors, const std::vector<int> &order,
+                                 int state_count) {
+    return reference_packing(vectors, order, state_count).bases;
+}
+
+// The order by insertion: each vector goes in from the back, past every
+// narrower vector and then past every one of its width with fewer entries.
+std::vector<int> reference_order(const TableVectors &vectors) {
+    std::vector<int> order;
+    for (int v = 0; v < vectors.vector_count; ++v) {
+        if (vectors.vector_tally[v] == 0) continue;
+        auto at = order.end();
+        while (at != order.begin() && vectors.vector_width[*(at - 1)] < vectors.vector_width[v])
+            --at;
+        while (at != order.begin() && vectors.vector_width[*(at - 1)] == vectors.vector_width[v] &&
+               vectors.vector_tally[*(at - 1)] < vectors.vector_tally[v])
+            --at;
+        order.insert(at, v);
+    }
+    return order;
 }
 
 TEST(TablePacking, AgreesWithThePlainFirstFitSearch) {
@@ -156,6 +216,59 @@ TEST(TablePacking, AgreesWithThePlainFirstFitSearch) {
         ASSERT_EQ(std::vector<int>(packed.vector_base.begin(), packed.vector_base.end()), want)
             << "round " << round;
     }
+}
+
+// Wide, sparse vectors reaching far into the table, many of one width and
+// tally so that ties are common: the order, the bases, YYLAST and whether
+// the table overflows all match the plain algorithms.
+TEST(TablePacking, AgreesWithThePlainAlgorithmsUpToTheEndOfTheTable) {
+    std::mt19937 random(11);
+    int overflows = 0, fits = 0;
+    for (int round = 0; round < 60; ++round) {
+        // Three shapes: narrow and dense, wide and sparse anywhere, and
+        // many medium ones that fill the table from its start.
+        struct Shape {
+            int span, step, tally;
+        };
+        const Shape shapes[] = {{3000, 4, 20}, {31000, 300, 120}, {200, 40, 150}};
+        const Shape &shape = shapes[round % 3];
+        int count = 20 + static_cast<int>(random() % (round % 3 == 2 ? 600 : 200));
+        int state_count = static_cast<int>(random() % count);
+        std::vector<std::vector<std::pair<int16_t, int16_t>>> entries(count);
+        for (auto &vector : entries) {
+            if (random() % 8 == 0) continue;
+            int from = static_cast<int>(random() % shape.span);
+            int step = 1 + static_cast<int>(random() % shape.step);
+            int tally = 1 + static_cast<int>(random() % shape.tally);
+            for (int k = 0; k < tally && from < 32767; ++k) {
+                vector.push_back({static_cast<int16_t>(from),
+                                  static_cast<int16_t>(random() % 2 ? 1 + random() % 5
+                                                                    : -1 - random() % 5)});
+                from += 1 + static_cast<int>(random() % step);
+            }
+        }
+        for (int k = 0; k < count / 5; ++k) entries[random() % count] = entries[random() % count];
+        TableVectors vectors = make_vectors(entries);
+        PackedTables packed;
+        sort_vectors(vectors, packed);
+        ASSERT_EQ(packed.vector_order, reference_order(vectors)) << "round " << round;
+        ReferencePacking want = reference_packing(vectors, packed.vector_order, state_count);
+        if (want.no_base) continue;  // an internal error: covered by its own test
+        if (want.ends_run) {
+            ++overflows;
+            EXPECT_THROW(pack_table(vectors, state_count, packed), RunEnd) << "round " << round;
+            continue;
+        }
+        ++fits;
+        pack_table(vectors, state_count, packed);
+        ASSERT_EQ(std::vector<int>(packed.vector_base.begin(), packed.vector_base.end()),
+                  want.bases)
+            << "round " << round;
+        EXPECT_EQ(packed.highest_used, want.highest_used) << "round " << round;
+    }
+    // Both outcomes were exercised.
+    EXPECT_GT(overflows, 0);
+    EXPECT_GT(fits, 0);
 }
 
 }  // namespace
