@@ -88,6 +88,32 @@ TEST(Semantic, GuardsRefuseReductionsAsSyntaxErrors) {
         EXPECT_NE(traced.err.find(line), std::string::npos) << line << "\n" << traced.err;
 }
 
+// Actions run in yyaction, outside yyparse, and still see the parser's
+// state: yyerrok ends recovery (the second error is reported at once),
+// YYRECOVERING() tells whether errors are held back, and yynerrs and
+// yylloc can be read.
+TEST(Semantic, ActionsUseTheRecoveryMacros) {
+    const std::string grammar = "%semantic_parser\n%{\n#define HARNESS_NO_YYERROR\n%}\n" + prologue() + R"(
+%token NUM
+%%
+prog	: /* empty */
+	| prog stmt
+	;
+stmt	: NUM NUM ';'	{ printf("pair, recovering %d\n", YYRECOVERING()); }
+	| error ';'	{ printf("recovered, recovering %d, errors %d, at %d\n", YYRECOVERING(), yynerrs,
+				 yylloc.first_column); yyerrok; }
+	;
+)";
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "r", grammar, kSemanticHarness));
+    RunResult built = compile(dir, MURLA_C_COMPILER, kSemanticFlags, "-x c r.tbc -x c r.gdc", "r");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+    EXPECT_EQ(run_on(dir, "r", "1 ; 2 ; 3 4 ;").out,
+              "error: syntax error\nrecovered, recovering 1, errors 1, at 3\n"
+              "error: syntax error\nrecovered, recovering 1, errors 2, at 7\n"
+              "pair, recovering 0\nresult 0 nerrs 2\n");
+}
+
 // The declarations file is included twice in the parser; with a %union the
 // second copy of the union gets another name.  With and without %union,
 // and with a %union on several lines and with comments, the parser and the
