@@ -230,3 +230,25 @@ TEST(OutputParserFile, MoreVectorsThanASixteenBitCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// Character literals keep their printable names (quotes and escapes as the
+// scanner spells them) and yytname writes those names as C strings: every
+// backslash and double quote gets a backslash, and a byte from 127 up
+// (here 233, which the scanner keeps raw) three octal digits.
+TEST(OutputParserFile, LiteralTokenNamesAsCStrings) {
+    TempDir dir;
+    dir.write("lit.y",
+              "%%\ns : '\"' | '\\\\' | '\\n' | '\\t' | '\\b' | '\\001' | '\\177' | '\xe9' | '\\''"
+              " ;\n");
+    auto result = run_murla(dir.path(), {"lit.y"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::vector<std::string> want = {
+        "0",           "\"error\"",     "\"$illegal.\"", "\"'\\\"'\"",   "\"'\\\\\\\\'\"",
+        "\"'\\\\n'\"", "\"'\\\\t'\"",   "\"'\\\\b'\"",   "\"'\\\\001'\"", "\"'\\\\177'\"",
+        "\"'\\351'\"", "\"'\\\\''\"",   "\"s\""};
+    EXPECT_EQ(test_support::table_elements(dir.read("lit.tbc"), "yytname"), want);
+}
+
+}  // namespace
