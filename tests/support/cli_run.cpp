@@ -115,10 +115,28 @@ RunResult run_program(const std::string &dir, const std::string &program,
     return result;
 }
 
+const std::string &skeleton_dir() {
+    static const std::string dir = [] {
+        const std::string real = MURLA_SKELETONS;
+        const size_t longest_entry = 79 - std::strlen("/murla.sim");
+        if (real.size() <= longest_entry) return real;
+        static std::string link_home = "/tmp/murla-skel-XXXXXX";
+        if (!mkdtemp(link_home.data())) throw std::runtime_error("mkdtemp failed");
+        std::string link = link_home + "/s";
+        if (symlink(real.c_str(), link.c_str()) != 0) throw std::runtime_error("symlink failed");
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(link_home, ignored);
+        });
+        return link;
+    }();
+    return dir;
+}
+
 RunResult run_murla(const std::string &dir, const std::vector<std::string> &args, Env env) {
     bool mentioned = env.set.count("VEZUZERO") != 0;
     for (const auto &name : env.unset) mentioned = mentioned || name == "VEZUZERO";
-    if (!mentioned) env.set["VEZUZERO"] = MURLA_SKELETONS;
+    if (!mentioned) env.set["VEZUZERO"] = skeleton_dir();
     return run_program(dir, MURLA_EXE, args, env);
 }
 

@@ -51,6 +51,12 @@ RunResult run_program(const std::string &dir, const std::string &program,
 RunResult run_murla(const std::string &dir, const std::vector<std::string> &args,
                     Env env = {});
 
+// The project's skeletons/ folder, by a path short enough for the file
+// search: a directory entry, "/" and the file name must fit in 79
+// characters.  When the checkout's own path is longer, this is a symbolic
+// link in the temporary directory, removed when the test program ends.
+const std::string &skeleton_dir();
+
 // Runs a shell command line in `dir` (for compiling generated parsers).
 RunResult run_shell(const std::string &dir, const std::string &command);
 

@@ -28,7 +28,7 @@ const char *const earlier_parser = "earlier parser\n";
 // run does.
 void start_run(const TempDir &dir, bool verbose = false) {
     if (chdir(dir.path().c_str()) != 0) std::_Exit(99);
-    setenv("VEZUZERO", MURLA_SKELETONS, 1);
+    setenv("VEZUZERO", test_support::skeleton_dir().c_str(), 1);
     grammar_file_name = "g.y";
     verbose_flag = verbose ? 1 : 0;
     open_files();
