@@ -68,9 +68,9 @@ TEST(DriverFiles, OutputNamesFollowTheGrammarFileName) {
 }
 
 // Where the grammar and murla.sim are found.  `setup` places the files and
-// sets the environment; the skeletons folder is MURLA_SKELETONS.
+// sets the environment; the skeletons folder is test_support::skeleton_dir().
 TEST(DriverFiles, GrammarAndSkeletonAreFoundAlongTheSearch) {
-    const std::string skeletons = MURLA_SKELETONS;
+    const std::string skeletons = test_support::skeleton_dir();
     struct Case {
         const char *what;
         std::function<void(const TempDir &, Env &)> setup;
