@@ -122,7 +122,7 @@ inline RunResult compile(const TempDir &dir, const std::string &compiler, const 
 
 // A C compile of a generated .tbc file with the strict warning flags.
 inline std::string c_flags(const std::string &standard) {
-    return "-std=" + standard + " -pedantic -Wall -Wextra -O2 -x c";
+    return "-std=" + standard + " -pedantic -Wall -Wextra -Wmissing-prototypes -Wstrict-prototypes -O2 -x c";
 }
 
 // Runs the harness program on `input` (written to a file first).  A parser
