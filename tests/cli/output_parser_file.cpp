@@ -7,6 +7,7 @@
 
 #include "support/cli_run.h"
 #include "support/table_decoder.h"
+#include "support/calculator_tables.h"
 
 using test_support::Env;
 using test_support::run_murla;
@@ -21,26 +22,6 @@ const char *const calculator =
     "expr : expr '+' expr { $$ = $1 + $3; }\n"
     "     | NUM\n"
     "     ;\n";
-
-// Derived by hand (see the packing walk-through in
-// tests/unit/output_parser_file.cpp): states 0 and 3 share the row
-// {NUM: shift 1} at base -2, state 2 {$: 5, '+': 3} sits at base 0, state 5
-// {$: 6} at base 2, and the one goto that differs from the default (expr
-// from state 3 to 4) at base 3, the first base not yet taken.
-const char *const calculator_tables =
-    "\nstatic short yyrline[] = {     0,\n     4,     5\n};\n"
-    "\nstatic char * yytname[] = {     0,\n"
-    "\"error\",\"$illegal.\",\"NUM\",\"'+'\",\"expr\"\n};\n"
-    "\nstatic short yyr1[] = {     0,\n     5,     5\n};\n"
-    "\nstatic short yyr2[] = {     0,\n     3,     1\n};\n"
-    "\nstatic short yydefact[] = {     0,\n     2,     0,     0,     1,     0,     0\n};\n"
-    "\nstatic short yydefgoto[] = {     2\n};\n"
-    "\nstatic short yypact[] = {    -2,\n-32768,     0,    -2,-32768,     2,-32768\n};\n"
-    "\nstatic short yypgoto[] = {     3\n};\n"
-    "\n\n#define\tYYLAST\t\t6\n\n"
-    "\nstatic short yytable[] = {     5,\n     1,     6,     0,     3,     0,     4\n};\n"
-    "\nstatic short yycheck[] = {     0,\n     3,     0,    -1,     4,    -1,     3\n};\n"
-    "#define YYPURE 1\n\n";
 
 TEST(OutputParserFile, CalculatorTablesAndTwoActionSplices) {
     TempDir dir;
@@ -59,12 +40,12 @@ TEST(OutputParserFile, CalculatorTablesAndTwoActionSplices) {
                         "\n#define YYTRANSLATE(x) (yytranslate[x])\n"
                         "\nstatic char yytranslate[] = {     0,\n"),
               std::string::npos) << text;
-    std::string::size_type tables = text.find(calculator_tables);
+    std::string::size_type tables = text.find(test_support::calculator_tables);
     ASSERT_NE(tables, std::string::npos) << text;
 
     // Everything after the purity line is the skeleton with the whole
     // action switch at each '$', then the trailing code.
-    std::string rest = text.substr(tables + std::string(calculator_tables).size());
+    std::string rest = text.substr(tables + std::string(test_support::calculator_tables).size());
     std::string::size_type middle = rest.find(" middle ");
     std::string::size_type tail = rest.find(" tail\n");
     ASSERT_EQ(rest.rfind("head ", 0), 0u) << rest;

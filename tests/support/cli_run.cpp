@@ -54,6 +54,14 @@ std::string read_file(const std::string &path) {
     return text.str();
 }
 
+std::string stream_contents(FILE *stream) {
+    std::fflush(stream);
+    std::rewind(stream);
+    std::string text;
+    for (int c; (c = std::getc(stream)) != EOF;) text += static_cast<char>(c);
+    return text;
+}
+
 namespace {
 
 std::string drain(int fd) {

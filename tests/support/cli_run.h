@@ -2,6 +2,7 @@
 // directory and report what it did.
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,5 +62,9 @@ const std::string &skeleton_dir();
 RunResult run_shell(const std::string &dir, const std::string &command);
 
 std::string read_file(const std::string &path);
+
+// Everything written to `stream` so far: flushes it, rewinds it and reads
+// it to its end.
+std::string stream_contents(FILE *stream);
 
 }  // namespace test_support

@@ -6,16 +6,9 @@
 
 #include "driver/files.h"
 #include "output/parser_file.h"
+#include "support/cli_run.h"
 
 namespace {
-
-std::string contents(FILE *stream) {
-    fflush(stream);
-    rewind(stream);
-    std::string text;
-    for (int c; (c = getc(stream)) != EOF;) text += static_cast<char>(c);
-    return text;
-}
 
 class ActionFrame : public ::testing::Test {
 protected:
@@ -38,9 +31,9 @@ TEST_F(ActionFrame, NormalModeFramesOneSwitchOnYyn) {
     write_action_prologue(grammar);
     fputs("\ncase 1:\n{ x(); }\nbreak;", action_output);
     write_action_epilogue(grammar);
-    EXPECT_EQ(contents(action_output),
+    EXPECT_EQ(test_support::stream_contents(action_output),
               "\n  switch (yyn) {\n\ncase 1:\n{ x(); }\nbreak;\n}\n");
-    EXPECT_EQ(contents(guard_output), "");
+    EXPECT_EQ(test_support::stream_contents(guard_output), "");
 }
 
 TEST_F(ActionFrame, SemanticModeFramesActionAndGuardFunctions) {
@@ -48,12 +41,12 @@ TEST_F(ActionFrame, SemanticModeFramesActionAndGuardFunctions) {
     grammar.semantic_parser_flag = 1;
     write_action_prologue(grammar);
     write_action_epilogue(grammar);
-    EXPECT_EQ(contents(action_output),
+    EXPECT_EQ(test_support::stream_contents(action_output),
               "\n#include \"calc.sth\"\nextern YYSTYPE yyval;\n"
               "extern int yychar;yyaction(n, yyvsp, yylsp)\n"
               "register int n;\nregister YYSTYPE *yyvsp;\nregister YYLTYPE *yylsp;\n"
               "{\n  switch (n)\n{\n    }\n}\n");
-    EXPECT_EQ(contents(guard_output),
+    EXPECT_EQ(test_support::stream_contents(guard_output),
               "\n#include \"calc.sth\"\nextern int yyerror;\nextern int yycost;\n"
               "extern char * yymsg;\nextern YYSTYPE yyval;\n\n"
               "yyguard(n, yyvsp, yylsp)\nregister int n;\n"

@@ -16,6 +16,7 @@
 #include "output/parser_file.h"
 #include "support/grammar_builder.h"
 #include "support/table_decoder.h"
+#include "support/cli_run.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ struct DecodeCase {
     bool negative_base;   // a base below 0 other than YYFLAG
     bool empty_column = false;  // a nonterminal whose gotos all take the default
 };
-
-std::string contents(FILE *stream) {
-    fflush(stream);
-    rewind(stream);
-    std::string text;
-    for (int c; (c = getc(stream)) != EOF;) text += static_cast<char>(c);
-    return text;
-}
 
 // Runs every phase after reading on the grammar and returns the parser
 // text, with the expectation taken from the automaton before the output
@@ -60,7 +53,7 @@ std::string generate(const GrammarDescription &shape, test_support::ExpectedActi
     write_action_prologue(grammar);
     write_action_epilogue(grammar);
     write_parser_file(grammar, automaton, tables, conflicts);
-    std::string text = contents(table_output);
+    std::string text = test_support::stream_contents(table_output);
     for (FILE **stream :
          {&table_output, &action_output, &attrs_output, &skeleton_input, &grammar_input}) {
         fclose(*stream);

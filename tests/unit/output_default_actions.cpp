@@ -6,6 +6,7 @@
 
 #include "driver/files.h"
 #include "output/default_actions.h"
+#include "support/cli_run.h"
 
 namespace {
 
@@ -96,14 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"NoReductionsNoDefault", {3, 5}, {}, {}, {}, true, 0, {0, 0, 0, 1, 0, 2}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-std::string contents(FILE *stream) {
-    fflush(stream);
-    rewind(stream);
-    std::string text;
-    for (int c; (c = getc(stream)) != EOF;) text += static_cast<char>(c);
-    return text;
-}
-
 // Nonterminals 6, 7, 8 over 9 states: 6 goes to 5 twice and to 3 twice
 // (a tie: the lower state 3 wins), 7 always to 4, 8 has no gotos.
 TEST(DefaultGotos, TieRuleEmptyColumnAndNoGotos) {
@@ -120,7 +113,7 @@ TEST(DefaultGotos, TieRuleEmptyColumnAndNoGotos) {
     table_output = tmpfile();
     TableVectors vectors(state_count + 3);
     write_default_gotos(grammar, tables, state_count, vectors);
-    EXPECT_EQ(contents(table_output),
+    EXPECT_EQ(test_support::stream_contents(table_output),
               "\nstatic short yydefgoto[] = {     3,\n     4,    -1\n};\n");
     fclose(table_output);
     table_output = nullptr;

@@ -14,16 +14,10 @@
 #include "output/parser_file.h"
 #include "support/grammar_builder.h"
 #include "support/table_decoder.h"
+#include "support/cli_run.h"
+#include "support/calculator_tables.h"
 
 namespace {
-
-std::string contents(FILE *stream) {
-    fflush(stream);
-    rewind(stream);
-    std::string text;
-    for (int c; (c = getc(stream)) != EOF;) text += static_cast<char>(c);
-    return text;
-}
 
 FILE *stream_holding(const std::string &text) {
     FILE *stream = tmpfile();
@@ -123,7 +117,7 @@ protected:
         fputs("\ncase 2:\n{ yyval = 1; }\nbreak;", action_output);
         write_action_epilogue(c.grammar);
         write_parser_file(c.grammar, c.automaton, c.tables, c.conflicts);
-        return contents(table_output);
+        return test_support::stream_contents(table_output);
     }
     char sth_name[9] = "calc.sth";
 };
@@ -150,21 +144,7 @@ TEST_F(ParserFile, CalculatorTablesHaveTheExactText) {
         "\n#define YYTRANSLATE(x) (yytranslate[x])\n"
         "\nstatic char yytranslate[] = {     0,\n";
     ASSERT_NE(text.find(tables), std::string::npos) << text;
-    const std::string rest =
-        "\nstatic short yyrline[] = {     0,\n     4,     5\n};\n"
-        "\nstatic char * yytname[] = {     0,\n"
-        "\"error\",\"$illegal.\",\"NUM\",\"'+'\",\"expr\"\n};\n"
-        "\nstatic short yyr1[] = {     0,\n     5,     5\n};\n"
-        "\nstatic short yyr2[] = {     0,\n     3,     1\n};\n"
-        "\nstatic short yydefact[] = {     0,\n     2,     0,     0,     1,     0,     0\n};\n"
-        "\nstatic short yydefgoto[] = {     2\n};\n"
-        "\nstatic short yypact[] = {    -2,\n-32768,     0,    -2,-32768,     2,-32768\n};\n"
-        "\nstatic short yypgoto[] = {     3\n};\n"
-        "\n\n#define\tYYLAST\t\t6\n\n"
-        "\nstatic short yytable[] = {     5,\n     1,     6,     0,     3,     0,     4\n};\n"
-        "\nstatic short yycheck[] = {     0,\n     3,     0,    -1,     4,    -1,     3\n};\n"
-        "#define YYPURE 1\n\n";
-    EXPECT_NE(text.find("\n};\n" + rest), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("\n};\n") + test_support::calculator_tables), std::string::npos) << text;
 
     std::vector<int> translate = test_support::numeric_table(text, "yytranslate");
     ASSERT_EQ(translate.size(), 259u);
@@ -234,7 +214,7 @@ TEST_F(ParserFile, SemanticModeIncludesAttributesAndWritesRhsAndStateSymbols) {
               std::string::npos) << text;
     // The guard function is framed, the action function is spliced nowhere
     // (the skeleton has no '$').
-    EXPECT_NE(contents(guard_output).find("yyguard(n, yyvsp, yylsp)"), std::string::npos);
+    EXPECT_NE(test_support::stream_contents(guard_output).find("yyguard(n, yyvsp, yylsp)"), std::string::npos);
     EXPECT_EQ(text.find("yyaction"), std::string::npos);
 }
 
