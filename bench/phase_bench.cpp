@@ -36,7 +36,7 @@ namespace {
 // symbol and rule packing does.
 class GrammarMaker {
 public:
-    void token(const std::string &name, int16_t precedence = 0, int16_t assoc = ASSOC_NONE) {
+    void token(const std::string &name, count_t precedence = 0, count_t assoc = ASSOC_NONE) {
         tokens_.push_back({name, precedence, assoc});
     }
     void rule(const std::string &lhs, const std::vector<std::string> &rhs) {
@@ -45,28 +45,28 @@ public:
 
     Grammar make() const {
         Grammar g;
-        std::map<std::string, int16_t> number;
+        std::map<std::string, count_t> number;
         g.symbol_names = {"$", "error", "$illegal."};
         g.symbol_precedence = {0, 0, 0};
         g.symbol_assoc = {ASSOC_NONE, ASSOC_NONE, ASSOC_NONE};
         number["error"] = 1;
         for (const Token &t : tokens_) {
-            number[t.name] = static_cast<int16_t>(g.symbol_names.size());
+            number[t.name] = static_cast<count_t>(g.symbol_names.size());
             g.symbol_names.push_back(t.name);
             g.symbol_precedence.push_back(t.precedence);
             g.symbol_assoc.push_back(t.assoc);
         }
-        g.token_count = static_cast<int16_t>(g.symbol_names.size());
+        g.token_count = static_cast<count_t>(g.symbol_names.size());
         for (const Rule &r : rules_)
             if (!number.count(r.lhs)) {
-                number[r.lhs] = static_cast<int16_t>(g.symbol_names.size());
+                number[r.lhs] = static_cast<count_t>(g.symbol_names.size());
                 g.symbol_names.push_back(r.lhs);
                 g.symbol_precedence.push_back(0);
                 g.symbol_assoc.push_back(ASSOC_NONE);
             }
-        g.symbol_count = static_cast<int16_t>(g.symbol_names.size());
-        g.nonterminal_count = static_cast<int16_t>(g.symbol_count - g.token_count);
-        g.rule_count = static_cast<int16_t>(rules_.size());
+        g.symbol_count = static_cast<count_t>(g.symbol_names.size());
+        g.nonterminal_count = static_cast<count_t>(g.symbol_count - g.token_count);
+        g.rule_count = static_cast<count_t>(rules_.size());
         g.start_symbol = number.at(rules_.front().lhs);
         g.max_user_token = 255;
         g.rule_lhs.assign(g.rule_count + 1, 0);
@@ -75,16 +75,16 @@ public:
         g.rule_line.assign(g.rule_count + 1, 0);
         for (int r = 1; r <= g.rule_count; ++r) {
             g.rule_lhs[r] = number.at(rules_[r - 1].lhs);
-            g.rule_rhs_start[r] = static_cast<int16_t>(g.rule_items.size());
-            g.rule_line[r] = static_cast<int16_t>(r);
+            g.rule_rhs_start[r] = static_cast<count_t>(g.rule_items.size());
+            g.rule_line[r] = static_cast<count_t>(r);
             for (const std::string &name : rules_[r - 1].rhs) {
-                const int16_t symbol = number.at(name);
+                const count_t symbol = number.at(name);
                 g.rule_items.push_back(symbol);
                 if (symbol < g.token_count) g.rule_precedence[r] = g.symbol_precedence[symbol];
             }
-            g.rule_items.push_back(static_cast<int16_t>(-r));
+            g.rule_items.push_back(static_cast<count_t>(-r));
         }
-        g.item_count = static_cast<int16_t>(g.rule_items.size());
+        g.item_count = static_cast<count_t>(g.rule_items.size());
         g.rule_items.push_back(0);
         return g;
     }
@@ -95,9 +95,9 @@ public:
         std::string out = "%token";
         for (const Token &t : tokens_) out += " " + t.name;
         out += "\n";
-        for (int16_t level = 1;; ++level) {
+        for (count_t level = 1;; ++level) {
             std::string line;
-            int16_t assoc = ASSOC_NONE;
+            count_t assoc = ASSOC_NONE;
             for (const Token &t : tokens_)
                 if (t.precedence == level) {
                     line += " " + t.name;
@@ -118,7 +118,7 @@ public:
 private:
     struct Token {
         std::string name;
-        int16_t precedence, assoc;
+        count_t precedence, assoc;
     };
     struct Rule {
         std::string lhs;
@@ -150,8 +150,8 @@ GrammarMaker statement_language(int groups) {
     for (const char *t : {"ID", "NUM", "';'", "'('", "')'", "'{'", "'}'", "'['", "']'", "','", "ELSE", "IF"})
         m.token(t);
     for (int i = 0; i < levels; ++i) {
-        m.token("OPA" + std::to_string(i), static_cast<int16_t>(i + 1), ASSOC_LEFT);
-        m.token("OPB" + std::to_string(i), static_cast<int16_t>(i + 1), i == 2 ? ASSOC_RIGHT : ASSOC_LEFT);
+        m.token("OPA" + std::to_string(i), static_cast<count_t>(i + 1), ASSOC_LEFT);
+        m.token("OPB" + std::to_string(i), static_cast<count_t>(i + 1), i == 2 ? ASSOC_RIGHT : ASSOC_LEFT);
     }
     for (int k = 0; k < groups; ++k) m.token("KW" + std::to_string(k));
 

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstddef>
 
-#include "automaton/bitset.h"
+#include "support/bitset.h"
 
 // The closure is taken one strongly connected component at a time
 // (Tarjan's depth-first search, with its own stack of frames so that long
@@ -105,7 +105,7 @@ static std::vector<uint16_t> build_left_corners(const Grammar &grammar,
     std::vector<uint16_t> matrix(static_cast<size_t>(n) * words, 0);
     for (int a = 0; a < n; ++a) {
         uint16_t *row = matrix.data() + static_cast<size_t>(a) * words;
-        for (const int16_t *r = derivations.derivations(a + tokens); *r > 0; ++r) {
+        for (const count_t *r = derivations.derivations(a + tokens); *r > 0; ++r) {
             const int first = grammar.rule_items[grammar.rule_rhs_start[*r]];
             if (first >= tokens) bit_set(row, first - tokens);
         }
@@ -135,7 +135,7 @@ Closure prepare_closure(const Grammar &grammar, const Derivations &derivations, 
         for (int w = 0; w < words; ++w)
             for (unsigned bits = corners[w]; bits != 0; bits &= bits - 1) {
                 const int b = w * 16 + std::countr_zero(bits);
-                for (const int16_t *r = derivations.derivations(b + tokens); *r > 0; ++r)
+                for (const count_t *r = derivations.derivations(b + tokens); *r > 0; ++r)
                     bit_set(rules, *r);
             }
         int first = 0, end = closure.rule_set_words;
@@ -147,7 +147,7 @@ Closure prepare_closure(const Grammar &grammar, const Derivations &derivations, 
     return closure;
 }
 
-void compute_closure(Closure &closure, const int16_t *kernel, int kernel_size) {
+void compute_closure(Closure &closure, const count_t *kernel, int kernel_size) {
     const Grammar &grammar = *closure.grammar;
     uint16_t *rules = closure.closure_rules.data();
     const int tokens = grammar.token_count;
@@ -178,12 +178,12 @@ void compute_closure(Closure &closure, const int16_t *kernel, int kernel_size) {
     // Merge the start items of the predicted rules with the kernel; both
     // are ascending because rules lie in rule_items in rule order.  The
     // scratch set is cleared on the way.
-    int16_t *out = closure.closure_items.data();
+    count_t *out = closure.closure_items.data();
     int written = 0, next_kernel = 0;
     for (int w = first; w < end; ++w) {
         for (unsigned bits = rules[w]; bits != 0; bits &= bits - 1) {
             const int r = w * 16 + std::countr_zero(bits);
-            const int16_t item = grammar.rule_rhs_start[r];
+            const count_t item = grammar.rule_rhs_start[r];
             while (next_kernel < kernel_size && kernel[next_kernel] < item)
                 out[written++] = kernel[next_kernel++];
             out[written++] = item;

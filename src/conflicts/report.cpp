@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "automaton/bitset.h"
+#include "support/bitset.h"
 #include "driver/files.h"
 #include "driver/options.h"
 
 namespace {
 
-// The totals are summed wider than 16 bits: a grammar can have more
-// conflicts than a 16-bit count holds, and a wrapped total would print a
+// The totals are summed in an int, wider than count_t: a grammar can have
+// more conflicts than a count_t holds, and a wrapped total would print a
 // wrong or even no count.
 struct ConflictTotals {
     int shift_reduce = 0;
@@ -45,8 +45,8 @@ ConflictTotals add_up_conflicts(const Grammar &grammar, const LalrTables &tables
     const int states = static_cast<int>(conflicts.state_has_conflicts.size());
     for (int s = 0; s < states; ++s) {
         if (!conflicts.state_has_conflicts[s]) continue;
-        const int16_t shift_reduce = count_shift_reduce(grammar, tables, conflicts, s);
-        const int16_t reduce_reduce = count_reduce_reduce(grammar, tables, conflicts, s);
+        const count_t shift_reduce = count_shift_reduce(grammar, tables, conflicts, s);
+        const count_t reduce_reduce = count_reduce_reduce(grammar, tables, conflicts, s);
         totals.shift_reduce += shift_reduce;
         totals.reduce_reduce += reduce_reduce;
         if (listing) {
@@ -70,7 +70,7 @@ public:
         std::fprintf(out_, " type %d is %s\n", -1, name(0));
         if (grammar_.translations_flag) {
             for (int u = 0; u <= grammar_.max_user_token; ++u) {
-                const int16_t t = grammar_.token_translation[u];
+                const count_t t = grammar_.token_translation[u];
                 if (t != 2) std::fprintf(out_, " type %d is %s\n", u, name(t));
             }
         } else {
@@ -92,8 +92,8 @@ private:
     void print_core(int s) {
         const StateCore *core = tables_.state_cores[s];
         if (!core || core->kernel.empty()) return;
-        const std::vector<int16_t> &items = grammar_.rule_items;
-        for (int16_t item : core->kernel) {
+        const std::vector<count_t> &items = grammar_.rule_items;
+        for (count_t item : core->kernel) {
             int end = item;
             while (items[end] > 0) ++end;
             const int rule = -items[end];
@@ -129,9 +129,9 @@ private:
         if (!shifts) return 0;
         size_t k = 0;
         for (; k < shifts->shifts.size(); ++k) {
-            const int16_t target = shifts->shifts[k];
+            const count_t target = shifts->shifts[k];
             if (target == 0) continue;
-            const int16_t symbol = tables_.state_symbol[target];
+            const count_t symbol = tables_.state_symbol[target];
             if (!grammar_.is_token(symbol)) break;
             std::fprintf(out_, "    %-4s\tshift  %d\n", name(symbol), target);
         }
@@ -140,15 +140,15 @@ private:
     }
 
     void print_errors(int s) {
-        const std::vector<int16_t> &errors = conflicts_.state_errors[s];
-        for (int16_t t : errors)
+        const std::vector<count_t> &errors = conflicts_.state_errors[s];
+        for (count_t t : errors)
             if (t != 0) std::fprintf(out_, "    %-4s\terror (nonassociative)\n", name(t));
         if (!errors.empty()) std::fputc('\n', out_);
     }
 
     void print_gotos(const ShiftRecord &shifts, size_t from) {
         for (size_t k = from; k < shifts.shifts.size(); ++k) {
-            const int16_t target = shifts.shifts[k];
+            const count_t target = shifts.shifts[k];
             if (target != 0)
                 std::fprintf(out_, "    %-4s\tgoto  %d\n", name(tables_.state_symbol[target]),
                              target);
@@ -177,7 +177,7 @@ private:
         uint16_t *shifted = shifted_.data();
         uint16_t *errors = errors_.data();
         const bool shifts_error = collect_shifted(s, shifted);
-        for (int16_t t : conflicts_.state_errors[s])
+        for (count_t t : conflicts_.state_errors[s])
             if (t != 0) bit_set(errors, t);
 
         if (end - first == 1 && !shifts_error) {
@@ -221,9 +221,9 @@ private:
         const ShiftRecord *shifts = tables_.state_shifts[s];
         if (!shifts) return false;
         bool shifts_error = false;
-        for (int16_t target : shifts->shifts) {
+        for (count_t target : shifts->shifts) {
             if (target == 0) continue;
-            const int16_t symbol = tables_.state_symbol[target];
+            const count_t symbol = tables_.state_symbol[target];
             if (!grammar_.is_token(symbol)) break;
             bit_set(shifted, symbol);
             if (symbol == grammar_.error_token) shifts_error = true;

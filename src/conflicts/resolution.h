@@ -8,13 +8,14 @@
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
 #include "reader/grammar.h"
+#include "support/count.h"
 
 struct ConflictResults {
     std::vector<uint8_t> state_has_conflicts;   // state_count entries
     uint8_t conflicts_found = 0;
     // Tokens that %nonassoc made explicit errors, ascending; empty when none.
     // Errors made for several look-ahead entries of one state are combined.
-    std::vector<std::vector<int16_t>> state_errors;  // state_count entries
+    std::vector<std::vector<count_t>> state_errors;  // state_count entries
     // Scratch token sets for the two counts.
     mutable std::vector<uint16_t> shifted_tokens;
     mutable std::vector<uint16_t> claimed_tokens;
@@ -24,7 +25,7 @@ struct ConflictResults {
 // leave the look-ahead sets.  With -v writes the resolution lines to
 // report_output.
 ConflictResults resolve_conflicts(const Grammar &grammar, LalrTables &tables);
-int16_t count_shift_reduce(const Grammar &grammar, const LalrTables &tables,
+count_t count_shift_reduce(const Grammar &grammar, const LalrTables &tables,
                            const ConflictResults &conflicts, int state);
-int16_t count_reduce_reduce(const Grammar &grammar, const LalrTables &tables,
+count_t count_reduce_reduce(const Grammar &grammar, const LalrTables &tables,
                             const ConflictResults &conflicts, int state);

@@ -14,9 +14,6 @@ namespace {
 // Room for a formatted message, terminator included; longer texts are cut.
 constexpr size_t message_buffer_size = 200;
 
-// The largest signed 16-bit count, named in every limit message.
-constexpr int count_limit = 32767;
-
 }  // namespace
 
 void fatal_error(const char *message) {

@@ -6,16 +6,16 @@
 
 #include "driver/diagnostics.h"
 
-int16_t defines_flag;
-int16_t verbose_flag;
-int16_t fixed_names_flag;
+count_t defines_flag;
+count_t verbose_flag;
+count_t fixed_names_flag;
 const char *grammar_file_name;
-int16_t line_number;
+count_t line_number;
 
 namespace {
 
 // Sets an option flag; a flag that is already set only marks the repeat.
-void set_flag(int16_t &flag, bool &repeated) {
+void set_flag(count_t &flag, bool &repeated) {
     if (flag)
         repeated = true;
     else

@@ -51,7 +51,7 @@ void write_rhs_tables(const Grammar &grammar) {
     text.close();
 
     // Symbols stay as they are; each rule's terminator becomes a 0.
-    auto shown = [](int16_t item) { return item > 0 ? item : 0; };
+    auto shown = [](count_t item) { return item > 0 ? item : 0; };
     text.open("\nstatic short yyrhs[] = {%6d", shown(entry_or(grammar.rule_items, 0, 0)));
     for (int i = 1; i < grammar.item_count; ++i) text.element(shown(grammar.rule_items[i]));
     text.close();

@@ -132,7 +132,7 @@ int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet
     while (packed.lowest_free < MAX_TABLE_SIZE && packed.packed_table[packed.lowest_free] != 0)
         ++packed.lowest_free;
     int last = base + froms[t - 1];
-    if (last > packed.highest_used) packed.highest_used = static_cast<int16_t>(last);
+    if (last > packed.highest_used) packed.highest_used = static_cast<count_t>(last);
     return base;
 }
 

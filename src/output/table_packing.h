@@ -10,6 +10,7 @@
 #include "conflicts/resolution.h"
 #include "output/default_actions.h"
 #include "reader/grammar.h"
+#include "support/count.h"
 
 // Positions available in yytable and yycheck.
 constexpr int MAX_TABLE_SIZE = 32000;
@@ -24,8 +25,8 @@ struct PackedTables {
     std::vector<int16_t> order_bases;    // base at each position of the order
     std::vector<int16_t> packed_table;   // MAX_TABLE_SIZE entries, 0 = free
     std::vector<int16_t> packed_check;   // MAX_TABLE_SIZE entries, -1 = free
-    int16_t lowest_free = 0;
-    int16_t highest_used = 0;
+    count_t lowest_free = 0;
+    count_t highest_used = 0;
 };
 
 // Widest first, then densest first; equal vectors keep their number order.

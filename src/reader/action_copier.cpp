@@ -38,8 +38,8 @@ struct Copier {
 
 const char *lhs_name(grammar_node *rule) { return rule->symbol->name.c_str(); }
 
-// Reads decimal digits after `c` into a wrapping 16-bit value; `c` ends
-// as the first character after them.
+// Reads decimal digits after `c` into a wrapping 16-bit value, whatever
+// the width of count_t; `c` ends as the first character after them.
 int16_t read_decimal(int &c) {
     int16_t value = 0;
     while (c >= '0' && c <= '9') {

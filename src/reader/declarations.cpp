@@ -30,7 +30,7 @@ void set_user_number(symbol_entry *entry) {
         fatal_error_format("token number %d of %s is out of range", reader.token_number,
                            entry->name.c_str());
     entry->user_number = reader.token_number;
-    reader.grammar.translations_flag = 1;
+    reader.grammar.translations_flag = true;
 }
 
 void make_nonterminal(symbol_entry *entry) {
@@ -96,10 +96,10 @@ void read_declarations() {
         case TK_RIGHT: read_association_declaration(ASSOC_RIGHT); break;
         case TK_NONASSOC: read_association_declaration(ASSOC_NONASSOC); break;
         case TK_SEMANTIC_PARSER:
-            reader.grammar.semantic_parser_flag = 1;
+            reader.grammar.semantic_parser_flag = true;
             switch_to_semantic_parser();
             break;
-        case TK_PURE_PARSER: reader.grammar.pure_parser_flag = 1; break;
+        case TK_PURE_PARSER: reader.grammar.pure_parser_flag = true; break;
         default: fatal_error("junk after % in definition section");
         }
     }
@@ -141,7 +141,7 @@ void read_symbol_declaration(uint8_t given_class, uint8_t conflicting_class) {
     const std::string *tag = nullptr;
     symbol_entry *last_named = nullptr;
     while (!at_next_directive()) {
-        int16_t kind = next_token();
+        int kind = next_token();
         if (kind == TK_TYPENAME) {
             tag = make_type_tag(reader.token_buffer);
             last_named = nullptr;
@@ -166,7 +166,7 @@ void read_symbol_declaration(uint8_t given_class, uint8_t conflicting_class) {
 
 void read_start_declaration() {
     if (reader.start_declared_flag) fatal_error("multiple start declarations");
-    reader.start_declared_flag = 1;
+    reader.start_declared_flag = true;
     if (next_token() != TK_IDENTIFIER) fatal_error("illegal start declaration");
     reader.start_symbol_entry = reader.token_symbol;
 }
@@ -175,7 +175,7 @@ void read_type_declaration() {
     if (next_token() != TK_TYPENAME) fatal_error("ill-formed %type declaration");
     const std::string *tag = make_type_tag(reader.token_buffer);
     while (!at_next_directive()) {
-        int16_t kind = next_token();
+        int kind = next_token();
         if (kind == TK_IDENTIFIER)
             apply_tag(reader.token_symbol, tag);
         else if (kind != TK_COMMA)
@@ -183,12 +183,12 @@ void read_type_declaration() {
     }
 }
 
-void read_association_declaration(int16_t assoc) {
+void read_association_declaration(count_t assoc) {
     count_up(reader.precedence_level, "precedence levels");
     const std::string *tag = nullptr;
     symbol_entry *last_named = nullptr;
     while (!at_next_directive()) {
-        int16_t kind = next_token();
+        int kind = next_token();
         symbol_entry *previous = last_named;
         last_named = nullptr;
         switch (kind) {
@@ -217,7 +217,7 @@ void read_association_declaration(int16_t assoc) {
 
 bool copy_union() {
     if (reader.grammar.union_declared_flag) fatal_error("multiple %union declarations");
-    reader.grammar.union_declared_flag = 1;
+    reader.grammar.union_declared_flag = true;
     fprintf(attrs_output, "\n#line %d \"%s\"\n", line_number, grammar_file_name);
     fputs("typedef union", attrs_output);
 

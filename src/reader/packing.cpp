@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int16_t first_automatic_user_number = 256;
-constexpr int16_t illegal_token = 2;
+constexpr count_t first_automatic_user_number = 256;
+constexpr count_t illegal_token = 2;
 
 // Symbols used but never declared or given rules become nonterminals
 // without rules.
@@ -33,14 +33,14 @@ void number_symbols() {
     int next_user_number = first_automatic_user_number;
     for (symbol_entry *s = reader.first_symbol; s; s = s->order_next) {
         if (s->symbol_class == SC_NONTERMINAL) {
-            s->number = static_cast<int16_t>(s->number + g.token_count);
+            s->number = static_cast<count_t>(s->number + g.token_count);
         } else {
             if (g.translations_flag && s->user_number == 0) {
-                if (next_user_number > INT16_MAX) limit_exceeded("token numbers");
-                s->user_number = static_cast<int16_t>(next_user_number++);
+                if (next_user_number > count_limit) limit_exceeded("token numbers");
+                s->user_number = static_cast<count_t>(next_user_number++);
             }
             if (s->user_number > g.max_user_token) g.max_user_token = s->user_number;
-            s->number = static_cast<int16_t>(next_token_number++);
+            s->number = static_cast<count_t>(next_token_number++);
         }
         g.symbol_names[s->number] = s->name;
         g.symbol_precedence[s->number] = s->precedence;
@@ -53,7 +53,7 @@ void fill_token_translation() {
     g.token_translation.assign(static_cast<size_t>(g.max_user_token) + 1, illegal_token);
     for (symbol_entry *s = reader.first_symbol; s; s = s->order_next) {
         if (s->number >= g.token_count) continue;
-        int16_t &entry = g.token_translation[s->user_number];
+        count_t &entry = g.token_translation[s->user_number];
         if (entry != illegal_token)
             fatal_error_format("tokens %s and %s both assigned number %d",
                                g.symbol_names[entry].c_str(), s->name.c_str(), s->user_number);
@@ -125,7 +125,7 @@ void pack_rules() {
     grammar_node *node = reader.grammar_list;
     while (node) {
         g.rule_lhs[rule] = node->symbol->number;
-        g.rule_rhs_start[rule] = static_cast<int16_t>(item);
+        g.rule_rhs_start[rule] = static_cast<count_t>(item);
         symbol_entry *prec_symbol = node->prec_symbol;
         for (node = node->next; node->symbol; node = node->next) {
             g.rule_items[item++] = node->symbol->number;
@@ -133,7 +133,7 @@ void pack_rules() {
                 g.rule_precedence[rule] = node->symbol->precedence;
         }
         if (prec_symbol) g.rule_precedence[rule] = prec_symbol->precedence;
-        g.rule_items[item++] = static_cast<int16_t>(-rule);
+        g.rule_items[item++] = static_cast<count_t>(-rule);
         ++rule;
         node = node->next;
     }

@@ -49,9 +49,9 @@ struct RuleReader {
     bool pending_action = false;
     symbol_entry *first_symbol = nullptr;
 
-    int16_t read(int16_t kind);
-    void start(int16_t kind);
-    int16_t read_right_side();
+    int read(int kind);
+    void start(int kind);
+    int read_right_side();
     void add_symbol(symbol_entry *symbol);
     void make_pending_rule();
     void check_default_action() const;
@@ -86,7 +86,7 @@ void RuleReader::add_symbol(symbol_entry *symbol) {
     ++position;
 }
 
-void RuleReader::start(int16_t kind) {
+void RuleReader::start(int kind) {
     if (kind == TK_IDENTIFIER) {
         lhs = reader.token_symbol;
         if (next_token() != TK_COLON) fatal_error("ill-formed rule");
@@ -110,12 +110,12 @@ void RuleReader::start(int16_t kind) {
 }
 
 // Returns the token that ended the right-hand side.
-int16_t RuleReader::read_right_side() {
+int RuleReader::read_right_side() {
     for (;;) {
-        int16_t kind = next_token();
+        int kind = next_token();
         if (kind == TK_IDENTIFIER) {
             symbol_entry *symbol = reader.token_symbol;
-            int16_t look_ahead = next_token();
+            int look_ahead = next_token();
             push_back_token(look_ahead);
             reader.token_symbol = symbol;
             if (look_ahead == TK_COLON) return TK_IDENTIFIER;
@@ -144,7 +144,7 @@ void RuleReader::check_default_action() const {
 
 // Reads one rule or alternative, starting at `kind` (an identifier or a
 // vertical bar); returns the token that follows it.
-int16_t RuleReader::read(int16_t kind) {
+int RuleReader::read(int kind) {
     position = 0;
     action_count = 0;
     pending_action = false;
@@ -178,14 +178,14 @@ void end_rules_section() {
     if (!reader.grammar.union_declared_flag)
         fputs("#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n", attrs_output);
     reader.grammar.token_count =
-        static_cast<int16_t>(reader.grammar.symbol_count - reader.grammar.nonterminal_count);
+        static_cast<count_t>(reader.grammar.symbol_count - reader.grammar.nonterminal_count);
 }
 
 }  // namespace
 
 void read_rules() {
     RuleReader rule;
-    int16_t kind = next_token();
+    int kind = next_token();
     for (;;) {
         switch (kind) {
         case TK_SECTION_MARK:
@@ -235,7 +235,7 @@ symbol_entry *make_action_symbol() {
 }
 
 void record_rule_line() {
-    std::vector<int16_t> &lines = reader.grammar.rule_line;
+    std::vector<count_t> &lines = reader.grammar.rule_line;
     size_t rule = static_cast<size_t>(reader.grammar.rule_count);
     if (reader.rule_line_capacity <= rule) {
         reader.rule_line_capacity = 2 * rule;
@@ -249,11 +249,11 @@ void record_rule_line() {
     lines[rule] = line_number;
 }
 
-int16_t read_rules_type() {
+int read_rules_type() {
     if (next_token() != TK_TYPENAME) fatal_error("ill-formed %type declaration");
     const std::string *tag = make_type_tag(reader.token_buffer);
     for (;;) {
-        int16_t kind = next_token();
+        int kind = next_token();
         if (kind == TK_IDENTIFIER) {
             symbol_entry *entry = reader.token_symbol;
             if (entry->type_tag) fatal_error_format("type redeclaration for %s", entry->name.c_str());

@@ -10,4 +10,4 @@
 void read_rules();
 symbol_entry *make_action_symbol();
 void record_rule_line();
-int16_t read_rules_type();
+int read_rules_type();

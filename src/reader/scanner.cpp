@@ -21,7 +21,8 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_octal(int c) { return c >= '0' && c <= '7'; }
 bool is_identifier_char(int c) { return is_letter(c) || is_digit(c) || c == '_' || c == '.'; }
 
-// 16-bit arithmetic that wraps: value * base + digit.
+// Numbers in a grammar are read in 16-bit arithmetic that wraps, whatever
+// the width of count_t: value * base + digit.
 int16_t wrap_accumulate(int16_t value, int base, int digit) {
     return static_cast<int16_t>(static_cast<uint16_t>(value) * base + digit);
 }
@@ -46,7 +47,7 @@ void skip_comment() {
     }
 }
 
-int16_t read_identifier(int first) {
+int read_identifier(int first) {
     std::string &buffer = reader.token_buffer;
     buffer.clear();
     int c = first;
@@ -59,7 +60,7 @@ int16_t read_identifier(int first) {
     return TK_IDENTIFIER;
 }
 
-int16_t read_number(int first) {
+int read_number(int first) {
     int16_t value = 0;
     int c = first;
     while (is_digit(c)) {
@@ -128,8 +129,8 @@ std::string printable_literal_name(int code) {
 }
 
 // After the opening quote of a character literal.
-int16_t read_literal() {
-    reader.grammar.translations_flag = 1;
+int read_literal() {
+    reader.grammar.translations_flag = true;
     LiteralBody body;
     int c = read_char();
     if (c == '\\') {
@@ -143,13 +144,13 @@ int16_t read_literal() {
     reader.token_buffer = printable_literal_name(body.code);
     symbol_entry *entry = intern_symbol(reader.token_buffer);
     entry->symbol_class = SC_TOKEN;
-    if (entry->user_number == 0) entry->user_number = static_cast<int16_t>(body.code);
+    if (entry->user_number == 0) entry->user_number = static_cast<count_t>(body.code);
     reader.token_symbol = entry;
     return TK_IDENTIFIER;
 }
 
 // After '<': the type name up to '>'.
-int16_t read_type_name() {
+int read_type_name() {
     std::string &buffer = reader.token_buffer;
     buffer.clear();
     for (;;) {
@@ -164,7 +165,7 @@ int16_t read_type_name() {
 
 struct DirectiveWord {
     const char *word;
-    int16_t kind;
+    int kind;
 };
 
 constexpr DirectiveWord directive_words[] = {
@@ -207,9 +208,9 @@ int next_significant_char() {
     }
 }
 
-int16_t next_token() {
+int next_token() {
     if (reader.pushed_kind >= 0) {
-        int16_t kind = reader.pushed_kind;
+        int kind = reader.pushed_kind;
         reader.token_symbol = reader.pushed_symbol;
         reader.pushed_kind = -1;
         return kind;
@@ -237,12 +238,12 @@ int16_t next_token() {
     }
 }
 
-void push_back_token(int16_t kind) {
+void push_back_token(int kind) {
     reader.pushed_kind = kind;
     reader.pushed_symbol = reader.token_symbol;
 }
 
-int16_t read_directive() {
+int read_directive() {
     int c = read_char();
     switch (c) {
     case '%': return TK_SECTION_MARK;

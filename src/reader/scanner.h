@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-enum : int16_t {
+enum {
     TK_EOF = 0,
     TK_IDENTIFIER = 1,
     TK_COMMA = 2,
@@ -36,10 +36,10 @@ void start_scanner();
 // Next character that is neither white space nor inside a comment; -1 at
 // the end of the file.
 int next_significant_char();
-int16_t next_token();
-void push_back_token(int16_t kind);
+int next_token();
+void push_back_token(int kind);
 // Reads the directive after a '%' that has just been consumed.
-int16_t read_directive();
+int read_directive();
 
 // Reads one character of the grammar file / pushes one back.
 int read_char();

@@ -10,7 +10,7 @@
 namespace test_support {
 
 struct PrecedenceLine {
-    int16_t assoc;                     // ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC
+    count_t assoc;                     // ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC
     std::vector<std::string> tokens;   // tokens of one %left/%right/%nonassoc line
 };
 

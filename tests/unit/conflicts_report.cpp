@@ -21,7 +21,7 @@ using test_support::state_text;
 // Tokens: $ 0, error 1, $illegal. 2, NUM 3, '+' 4, '*' 5; E is 6.
 // Rules 1 E -> E '+' E (items 0-3), 2 E -> E '*' E (items 4-7),
 // 3 E -> NUM (items 8-9).
-constexpr int16_t END = 0, ERR = 1, NUM = 3, PLUS = 4, TIMES = 5, E = 6;
+constexpr count_t END = 0, ERR = 1, NUM = 3, PLUS = 4, TIMES = 5, E = 6;
 
 Grammar expression_grammar(const std::vector<test_support::PrecedenceLine> &precedence = {}) {
     return test_support::build_grammar(
@@ -103,10 +103,10 @@ TEST(ConflictListing, WholeListingAfterNonassociativeResolution) {
 
 struct ActionsCase {
     const char *what;
-    std::vector<int16_t> shifts;
-    std::vector<int16_t> rules;
-    std::vector<std::vector<int16_t>> lookaheads;
-    std::vector<int16_t> errors;
+    std::vector<count_t> shifts;
+    std::vector<count_t> rules;
+    std::vector<std::vector<count_t>> lookaheads;
+    std::vector<count_t> errors;
     const char *text;
 };
 

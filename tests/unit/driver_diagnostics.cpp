@@ -27,7 +27,7 @@ std::string stderr_of_run_end(F end_run, int code = 1) {
 }
 
 struct Position {
-    Position(const char *file, int16_t line) {
+    Position(const char *file, count_t line) {
         grammar_file_name = file;
         line_number = line;
     }

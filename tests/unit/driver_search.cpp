@@ -106,7 +106,7 @@ TEST(DriverSearch, NamePart) {
 TEST(DriverSearch, OutputNames) {
     struct Case {
         const char *grammar;
-        int16_t fixed_names;
+        count_t fixed_names;
         std::string base;
     };
     const std::vector<Case> cases = {

@@ -157,7 +157,7 @@ GrammarDescription random_grammar(std::mt19937 &random) {
     int tokens = 1 + pick(4);
     int nonterminals = 1 + pick(3);
     for (int t = 0; t < tokens; ++t) shape.tokens.push_back("t" + std::to_string(t));
-    const int16_t assocs[] = {ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC};
+    const count_t assocs[] = {ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC};
     for (int t = 0; t < tokens; ++t)
         if (pick(2)) shape.precedence.push_back({assocs[pick(3)], {shape.tokens[t]}});
     for (int a = 0; a < nonterminals; ++a) {

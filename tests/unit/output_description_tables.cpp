@@ -37,7 +37,7 @@ TEST_F(DescriptionTables, NoTranslationsGiveTheIdentityMacroOnly) {
 // 126 tokens still fit a char table, 127 need shorts.  User numbers
 // without a token read 2; the table runs up to max_user_token.
 TEST_F(DescriptionTables, TranslationTableTypeAndLength) {
-    for (int16_t tokens : {126, 127}) {
+    for (count_t tokens : {126, 127}) {
         Grammar grammar;
         grammar.translations_flag = 1;
         grammar.token_count = tokens;

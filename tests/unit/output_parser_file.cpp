@@ -60,8 +60,8 @@ struct Calculator {
 
         automaton.state_count = 7;
         automaton.final_state = 6;
-        const int16_t symbols[] = {0, 3, 5, 4, 5, 0, 0};
-        for (int16_t s = 0; s < 7; ++s) automaton.states.push_back({s, symbols[s], {}});
+        const count_t symbols[] = {0, 3, 5, 4, 5, 0, 0};
+        for (count_t s = 0; s < 7; ++s) automaton.states.push_back({s, symbols[s], {}});
         automaton.shift_list = {{0, {1, 2}}, {2, {5, 3}}, {3, {1, 4}}, {4, {0}}, {5, {6}}};
         automaton.reduction_list = {{1, {2}}, {4, {1}}};
 
@@ -184,7 +184,7 @@ TEST_F(ParserFile, NormalModeLayoutFromBannerToTrailingCode) {
 }
 
 TEST_F(ParserFile, PurityLineFollowsThePureParserFlag) {
-    for (int16_t pure : {0, 1}) {
+    for (count_t pure : {0, 1}) {
         close_streams();
         open_streams();
         Calculator c;

@@ -6,7 +6,7 @@
 #include "reader_fixture.h"
 
 using reader_test::read_text;
-using V = std::vector<int16_t>;
+using V = std::vector<count_t>;
 using Names = std::vector<std::string>;
 
 TEST(ReaderTables, SmallExpressionGrammar) {
@@ -32,7 +32,7 @@ TEST(ReaderTables, SmallExpressionGrammar) {
     EXPECT_EQ(g.max_user_token, 258);
     ASSERT_EQ(g.token_translation.size(), 259u);
     for (int u = 0; u <= 258; ++u) {
-        int16_t expected = u == 43 ? 4 : u == 256 ? 1 : u == 257 ? 2 : u == 258 ? 3 : 2;
+        count_t expected = u == 43 ? 4 : u == 256 ? 1 : u == 257 ? 2 : u == 258 ? 3 : 2;
         EXPECT_EQ(g.token_translation[u], expected) << "user number " << u;
     }
     EXPECT_EQ(r.table, "\n/*  A Murla parser, made from g.y  */\n\n#define\tNUM\t258\n\n");
