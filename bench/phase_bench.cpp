@@ -24,11 +24,10 @@
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
 #include "conflicts/resolution.h"
-#include "driver/diagnostics.h"
-#include "driver/files.h"
-#include "driver/options.h"
 #include "output/parser_file.h"
 #include "reader/grammar.h"
+#include "support/diagnostics.h"
+#include "support/scratch_files.h"
 
 namespace {
 
@@ -221,32 +220,31 @@ struct Times {
 // Reads the grammar text through the reader, as a run would, and checks
 // that it gives the tables generated in memory.
 double time_reading(const std::string &text, const Grammar &expected) {
-    grammar_input = std::tmpfile();
-    std::fputs(text.c_str(), grammar_input);
-    std::rewind(grammar_input);
-    for (FILE **f : {&table_output, &action_output, &attrs_output}) *f = std::tmpfile();
-    grammar_file_name = "bench.y";
+    using test_support::ScratchFiles;
+    ScratchFiles files;
+    files.grammar_input = ScratchFiles::holding(text);
+    for (FILE **f : {&files.table_output, &files.action_output, &files.attrs_output})
+        *f = ScratchFiles::scratch();
     const auto start = std::chrono::steady_clock::now();
-    const Grammar read = read_grammar();
+    const Grammar read = read_grammar(files, "bench.y");
     const double seconds = seconds_since(start);
     if (read.rule_items != expected.rule_items || read.rule_lhs != expected.rule_lhs ||
         read.symbol_names != expected.symbol_names || read.rule_precedence != expected.rule_precedence) {
         std::fprintf(stderr, "the reader's tables differ from the generated ones\n");
         std::exit(1);
     }
-    for (FILE *f : {grammar_input, table_output, action_output, attrs_output}) std::fclose(f);
     return seconds;
 }
 
 // One full run of the phases; returns their times.
 Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_states) {
     Grammar grammar = source;
-    table_output = std::tmpfile();
-    action_output = std::tmpfile();
-    attrs_output = std::tmpfile();
-    skeleton_input = std::tmpfile();
-    grammar_input = std::tmpfile();
-    grammar_file_name = "bench.y";
+    grammar.source = {"bench.y", 1};
+    using test_support::ScratchFiles;
+    ScratchFiles files;
+    for (FILE **f : {&files.table_output, &files.action_output, &files.attrs_output,
+                     &files.skeleton_input, &files.grammar_input})
+        *f = ScratchFiles::scratch();
     Times t;
     auto start = std::chrono::steady_clock::now();
     Derivations derivations = set_derivations(grammar);
@@ -262,7 +260,7 @@ Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_sta
     t.lalr = seconds_since(start);
 
     start = std::chrono::steady_clock::now();
-    ConflictResults conflicts = resolve_conflicts(grammar, tables);
+    ConflictResults conflicts = resolve_conflicts(grammar, tables, false, nullptr);
     t.conflicts = seconds_since(start);
     states = automaton.state_count;
     gotos = tables.goto_count;
@@ -270,9 +268,8 @@ Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_sta
     for (uint8_t flag : conflicts.state_has_conflicts) conflict_states += flag;
 
     start = std::chrono::steady_clock::now();
-    write_parser_file(grammar, automaton, tables, conflicts);
+    write_parser_file(files, grammar, automaton, tables, conflicts);
     t.output = seconds_since(start);
-    for (FILE *f : {table_output, action_output, attrs_output, skeleton_input, grammar_input}) std::fclose(f);
     return t;
 }
 

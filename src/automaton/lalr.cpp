@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "support/bitset.h"
-#include "driver/diagnostics.h"
+#include "support/diagnostics.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ private:
                                 (shifts && is_token_shift(shifts->shifts.front())));
             if (needs) {
                 count += reductions->reduction_count();
-                if (count > count_limit) limit_exceeded("look-ahead sets");
+                check_count(count, grammar_.source, "look-ahead sets");
             } else {
                 tables_.state_consistent[s] = 1;
             }
@@ -116,15 +116,14 @@ private:
         const int tokens = grammar_.token_count;
         const int nonterminals = grammar_.nonterminal_count;
         std::vector<int> per_symbol(nonterminals + 1, 0);
-        int total = 0;
+        count_t total = 0;
         for (const ShiftRecord &record : automaton_.shift_list)
             for_each_goto_of(record, [&](count_t target) {
-                if (total >= count_limit) limit_exceeded("gotos");
-                ++total;
+                count_up(total, grammar_.source, "gotos");
                 ++per_symbol[tables_.state_symbol[target] - tokens];
             });
 
-        tables_.goto_count = static_cast<count_t>(total);
+        tables_.goto_count = total;
         tables_.goto_index.assign(nonterminals + 1, 0);
         std::vector<int> next_free(nonterminals, 0);
         int position = 0;
@@ -133,7 +132,7 @@ private:
             next_free[a] = position;
             position += per_symbol[a];
         }
-        tables_.goto_index[nonterminals] = static_cast<count_t>(total);
+        tables_.goto_index[nonterminals] = total;
 
         tables_.goto_source.assign(total, 0);
         tables_.goto_target.assign(total, 0);

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "automaton/closure.h"
-#include "driver/diagnostics.h"
+#include "support/diagnostics.h"
 
 namespace {
 
@@ -37,14 +37,15 @@ public:
     // Appends a state; every state, the added end states included, passes
     // the state limit here.
     count_t create_state(count_t symbol, const count_t *kernel, int size) {
-        if (automaton_.state_count >= count_limit) limit_exceeded("states");
+        const count_t number = automaton_.state_count;
+        count_up(automaton_.state_count, grammar_.source, "states");
         StateCore state;
-        state.number = automaton_.state_count;
+        state.number = number;
         state.accessing_symbol = symbol;
         state.kernel.assign(kernel, kernel + size);
         automaton_.states.push_back(std::move(state));
         hash_link_.push_back(-1);
-        return automaton_.state_count++;
+        return number;
     }
 
 private:

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "support/bitset.h"
-#include "driver/files.h"
-#include "driver/options.h"
 
 namespace {
 
@@ -32,8 +30,9 @@ void print_conflict_counts(FILE *out, int shift_reduce, int reduce_reduce) {
     std::fputs(".\n", out);
 }
 
-void print_conflict_total(const ConflictTotals &totals) {
-    std::fprintf(stderr, "%s contains", grammar_file_name ? grammar_file_name : "");
+void print_conflict_total(const Grammar &grammar, const ConflictTotals &totals) {
+    const char *file_name = grammar.source.file_name;
+    std::fprintf(stderr, "%s contains", file_name ? file_name : "");
     print_conflict_counts(stderr, totals.shift_reduce, totals.reduce_reduce);
 }
 
@@ -271,14 +270,14 @@ private:
 void report_conflicts(const Grammar &grammar, const LalrTables &tables,
                       const ConflictResults &conflicts) {
     if (!conflicts.conflicts_found) return;
-    print_conflict_total(add_up_conflicts(grammar, tables, conflicts, nullptr));
+    print_conflict_total(grammar, add_up_conflicts(grammar, tables, conflicts, nullptr));
 }
 
 void write_listing(const Grammar &grammar, const LalrTables &tables,
-                   const ConflictResults &conflicts) {
+                   const ConflictResults &conflicts, FILE *out) {
     if (conflicts.conflicts_found)
-        print_conflict_total(add_up_conflicts(grammar, tables, conflicts, report_output));
-    Listing listing(grammar, tables, conflicts, report_output);
+        print_conflict_total(grammar, add_up_conflicts(grammar, tables, conflicts, out));
+    Listing listing(grammar, tables, conflicts, out);
     listing.print_token_types();
     const int states = static_cast<int>(tables.state_cores.size());
     for (int s = 0; s < states; ++s) listing.print_state(s);

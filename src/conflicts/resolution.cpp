@@ -5,8 +5,6 @@
 #include <iterator>
 
 #include "support/bitset.h"
-#include "driver/files.h"
-#include "driver/options.h"
 
 namespace {
 
@@ -64,8 +62,9 @@ const char *outcome_text(Outcome outcome) {
 // One run of resolve_conflicts: the tables it edits and the results it fills.
 class Resolution {
 public:
-    Resolution(const Grammar &grammar, LalrTables &tables, ConflictResults &conflicts)
-        : grammar_(grammar), tables_(tables), conflicts_(conflicts),
+    Resolution(const Grammar &grammar, LalrTables &tables, ConflictResults &conflicts,
+               FILE *report)
+        : grammar_(grammar), tables_(tables), conflicts_(conflicts), report_(report),
           words_(tables.token_set_words), shift_entry_(grammar.token_count, -1) {}
 
     void examine_state(int state) {
@@ -106,7 +105,7 @@ private:
             const Outcome outcome = decide(grammar_.symbol_precedence[t], rule_level,
                                            grammar_.symbol_assoc[t]);
             if (outcome == Outcome::unsettled) continue;
-            if (verbose_flag) report_resolution(state, entry, t, outcome_text(outcome));
+            if (report_) report_resolution(state, entry, t, outcome_text(outcome));
             if (outcome != Outcome::shift) {
                 bit_clear(claimed, t);
                 drop_shift(state, t);
@@ -143,7 +142,7 @@ private:
     }
 
     void report_resolution(int state, int entry, int token, const char *outcome) {
-        std::fprintf(report_output,
+        std::fprintf(report_,
                      "Conflict in state %d between rule %d and token %s resolved as %s.\n",
                      state, tables_.lookahead_rule[entry], grammar_.symbol_names[token].c_str(),
                      outcome);
@@ -165,6 +164,7 @@ private:
     const Grammar &grammar_;
     LalrTables &tables_;
     ConflictResults &conflicts_;
+    FILE *report_;  // where the resolution lines go; null for none
     const int words_;
     // Per token: its entry in the shift record of the state being
     // examined, -1 when the state does not shift it.
@@ -174,14 +174,15 @@ private:
 
 }  // namespace
 
-ConflictResults resolve_conflicts(const Grammar &grammar, LalrTables &tables) {
+ConflictResults resolve_conflicts(const Grammar &grammar, LalrTables &tables, bool verbose_flag,
+                                  FILE *report) {
     ConflictResults conflicts;
     const int states = state_total(tables);
     conflicts.state_has_conflicts.assign(states, 0);
     conflicts.state_errors.assign(states, {});
     conflicts.shifted_tokens.assign(tables.token_set_words, 0);
     conflicts.claimed_tokens.assign(tables.token_set_words, 0);
-    Resolution resolution(grammar, tables, conflicts);
+    Resolution resolution(grammar, tables, conflicts, verbose_flag ? report : nullptr);
     for (int s = 0; s < states; ++s) resolution.examine_state(s);
     return conflicts;
 }

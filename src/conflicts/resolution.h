@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "automaton/lalr.h"
@@ -22,9 +23,10 @@ struct ConflictResults {
 };
 
 // Edits the automaton in place: losing shifts become 0, losing tokens
-// leave the look-ahead sets.  With -v writes the resolution lines to
-// report_output.
-ConflictResults resolve_conflicts(const Grammar &grammar, LalrTables &tables);
+// leave the look-ahead sets.  With `verbose_flag` (-v) writes a line for
+// each settled conflict to `report`.
+ConflictResults resolve_conflicts(const Grammar &grammar, LalrTables &tables, bool verbose_flag,
+                                  FILE *report);
 count_t count_shift_reduce(const Grammar &grammar, const LalrTables &tables,
                            const ConflictResults &conflicts, int state);
 count_t count_reduce_reduce(const Grammar &grammar, const LalrTables &tables,

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "support/bitset.h"
-#include "driver/files.h"
 #include "output/table_text.h"
 
 namespace {
@@ -129,33 +128,33 @@ count_t default_goto(const Grammar &grammar, const LalrTables &tables, int nonte
     return best;
 }
 
-void write_default_actions(const Grammar &grammar, const LalrTables &tables,
+void write_default_actions(FILE *out, const Grammar &grammar, const LalrTables &tables,
                            const ConflictResults &conflicts, int state_count,
                            TableVectors &vectors) {
     std::vector<int16_t> action_row(grammar.token_count);
-    TableText text(table_output);
+    TableText text(out);
     text.open("\nstatic short yydefact[] = {%6d",
               build_action_row(grammar, tables, conflicts, 0, action_row));
     if (state_count > 0) save_action_row(0, action_row, vectors);
     for (int s = 1; s < state_count; ++s) {
         text.separator();
-        fprintf(table_output, "%6d", build_action_row(grammar, tables, conflicts, s, action_row));
+        fprintf(out, "%6d", build_action_row(grammar, tables, conflicts, s, action_row));
         save_action_row(s, action_row, vectors);
     }
     text.close();
 }
 
-void write_default_gotos(const Grammar &grammar, const LalrTables &tables, int state_count,
-                         TableVectors &vectors) {
+void write_default_gotos(FILE *out, const Grammar &grammar, const LalrTables &tables,
+                         int state_count, TableVectors &vectors) {
     std::vector<count_t> goto_target_counts(state_count);
-    TableText text(table_output);
+    TableText text(out);
     for (int a = grammar.token_count; a < grammar.symbol_count; ++a) {
         count_t d = default_goto(grammar, tables, a, goto_target_counts);
         if (a == grammar.token_count) {
             text.open("\nstatic short yydefgoto[] = {%6d", d);
         } else {
             text.separator();
-            fprintf(table_output, "%6d", d);
+            fprintf(out, "%6d", d);
         }
         save_goto_column(grammar, tables, state_count, a, d, vectors);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "automaton/lalr.h"
@@ -46,9 +47,9 @@ count_t default_goto(const Grammar &grammar, const LalrTables &tables, int nonte
                      std::vector<count_t> &counts);
 
 // yydefact; saves every state's action row.
-void write_default_actions(const Grammar &grammar, const LalrTables &tables,
+void write_default_actions(FILE *out, const Grammar &grammar, const LalrTables &tables,
                            const ConflictResults &conflicts, int state_count,
                            TableVectors &vectors);
 // yydefgoto; saves every nonterminal's goto column.
-void write_default_gotos(const Grammar &grammar, const LalrTables &tables, int state_count,
-                         TableVectors &vectors);
+void write_default_gotos(FILE *out, const Grammar &grammar, const LalrTables &tables,
+                         int state_count, TableVectors &vectors);

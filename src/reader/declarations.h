@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
+#include "reader/reader_state.h"
 #include "support/count.h"
 
-void read_declarations();
-void copy_prologue();
-void read_symbol_declaration(uint8_t given_class, uint8_t conflicting_class);
-void read_start_declaration();
-void read_type_declaration();
-void read_association_declaration(count_t assoc);
+void read_declarations(ReaderState &reader);
+void copy_prologue(ReaderState &reader);
+void read_symbol_declaration(ReaderState &reader, uint8_t given_class, uint8_t conflicting_class);
+void read_start_declaration(ReaderState &reader);
+void read_type_declaration(ReaderState &reader);
+void read_association_declaration(ReaderState &reader, count_t assoc);
 // Returns false when the file ends before the union's closing brace.
-bool copy_union();
-void write_default_definitions();
+bool copy_union(ReaderState &reader);
+void write_default_definitions(ReaderState &reader);

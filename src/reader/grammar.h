@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "support/count.h"
+#include "support/diagnostics.h"
+#include "support/run_files.h"
 
 enum {
     ASSOC_NONE = 0,
@@ -55,11 +57,17 @@ struct Grammar {
     // translations_flag is set (max_user_token + 1 entries).
     std::vector<count_t> token_translation;
 
+    // The grammar file and the last line read: fatal errors of the phases
+    // after reading name them.
+    SourcePosition source;
+
     bool is_token(int symbol) const { return symbol < token_count; }
 };
 
-// Reads the whole grammar file from grammar_input: declarations, rules,
-// symbol and rule packing.  Writes the banner, the token defines, the
-// declarations text and the actions to their streams.  The trailing code
-// after the second "%%" stays unread in grammar_input.
-Grammar read_grammar();
+// Reads the whole grammar file from files.grammar_input: declarations,
+// rules, symbol and rule packing.  Writes the banner and the token defines
+// to table_output, the declarations text to attrs_output, the actions and
+// guards to action_output and guard_output, and with -d the header to
+// defines_output (closed once written).  The trailing code after the
+// second "%%" stays unread in grammar_input.
+Grammar read_grammar(RunFiles &files, const char *grammar_file_name);

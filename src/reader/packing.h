@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
-void pack_symbols();
-void write_token_defines(FILE *stream);
-void pack_rules();
+#include "reader/reader_state.h"
+
+void pack_symbols(ReaderState &reader);
+void write_token_defines(ReaderState &reader, FILE *stream);
+void pack_rules(ReaderState &reader);

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
 #include "reader/grammar.h"
 #include "support/count.h"
+#include "support/diagnostics.h"
+#include "support/run_files.h"
 
 // Classes of a symbol record.
 enum : uint8_t {
@@ -44,7 +45,17 @@ struct grammar_node {
 constexpr int symbol_bucket_count = 1009;
 constexpr int token_buffer_size = 1024;
 
+// The reader's state while one grammar file is read.  read_grammar makes
+// it and hands it to every piece of the reader.
 struct ReaderState {
+    ReaderState(RunFiles &run_files, const char *grammar_file_name)
+        : files(run_files), position{grammar_file_name, 1} {}
+
+    // The streams read and written.
+    RunFiles &files;
+    // The grammar file and its current line.
+    SourcePosition position;
+
     Grammar grammar;
 
     // Symbol table.  The records live in a deque so that pointers to them
@@ -79,16 +90,8 @@ struct ReaderState {
     std::deque<std::string> type_tags;
 };
 
-extern ReaderState reader;
-
-// Adds one to a count, ending the run when it would pass count_limit.
-inline void count_up(count_t &count, const char *what) {
-    if (count >= count_limit) limit_exceeded(what);
-    ++count;
-}
-
-// A stored copy of a type name, valid until the next read_grammar.
-inline const std::string *make_type_tag(const std::string &text) {
+// A stored copy of a type name, valid as long as the reader state.
+inline const std::string *make_type_tag(ReaderState &reader, const std::string &text) {
     reader.type_tags.push_back(text);
     return &reader.type_tags.back();
 }

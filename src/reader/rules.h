@@ -3,11 +3,9 @@
 // declarations allowed between rules.
 #pragma once
 
-#include <cstdint>
-
 #include "reader/reader_state.h"
 
-void read_rules();
-symbol_entry *make_action_symbol();
-void record_rule_line();
-int read_rules_type();
+void read_rules(ReaderState &reader);
+symbol_entry *make_action_symbol(ReaderState &reader);
+void record_rule_line(ReaderState &reader);
+int read_rules_type(ReaderState &reader);

@@ -12,8 +12,6 @@
 #include "automaton/derivations.h"
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
-#include "driver/diagnostics.h"
-#include "driver/options.h"
 #include "support/grammar_builder.h"
 
 using test_support::build_grammar;

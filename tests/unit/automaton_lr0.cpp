@@ -8,8 +8,7 @@
 #include "automaton/derivations.h"
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
-#include "driver/diagnostics.h"
-#include "driver/options.h"
+#include "support/diagnostics.h"
 #include "support/grammar_builder.h"
 
 using test_support::build_grammar;
@@ -223,12 +222,12 @@ int expected_subset_states(int n) {
 
 }  // namespace
 
-// Runs `phase` and returns the exit code it ends the run with (0 when it
-// returns) and what it wrote to standard error.
+// Runs `phase` on `grammar`, read (so its tables say) from g.y up to line
+// 7, and returns the exit code it ends the run with (0 when it returns)
+// and what it wrote to standard error.
 template <class Phase>
-std::pair<int, std::string> run_end(Phase phase) {
-    grammar_file_name = "g.y";
-    line_number = 7;
+std::pair<int, std::string> run_end(Grammar &grammar, Phase phase) {
+    grammar.source = {"g.y", 7};
     testing::internal::CaptureStderr();
     int code = 0;
     try {
@@ -244,14 +243,14 @@ TEST(Lr0States, ManyStatesAndTheStateLimit) {
 
     // 13 * 4095 states after a's: the 32768th state ends the run.
     Grammar g = subset_grammar(13);
-    EXPECT_EQ(run_end([&] { build(g); }),
+    EXPECT_EQ(run_end(g, [&] { build(g); }),
               (std::pair<int, std::string>{1, "\"g.y\", line 7: limit of 32767 exceeded, too many states\n"}));
 }
 
 TEST(AutomatonLimits, GotosAndLookaheadSets) {
     // n = 11: 13425 states, but 11 * 10 * 512 gotos on the Ci.
     Grammar g = subset_grammar(11);
-    EXPECT_EQ(run_end([&] {
+    EXPECT_EQ(run_end(g, [&] {
                   Derivations d = set_derivations(g);
                   set_nullable(g, d);
                   Lr0Automaton a = build_lr0_states(g, d);
@@ -263,7 +262,7 @@ TEST(AutomatonLimits, GotosAndLookaheadSets) {
     // n = 10 with two empty rules for every Ci: 23040 gotos, but each state
     // after an a reduces both empty rules of every live Ci.
     Grammar h = subset_grammar(10, {"", ""});
-    EXPECT_EQ(run_end([&] {
+    EXPECT_EQ(run_end(h, [&] {
                   Derivations d = set_derivations(h);
                   set_nullable(h, d);
                   Lr0Automaton a = build_lr0_states(h, d);

@@ -223,7 +223,7 @@ TEST(ConflictCanonical, CountsAgreeWithMergedCanonicalAutomaton) {
         set_nullable(grammar, derivations);
         Lr0Automaton automaton = build_lr0_states(grammar, derivations);
         LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
-        ConflictResults conflicts = resolve_conflicts(grammar, tables);
+        ConflictResults conflicts = resolve_conflicts(grammar, tables, false, nullptr);
 
         const Canonical canonical(grammar);
         const auto expected = canonical.counts_by_kernel();

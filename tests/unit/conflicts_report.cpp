@@ -7,8 +7,6 @@
 
 #include "conflicts/report.h"
 #include "conflicts/resolution.h"
-#include "driver/files.h"
-#include "driver/options.h"
 #include "support/grammar_builder.h"
 #include "unit/conflicts_hand_tables.h"
 
@@ -33,24 +31,21 @@ struct Reported {
     std::string err;
 };
 
-// Resolution and then the report of a run with or without -v, as the
-// driver calls them.
-Reported report(const Grammar &grammar, LalrTables &tables, bool verbose,
+// Resolution and then the report of a run on g.y with or without -v, as
+// the driver calls them.
+Reported report(Grammar &grammar, LalrTables &tables, bool verbose,
            ConflictResults *given = nullptr) {
     FILE *listing = std::tmpfile();
-    report_output = listing;
-    verbose_flag = verbose;
-    grammar_file_name = "g.y";
+    grammar.source = {"g.y", 1};
     testing::internal::CaptureStderr();
-    ConflictResults results = given ? *given : resolve_conflicts(grammar, tables);
+    ConflictResults results =
+        given ? *given : resolve_conflicts(grammar, tables, verbose, listing);
     if (verbose)
-        write_listing(grammar, tables, results);
+        write_listing(grammar, tables, results, listing);
     else
         report_conflicts(grammar, tables, results);
     Reported run{read_back(listing), testing::internal::GetCapturedStderr()};
     std::fclose(listing);
-    report_output = nullptr;
-    verbose_flag = 0;
     return run;
 }
 

@@ -8,8 +8,6 @@
 
 #include "support/bitset.h"
 #include "conflicts/resolution.h"
-#include "driver/files.h"
-#include "driver/options.h"
 #include "support/grammar_builder.h"
 #include "unit/conflicts_hand_tables.h"
 
@@ -29,11 +27,7 @@ std::vector<count_t> tokens_of(const Grammar &grammar, const LalrTables &tables,
 std::string resolve_verbose(const Grammar &grammar, LalrTables &tables,
                             ConflictResults &results) {
     FILE *listing = std::tmpfile();
-    report_output = listing;
-    verbose_flag = 1;
-    results = resolve_conflicts(grammar, tables);
-    verbose_flag = 0;
-    report_output = nullptr;
+    results = resolve_conflicts(grammar, tables, true, listing);
     std::string text = read_back(listing);
     std::fclose(listing);
     return text;
@@ -125,12 +119,9 @@ TEST(ConflictResolution, SameResultsWithoutVerboseAndNoText) {
     HandAutomaton hand;
     build_tables(grammar, plus_state(), hand);
     FILE *listing = std::tmpfile();
-    report_output = listing;
-    verbose_flag = 0;
-    ConflictResults results = resolve_conflicts(grammar, hand.tables);
+    ConflictResults results = resolve_conflicts(grammar, hand.tables, false, listing);
     EXPECT_EQ(read_back(listing), "");
     std::fclose(listing);
-    report_output = nullptr;
     EXPECT_EQ(hand.tables.state_shifts[1]->shifts, (std::vector<count_t>{0, 3}));
     EXPECT_EQ(results.state_errors[1], (std::vector<count_t>{PLUS}));
 }
@@ -205,7 +196,7 @@ TEST(ConflictResolution, CountsOfStatesWithoutShiftsOrWithOneEntry) {
                   {PLUS, {3}, {2}, {{END, PLUS}}},
                   {PLUS, {}, {}, {}}},
                  hand);
-    ConflictResults results = resolve_conflicts(grammar, hand.tables);
+    ConflictResults results = resolve_conflicts(grammar, hand.tables, false, nullptr);
     EXPECT_EQ(count_shift_reduce(grammar, hand.tables, results, 1), 0);
     EXPECT_EQ(count_reduce_reduce(grammar, hand.tables, results, 1), 1);
     EXPECT_EQ(count_shift_reduce(grammar, hand.tables, results, 2), 1);

@@ -10,47 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "driver/file_search.h"
 #include "driver/files.h"
 #include "driver/options.h"
 #include "support/cli_run.h"
 
+using test_support::Scene;
 using test_support::TempDir;
 
 namespace {
 
 using Paths = std::vector<std::string>;
-
-// Runs the test in `dir` with the given variables set (or unset for a null
-// value), and puts the directory and the variables back afterwards.
-class Scene {
-public:
-    Scene(const std::string &dir, const std::vector<std::pair<std::string, const char *>> &vars)
-        : old_dir_(std::filesystem::current_path()) {
-        for (const auto &[name, value] : vars) {
-            const char *old = std::getenv(name.c_str());
-            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-            if (value)
-                setenv(name.c_str(), value, 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::filesystem::current_path(dir);
-    }
-    ~Scene() {
-        std::filesystem::current_path(old_dir_);
-        for (const auto &[name, value] : saved_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::filesystem::path old_dir_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 std::string read_and_close(FILE *stream) {
     std::string text;
@@ -106,7 +76,7 @@ TEST(DriverSearch, NamePart) {
 TEST(DriverSearch, OutputNames) {
     struct Case {
         const char *grammar;
-        count_t fixed_names;
+        bool fixed_names;
         std::string base;
     };
     const std::vector<Case> cases = {
@@ -117,23 +87,17 @@ TEST(DriverSearch, OutputNames) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.grammar);
-        grammar_file_name = c.grammar;
-        fixed_names_flag = c.fixed_names;
-        form_output_names();
-        EXPECT_EQ(std::string(parser_file_name), c.base + ".tbc");
-        EXPECT_EQ(std::string(defines_file_name), c.base + ".tbh");
-        EXPECT_EQ(std::string(report_file_name), c.base + ".out");
-        EXPECT_EQ(std::string(attrs_file_name), c.base + ".sth");
-        EXPECT_EQ(std::string(guard_file_name), c.base + ".gdc");
-        for (char *&name : {std::ref(parser_file_name), std::ref(defines_file_name),
-                            std::ref(report_file_name), std::ref(attrs_file_name),
-                            std::ref(guard_file_name)}) {
-            release(name);
-            name = nullptr;
-        }
+        Options options;
+        options.grammar_file_name = c.grammar;
+        options.fixed_names_flag = c.fixed_names;
+        DriverFiles files;
+        files.form_output_names(options);
+        EXPECT_EQ(files.parser_file_name, c.base + ".tbc");
+        EXPECT_EQ(files.defines_file_name, c.base + ".tbh");
+        EXPECT_EQ(files.report_file_name, c.base + ".out");
+        EXPECT_EQ(files.attrs_file_name, c.base + ".sth");
+        EXPECT_EQ(files.guard_file_name, c.base + ".gdc");
     }
-    fixed_names_flag = 0;
-    grammar_file_name = nullptr;
 }
 
 // Each place the search looks holds a copy of the file naming that place.

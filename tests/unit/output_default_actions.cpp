@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/files.h"
 #include "output/default_actions.h"
 #include "support/cli_run.h"
 
@@ -110,13 +109,12 @@ TEST(DefaultGotos, TieRuleEmptyColumnAndNoGotos) {
     tables.goto_target = {5, 3, 5, 3, 4, 4};
     int state_count = 9;
 
-    table_output = tmpfile();
+    FILE *out = tmpfile();
     TableVectors vectors(state_count + 3);
-    write_default_gotos(grammar, tables, state_count, vectors);
-    EXPECT_EQ(test_support::stream_contents(table_output),
+    write_default_gotos(out, grammar, tables, state_count, vectors);
+    EXPECT_EQ(test_support::stream_contents(out),
               "\nstatic short yydefgoto[] = {     3,\n     4,    -1\n};\n");
-    fclose(table_output);
-    table_output = nullptr;
+    fclose(out);
 
     EXPECT_EQ(vectors.vector_froms[9], (std::vector<int16_t>{0, 2}));
     EXPECT_EQ(vectors.vector_tos[9], (std::vector<int16_t>{5, 5}));
