@@ -11,6 +11,7 @@
 #include "conflicts/resolution.h"
 #include "driver/files.h"
 #include "driver/options.h"
+#include "output/listing.h"
 #include "output/parser_file.h"
 #include "reader/grammar.h"
 #include "support/diagnostics.h"
@@ -28,10 +29,9 @@ void generate_parser(const Options &options, DriverFiles &files) {
     LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
     ConflictResults conflicts =
         resolve_conflicts(grammar, tables, options.verbose_flag, files.report_output);
-    if (options.verbose_flag)
-        write_listing(grammar, tables, conflicts, files.report_output);
-    else
-        report_conflicts(grammar, tables, conflicts);
+    // The listing stream is open only under -v.
+    report_conflicts(grammar, tables, conflicts, files.report_output);
+    if (options.verbose_flag) write_listing(grammar, tables, conflicts, files.report_output);
     write_parser_file(files, grammar, automaton, tables, conflicts);
 }
 

@@ -12,6 +12,7 @@
 #include "automaton/lr0_states.h"
 #include "conflicts/report.h"
 #include "conflicts/resolution.h"
+#include "output/listing.h"
 #include "support/grammar_builder.h"
 #include "support/listing_text.h"
 
@@ -38,6 +39,7 @@ Generated generate(const test_support::GrammarDescription &description) {
     grammar.source = {"g.y", 1};
     testing::internal::CaptureStderr();
     ConflictResults conflicts = resolve_conflicts(grammar, tables, true, listing);
+    report_conflicts(grammar, tables, conflicts, listing);
     write_listing(grammar, tables, conflicts, listing);
     Generated out{test_support::read_back(listing), testing::internal::GetCapturedStderr(),
                   conflicts.state_has_conflicts};

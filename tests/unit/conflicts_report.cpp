@@ -7,6 +7,7 @@
 
 #include "conflicts/report.h"
 #include "conflicts/resolution.h"
+#include "output/listing.h"
 #include "support/grammar_builder.h"
 #include "unit/conflicts_hand_tables.h"
 
@@ -40,10 +41,8 @@ Reported report(Grammar &grammar, LalrTables &tables, bool verbose,
     testing::internal::CaptureStderr();
     ConflictResults results =
         given ? *given : resolve_conflicts(grammar, tables, verbose, listing);
-    if (verbose)
-        write_listing(grammar, tables, results, listing);
-    else
-        report_conflicts(grammar, tables, results);
+    report_conflicts(grammar, tables, results, verbose ? listing : nullptr);
+    if (verbose) write_listing(grammar, tables, results, listing);
     Reported run{read_back(listing), testing::internal::GetCapturedStderr()};
     std::fclose(listing);
     return run;
