@@ -24,6 +24,13 @@ void apply_tag(ReaderState &reader, symbol_entry *entry, const std::string *tag)
     entry->type_tag = tag;
 }
 
+// After %type: the type name that must come first, stored.
+const std::string *read_declared_type(ReaderState &reader) {
+    if (next_token(reader) != TK_TYPENAME)
+        fatal_error(reader.position, "ill-formed %type declaration");
+    return make_type_tag(reader, reader.token_buffer);
+}
+
 void set_user_number(ReaderState &reader, symbol_entry *entry) {
     if (reader.token_number < 0)
         fatal_error_format(reader.position, "token number %d of %s is out of range",
@@ -174,15 +181,26 @@ void read_start_declaration(ReaderState &reader) {
 }
 
 void read_type_declaration(ReaderState &reader) {
-    if (next_token(reader) != TK_TYPENAME)
-        fatal_error(reader.position, "ill-formed %type declaration");
-    const std::string *tag = make_type_tag(reader, reader.token_buffer);
+    const std::string *tag = read_declared_type(reader);
     while (!at_next_directive(reader)) {
         int kind = next_token(reader);
         if (kind == TK_IDENTIFIER)
             apply_tag(reader, reader.token_symbol, tag);
         else if (kind != TK_COMMA)
             fatal_error(reader.position, "illegal %type declaration");
+    }
+}
+
+int read_rules_type(ReaderState &reader) {
+    const std::string *tag = read_declared_type(reader);
+    for (;;) {
+        int kind = next_token(reader);
+        if (kind == TK_IDENTIFIER)
+            apply_tag(reader, reader.token_symbol, tag);
+        else if (kind == TK_SEMICOLON)
+            return next_token(reader);
+        else if (kind != TK_COMMA)
+            return kind;
     }
 }
 

@@ -5,7 +5,7 @@
 #include "reader/action_copier.h"
 #include "reader/declarations.h"
 #include "reader/grammar.h"
-#include "reader/packing.h"
+#include "reader/symbol_numbering.h"
 #include "reader/reader_state.h"
 #include "reader/rules.h"
 #include "reader/scanner.h"

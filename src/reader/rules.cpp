@@ -252,23 +252,3 @@ void record_rule_line(ReaderState &reader) {
     }
     lines[rule] = reader.position.line;
 }
-
-int read_rules_type(ReaderState &reader) {
-    if (next_token(reader) != TK_TYPENAME)
-        fatal_error(reader.position, "ill-formed %type declaration");
-    const std::string *tag = make_type_tag(reader, reader.token_buffer);
-    for (;;) {
-        int kind = next_token(reader);
-        if (kind == TK_IDENTIFIER) {
-            symbol_entry *entry = reader.token_symbol;
-            if (entry->type_tag)
-                fatal_error_format(reader.position, "type redeclaration for %s",
-                                   entry->name.c_str());
-            entry->type_tag = tag;
-        } else if (kind == TK_SEMICOLON) {
-            return next_token(reader);
-        } else if (kind != TK_COMMA) {
-            return kind;
-        }
-    }
-}

@@ -8,4 +8,3 @@
 void read_rules(ReaderState &reader);
 symbol_entry *make_action_symbol(ReaderState &reader);
 void record_rule_line(ReaderState &reader);
-int read_rules_type(ReaderState &reader);

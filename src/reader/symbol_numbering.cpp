@@ -1,4 +1,4 @@
-#include "reader/packing.h"
+#include "reader/symbol_numbering.h"
 
 #include <cstdio>
 

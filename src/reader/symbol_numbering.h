@@ -1,6 +1,6 @@
-// Symbol and rule packing: final symbol numbers, user token numbers, the
-// token definitions and the rule tables, made from the symbol records and
-// the rule list.
+// Symbol numbering and rule packing: final symbol numbers, user token
+// numbers, the token definitions and the rule tables, made from the symbol
+// records and the rule list.
 #pragma once
 
 #include <cstdio>
