@@ -5,88 +5,24 @@
 #include <bit>
 #include <cstddef>
 
+#include "automaton/digraph.h"
 #include "support/bitset.h"
 
-// The closure is taken one strongly connected component at a time
-// (Tarjan's depth-first search, with its own stack of frames so that long
-// chains need no deep recursion).  A component is finished only after
-// every component it reaches, so the closed row of each of its members is
-// the union of the members' own rows and the closed rows of the successors
-// outside it; a member that reaches itself has its bit from a member's own
-// row.  The work is one row union per bit of the given matrix, where Warshall's
-// algorithm with the pivot outermost, which gives the same matrix, needs
-// up to one union per pair of related elements.
+// The bits of the matrix are both the relation and the sets closed over
+// it: row i ends holding every element that i reaches in one step or more.
 void transitive_closure(uint16_t *matrix, int n) {
     const int words = set_words(n);
-    auto row = [&](int i) { return matrix + static_cast<size_t>(i) * words; };
-    // The bits of each row before anything changes.
-    std::vector<int> edge_start(static_cast<size_t>(n) + 1, 0);
-    std::vector<int> edges;
+    Relation relation;
+    relation.start.reserve(static_cast<size_t>(n) + 1);
     for (int i = 0; i < n; ++i) {
-        edge_start[i] = static_cast<int>(edges.size());
+        relation.start.push_back(static_cast<int>(relation.targets.size()));
+        const uint16_t *row = matrix + static_cast<size_t>(i) * words;
         for (int w = 0; w < words; ++w)
-            for (unsigned bits = row(i)[w]; bits != 0; bits &= bits - 1)
-                edges.push_back(w * 16 + std::countr_zero(bits));
+            for (unsigned bits = row[w]; bits != 0; bits &= bits - 1)
+                relation.targets.push_back(static_cast<count_t>(w * 16 + std::countr_zero(bits)));
     }
-    edge_start[n] = static_cast<int>(edges.size());
-
-    std::vector<int> order(n, 0);       // depth-first number, 0: not yet met
-    std::vector<int> low(n, 0);         // least number reachable on the stack
-    std::vector<int> component(n, -1);  // finished component of each element
-    std::vector<int> stack;
-    std::vector<size_t> stack_position(n, 0);
-    struct Frame {
-        int element;
-        int edge;
-    };
-    std::vector<Frame> frames;
-    std::vector<uint16_t> closed(words, 0);
-    int numbered = 0, finished = 0;
-
-    auto enter = [&](int v) {
-        order[v] = low[v] = ++numbered;
-        stack_position[v] = stack.size();
-        stack.push_back(v);
-        frames.push_back(Frame{v, edge_start[v]});
-    };
-    // v is the root of the component made of v and the stack above it.
-    auto finish_component = [&](int v) {
-        const size_t bottom = stack_position[v];
-        for (size_t k = bottom; k < stack.size(); ++k) component[stack[k]] = finished;
-        std::fill(closed.begin(), closed.end(), 0);
-        for (size_t k = bottom; k < stack.size(); ++k) {
-            const int member = stack[k];
-            set_union(closed.data(), row(member), words);
-            for (int e = edge_start[member]; e < edge_start[member + 1]; ++e)
-                if (component[edges[e]] != finished) set_union(closed.data(), row(edges[e]), words);
-        }
-        for (size_t k = bottom; k < stack.size(); ++k)
-            std::copy(closed.begin(), closed.end(), row(stack[k]));
-        stack.resize(bottom);
-        ++finished;
-    };
-
-    for (int root = 0; root < n; ++root) {
-        if (order[root] != 0) continue;
-        enter(root);
-        while (!frames.empty()) {
-            const int v = frames.back().element;
-            if (frames.back().edge < edge_start[v + 1]) {
-                const int w = edges[frames.back().edge++];
-                if (order[w] == 0)
-                    enter(w);
-                else if (component[w] < 0)
-                    low[v] = std::min(low[v], order[w]);
-                continue;
-            }
-            frames.pop_back();
-            if (low[v] == order[v]) finish_component(v);
-            if (!frames.empty()) {
-                const int parent = frames.back().element;
-                low[parent] = std::min(low[parent], low[v]);
-            }
-        }
-    }
+    relation.start.push_back(static_cast<int>(relation.targets.size()));
+    close_over_relation(relation, matrix, words);
 }
 
 void reflexive_transitive_closure(uint16_t *matrix, int n) {

@@ -6,18 +6,11 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "automaton/digraph.h"
 #include "support/bitset.h"
 #include "support/diagnostics.h"
 
 namespace {
-
-// A relation over gotos: the targets of goto i are
-// targets[start[i]] .. targets[start[i + 1] - 1].
-struct Relation {
-    std::vector<int> start;
-    std::vector<count_t> targets;
-    bool empty(int i) const { return start[i] == start[i + 1]; }
-};
 
 class LookaheadBuilder {
 public:
@@ -168,7 +161,7 @@ private:
             }
         }
         reads.start.push_back(static_cast<int>(reads.targets.size()));
-        close_over_relation(reads);
+        close_over_relation(reads, goto_follows_.data(), tables_.token_set_words);
     }
 
     // The successor of `state` on `symbol`.  Entries are in ascending symbol
@@ -247,7 +240,7 @@ private:
     }
 
     void propagate_includes() {
-        close_over_relation(includes_);
+        close_over_relation(includes_, goto_follows_.data(), tables_.token_set_words);
         includes_ = Relation{};
     }
 
@@ -262,68 +255,6 @@ private:
         lookback_goto_.clear();
         goto_follows_.clear();
         goto_follows_.shrink_to_fit();
-    }
-
-    // Makes each goto's set the union of the sets of every goto it reaches
-    // through the relation; gotos of one strongly connected component end
-    // with equal sets.  The depth-first walk keeps its own stack of frames,
-    // so long chains of related gotos need no deep recursion.
-    void close_over_relation(const Relation &relation) {
-        const int gotos = tables_.goto_count;
-        const int words = tables_.token_set_words;
-        const int visit_done = gotos + 2;
-        std::vector<int> visit_index(gotos + 1, 0);
-        std::vector<count_t> visit_stack(gotos + 1, 0);
-        int visit_top = 0;
-        struct Frame {
-            int goto_number;
-            int height;
-            int edge;
-        };
-        std::vector<Frame> frames;
-
-        auto enter = [&](int i) {
-            visit_stack[++visit_top] = static_cast<count_t>(i);
-            visit_index[i] = visit_top;
-            frames.push_back(Frame{i, visit_top, relation.start[i]});
-        };
-        auto absorb = [&](int i, int j) {
-            if (visit_index[j] < visit_index[i]) visit_index[i] = visit_index[j];
-            set_union(follows(i), follows(j), words);
-        };
-
-        for (int root = 0; root < gotos; ++root) {
-            if (visit_index[root] != 0 || relation.empty(root)) continue;
-            enter(root);
-            while (!frames.empty()) {
-                Frame &frame = frames.back();
-                if (frame.edge < relation.start[frame.goto_number + 1]) {
-                    const int j = relation.targets[frame.edge];
-                    if (visit_index[j] == 0) {
-                        enter(j);
-                        continue;
-                    }
-                    absorb(frame.goto_number, j);
-                    ++frame.edge;
-                    continue;
-                }
-                const int i = frame.goto_number;
-                if (visit_index[i] == frame.height) {
-                    for (;;) {
-                        const int j = visit_stack[visit_top--];
-                        visit_index[j] = visit_done;
-                        if (j == i) break;
-                        std::copy(follows(i), follows(i) + words, follows(j));
-                    }
-                }
-                frames.pop_back();
-                if (!frames.empty()) {
-                    Frame &parent = frames.back();
-                    absorb(parent.goto_number, i);
-                    ++parent.edge;
-                }
-            }
-        }
     }
 
     const Grammar &grammar_;
