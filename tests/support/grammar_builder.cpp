@@ -100,4 +100,20 @@ Grammar build_grammar(const GrammarDescription &description) {
     return g;
 }
 
+std::string grammar_text(const GrammarDescription &description) {
+    std::string text = "%token";
+    for (const auto &name : description.tokens) text += " " + name;
+    text += "\n";
+    for (const auto &line : description.precedence) {
+        text += line.assoc == ASSOC_LEFT    ? "%left"
+                : line.assoc == ASSOC_RIGHT ? "%right"
+                                            : "%nonassoc";
+        for (const auto &name : line.tokens) text += " " + name;
+        text += "\n";
+    }
+    text += "%%\n";
+    for (const auto &rule : description.rules) text += rule + " ;\n";
+    return text;
+}
+
 }  // namespace test_support
