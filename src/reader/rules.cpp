@@ -44,7 +44,7 @@ struct RuleReader {
     symbol_entry *lhs = nullptr;
     grammar_node *first = nullptr;
     grammar_node *splice = nullptr;
-    int position = 0;
+    int rhs_position = 0;  // elements read so far, actions included
     int action_count = 0;
     bool pending_action = false;
     symbol_entry *first_symbol = nullptr;
@@ -83,7 +83,7 @@ void RuleReader::add_symbol(symbol_entry *symbol) {
     if (pending_action) make_pending_rule();
     count_up(reader.grammar.item_count, reader.position, "items");
     append_node(reader, new_node(reader, symbol));
-    ++position;
+    ++rhs_position;
 }
 
 void RuleReader::start(int kind) {
@@ -125,10 +125,10 @@ int RuleReader::read_right_side() {
             // Two actions in a row: the first one gets its own rule now,
             // so that each keeps a label and a stack place of its own.
             if (pending_action) make_pending_rule();
-            copy_action(reader, first, position);
+            copy_action(reader, first, rhs_position);
             pending_action = true;
             ++action_count;
-            ++position;
+            ++rhs_position;
         } else {
             return kind;
         }
@@ -147,7 +147,7 @@ void RuleReader::check_default_action() const {
 // Reads one rule or alternative, starting at `kind` (an identifier or a
 // vertical bar); returns the token that follows it.
 int RuleReader::read(int kind) {
-    position = 0;
+    rhs_position = 0;
     action_count = 0;
     pending_action = false;
     first_symbol = nullptr;
@@ -163,12 +163,12 @@ int RuleReader::read(int kind) {
     if (kind == TK_GUARD) {
         if (!reader.grammar.semantic_parser_flag)
             fatal_error(reader.position, "%guard present but %semantic_parser not specified");
-        copy_guard(reader, first, position, pending_action);
+        copy_guard(reader, first, rhs_position, pending_action);
         return next_token(reader);
     }
     if (kind == TK_LEFT_BRACE) {
         if (pending_action) fatal_error(reader.position, "two actions at end of one rule");
-        copy_action(reader, first, position);
+        copy_action(reader, first, rhs_position);
         return next_token(reader);
     }
     check_default_action();

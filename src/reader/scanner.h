@@ -1,6 +1,6 @@
 // The grammar scanner: tokens of the declarations and rules sections.
-// The copiers share its stream, its one-character push-back and
-// reader.position.line.
+// The copiers share its stream, its one-character push-back and the
+// current line, all in the reader state.
 #pragma once
 
 #include "reader/reader_state.h"
