@@ -8,6 +8,7 @@
 #include "conflicts/resolution.h"
 #include "driver/diagnostics.h"
 #include "driver/files.h"
+#include "driver/help.h"
 #include "driver/options.h"
 #include "output/parser_file.h"
 #include "reader/grammar.h"
@@ -32,6 +33,7 @@ static void run(int argc, char **argv) {
 // Every run ends in finish.  The phases' tables are gone by then: run has
 // returned, or its frames were unwound by the RunEnd that stopped it.
 int main(int argc, char **argv) {
+    if (std::optional<int> answered = answer_help_or_version(argc, argv)) return *answered;
     int code = 0;
     try {
         try {
