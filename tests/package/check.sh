@@ -68,35 +68,39 @@ by_hand() {
     expect "$murla's parser" $'6\nsyntax error\n10' "$sums" "$work/sum"
 }
 
+# project_builds <build folder> <mark> <configure options...>: configures
+# (again) and builds the project, in parallel, and runs both its parsers;
+# the sums are printed after <mark>.
 project="$scratch/project"
 cp -R "$here" "$project"
+project_builds() {
+    local folder=$1 mark=$2
+    shift 2
+    quiet cmake -S "$project" -B "$folder" "$@"
+    quiet cmake --build "$folder" -j 8
+    expect "sum" "${mark}6"$'\nsyntax error\n'"${mark}10" "$sums" "$folder/sum"
+    expect "range" $'3\nout of range\n7' "$ranges" "$folder/range"
+}
 
 echo "-- install into a scratch prefix"
 quiet cmake --install "$build" --prefix "$scratch/prefix"
 layout "$scratch/prefix"
 
 echo "-- an outside project with find_package(murla)"
-quiet cmake -S "$project" -B "$scratch/found" -DCMAKE_PREFIX_PATH="$scratch/prefix"
-quiet cmake --build "$scratch/found" -j 8
-expect "sum" $'6\nsyntax error\n10' "$sums" "$scratch/found/sum"
-expect "range" $'3\nout of range\n7' "$ranges" "$scratch/found/range"
+project_builds "$scratch/found" "" -DCMAKE_PREFIX_PATH="$scratch/prefix"
 [ -f "$scratch/found/sum.out" ] || fail "the VERBOSE listing sum.out is missing"
 
 echo "-- an edited grammar is generated again"
 sleep 1  # a new modification time, also on coarse clocks
 sed -i 's/printf("%d\\n", $1)/printf("= %d\\n", $1)/' "$project/grammars/sum.y"
-quiet cmake --build "$scratch/found" -j 8
-expect "sum after the edit" $'= 6\nsyntax error\n= 10' "$sums" "$scratch/found/sum"
+project_builds "$scratch/found" "= "
 
 echo "-- the moved prefix, by hand"
 mv "$scratch/prefix" "$scratch/moved"
 by_hand "$scratch/moved/bin/murla"
 
 echo "-- the outside project with murla through add_subdirectory"
-quiet cmake -S "$project" -B "$scratch/sub" -DMURLA_SOURCE_DIR="$checkout"
-quiet cmake --build "$scratch/sub" -j 8
-expect "sum" $'= 6\nsyntax error\n= 10' "$sums" "$scratch/sub/sum"
-expect "range" $'3\nout of range\n7' "$ranges" "$scratch/sub/range"
+project_builds "$scratch/sub" "= " -DMURLA_SOURCE_DIR="$checkout"
 
 echo "-- the Debian package"
 quiet cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/deb"
