@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/installation.h"
+
 namespace {
 
 // Limits of the search buffers, in characters (a terminator comes on top).
@@ -42,7 +44,9 @@ FILE *search_open(const char *variable, const char *name, const char *mode) {
     if (FILE *stream = open_name_part(name, mode)) return stream;
     if (FILE *stream = open_file(name, mode)) return stream;
     if (FILE *stream = search_list(variable, name, mode)) return stream;
-    return search_list("PATH", name, mode);
+    if (FILE *stream = search_list("PATH", name, mode)) return stream;
+    std::string installed = installed_file(name_part(name));
+    return installed.empty() ? nullptr : open_file(installed.c_str(), mode);
 }
 
 FILE *search_list(const char *variable, const char *name, const char *mode) {

@@ -8,7 +8,8 @@
 // Opens `name` with `mode`.  Writing opens the name as given; reading
 // tries, in order, the bare name part in the current directory, the name
 // as given, each directory of the list in the environment variable
-// `variable`, and each directory of PATH.  Null when nothing opened.
+// `variable`, each directory of PATH, and last the name part in this
+// installation's skeleton folder.  Null when nothing opened.
 FILE *search_open(const char *variable, const char *name, const char *mode);
 // The first stream that opens along the directory list of `variable`.
 FILE *search_list(const char *variable, const char *name, const char *mode);

@@ -3,6 +3,7 @@
 #include "driver/run.h"
 
 #include <new>
+#include <optional>
 
 #include "automaton/derivations.h"
 #include "automaton/lalr.h"
@@ -10,6 +11,7 @@
 #include "conflicts/report.h"
 #include "conflicts/resolution.h"
 #include "driver/files.h"
+#include "driver/help.h"
 #include "driver/options.h"
 #include "output/listing.h"
 #include "output/parser_file.h"
@@ -38,6 +40,7 @@ void generate_parser(const Options &options, DriverFiles &files) {
 }  // namespace
 
 int run(int argc, char **argv) {
+    if (std::optional<int> answered = answer_help_or_version(argc, argv)) return *answered;
     DriverFiles files;
     try {
         try {

@@ -141,6 +141,13 @@ const std::string &skeleton_dir() {
     return dir;
 }
 
+std::string copy_murla(const TempDir &dir, const std::string &prefix) {
+    fs::path bin = fs::path(dir.file(prefix)) / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(MURLA_EXE, bin / "murla");
+    return (bin / "murla").string();
+}
+
 RunResult run_murla(const std::string &dir, const std::vector<std::string> &args, Env env) {
     bool mentioned = env.set.count("VEZUZERO") != 0;
     for (const auto &name : env.unset) mentioned = mentioned || name == "VEZUZERO";

@@ -55,6 +55,11 @@ RunResult run_program(const std::string &dir, const std::string &program,
 RunResult run_murla(const std::string &dir, const std::vector<std::string> &args,
                     Env env = {});
 
+// Copies the built murla to <dir>/<prefix>/bin/murla, the layout of an
+// installed prefix, and returns that path.  The copy looks for its own
+// skeletons in <dir>/<prefix>/share/murla, which is left to the caller.
+std::string copy_murla(const TempDir &dir, const std::string &prefix);
+
 // The project's skeletons/ folder, by a path short enough for the file
 // search: a directory entry, "/" and the file name must fit in 79
 // characters.  When the checkout's own path is longer, this is a symbolic

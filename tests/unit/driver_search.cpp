@@ -12,6 +12,7 @@
 
 #include "driver/file_search.h"
 #include "driver/files.h"
+#include "driver/installation.h"
 #include "driver/options.h"
 #include "support/cli_run.h"
 
@@ -102,16 +103,20 @@ TEST(DriverSearch, OutputNames) {
 
 // Each place the search looks holds a copy of the file naming that place.
 // Reading and then deleting the copy found shows each step of the order.
+// Last comes the skeleton folder beside the running program; for this test
+// program that is the build tree's share/murla, which holds murla.sim but
+// no g.y.
 TEST(DriverSearch, ReadingSearchesInOrder) {
     struct Case {
         std::string requested;
         const char *vezuzero;
         Paths places;  // in the order they must be found
+        bool installed;  // found at last beside the program
     };
     const std::vector<Case> cases = {
-        {"sub/g.y", "v1;v2", {"g.y", "sub/g.y", "v1/g.y", "v2/g.y", "p1/g.y", "p2/g.y"}},
+        {"sub/g.y", "v1;v2", {"g.y", "sub/g.y", "v1/g.y", "v2/g.y", "p1/g.y", "p2/g.y"}, false},
         // With no directory part the current directory is tried twice.
-        {"murla.sim", nullptr, {"murla.sim", "p1/murla.sim", "p2/murla.sim"}},
+        {"murla.sim", nullptr, {"murla.sim", "p1/murla.sim", "p2/murla.sim"}, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.requested);
@@ -124,7 +129,13 @@ TEST(DriverSearch, ReadingSearchesInOrder) {
             EXPECT_EQ(read_and_close(found), place);
             std::filesystem::remove(place);
         }
-        EXPECT_EQ(search_open("VEZUZERO", c.requested.c_str(), "r"), nullptr);
+        FILE *last = search_open("VEZUZERO", c.requested.c_str(), "r");
+        if (c.installed) {
+            ASSERT_NE(last, nullptr);
+            EXPECT_EQ(read_and_close(last), test_support::read_file(installed_file("murla.sim")));
+        } else {
+            EXPECT_EQ(last, nullptr);
+        }
     }
 }
 
