@@ -1,6 +1,6 @@
 // Several runs in one process, through run(): each must behave exactly as
 // a separate process of the built murla does on the same command line, in
-// its exit code, its standard error and every file it leaves.
+// its exit code, its standard output and error and every file it leaves.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,9 +47,11 @@ RunResult run_in_process(const TempDir &dir, const Names &args) {
 
     Scene scene(dir.path(), {{"VEZUZERO", test_support::skeleton_dir().c_str()}});
     RunResult result;
+    testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     result.exit_code = run(static_cast<int>(words.size()), argv.data());
     result.err = testing::internal::GetCapturedStderr();
+    result.out = testing::internal::GetCapturedStdout();
     return result;
 }
 
@@ -70,6 +72,7 @@ void expect_same_as_processes(const std::vector<Step> &steps) {
         const RunResult got = run_in_process(in_process, step.args);
         const RunResult want = test_support::run_murla(own_process.path(), step.args);
         EXPECT_EQ(got.exit_code, want.exit_code);
+        EXPECT_EQ(got.out, want.out);
         EXPECT_EQ(got.err, want.err);
         const Names files = own_process.files();
         EXPECT_EQ(in_process.files(), files);
@@ -100,6 +103,7 @@ TEST(DriverRun, RunsInOneProcessBehaveLikeSeparateProcesses) {
         {"g.y", calculator, {"-v", "g.y"}},
         {"g.y", "", {"missing.y"}},
         {"g.y", calculator, {}},
+        {"g.y", calculator, {"--version"}},
         {"g.y", calculator, {"-d", "-d", "g.y"}},
     });
 }
