@@ -197,10 +197,10 @@ TEST(Driver, TraceAndVerboseMessages) {
 
     RunResult traced = run_on(dir, "g", "2 2 ; 3 ;", true);
     EXPECT_EQ(traced.out, quiet.out);
-    // "stmt : error ';'" is rule 5, on line 13 of g.y.
+    // "stmt : error ';'" is rule 5, on line 16 of g.y.
     for (const char *line : {"Shifting NUM, entering state", "Syntax error in state", "on NUM",
                              "Error recovery pops state", "Shifting error, entering state",
-                             "Discarding NUM", "Reducing by rule 5 (line 13)", "Parse ends with 0"})
+                             "Discarding NUM", "Reducing by rule 5 (line 16)", "Parse ends with 0"})
         EXPECT_NE(traced.err.find(line), std::string::npos) << line << "\n" << traced.err;
 
     RunResult first = run_on(dir, "g", "; 1 ;");
