@@ -2,6 +2,7 @@
 // the temporary streams, the semantic-parser switch and the end of a run.
 #include "driver/files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,18 +14,12 @@
 
 namespace {
 
-// "murla: " and the standard report for a file that cannot be opened or
-// written.
-void report_file_failure(const char *name, int error) {
-    std::fprintf(stderr, "murla: %s: %s\n", name, std::strerror(error));
-}
-
 void close_stream(FILE *&stream) {
     if (stream) std::fclose(stream);
     stream = nullptr;
 }
 
-void delete_temporary(std::string &name) {
+void delete_file(std::string &name) {
     if (!name.empty()) std::remove(name.c_str());
     name.clear();
 }
@@ -37,36 +32,20 @@ std::string output_base(const char *source) {
     return base;
 }
 
-// Grammar files written on other systems end their lines with a carriage
-// return and a line feed.  The reader counts lines and spots stray control
-// characters on the line feed alone, so such a file is read through an
-// anonymous copy in which every CR LF pair is a single LF.  Files without
-// a carriage return are read as they are.
-FILE *with_plain_line_ends(FILE *input) {
-    std::string text;
-    char buffer[8192];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, input)) > 0) text.append(buffer, got);
-    std::rewind(input);
-    if (text.find("\r\n") == std::string::npos) return input;
-    FILE *copy = std::tmpfile();
-    if (!copy) return input;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            std::putc(text[i], copy);
-    std::rewind(copy);
-    std::fclose(input);
-    return copy;
+// The permissions that creating a file with fopen gives it: 0666 less the
+// umask.  The umask can only be read by setting it, so it is put back at
+// once.
+mode_t plain_create_mode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
 }
 
 }  // namespace
 
 FILE *open_or_fail(const char *name, const char *mode) {
     FILE *stream = search_open("VEZUZERO", name, mode);
-    if (!stream) {
-        report_file_failure(name, errno);
-        throw RunEnd{2};
-    }
+    if (!stream) file_failure(name, errno);
     return stream;
 }
 
@@ -88,13 +67,43 @@ void DriverFiles::form_output_names(const Options &options) {
 
 void DriverFiles::open(const Options &options) {
     form_output_names(options);
-    grammar_input = with_plain_line_ends(open_or_fail(options.grammar_file_name, "r"));
+    grammar_input = with_plain_line_ends(open_or_fail(options.grammar_file_name, "r"),
+                                         options.grammar_file_name);
     skeleton_input = open_or_fail("murla.sim", "r");
-    if (options.verbose_flag) report_output = open_or_fail(report_file_name.c_str(), "w");
-    if (options.defines_flag) defines_output = open_or_fail(defines_file_name.c_str(), "w");
+    if (options.verbose_flag) report_output = open_output(report_file_name);
+    if (options.defines_flag) defines_output = open_output(defines_file_name);
     action_output = open_temporary(action_temp_name_, "acXXXXXX");
     attrs_output = open_temporary(attrs_temp_name_, "atXXXXXX");
     table_output = open_temporary(table_temp_name_, "taXXXXXX");
+}
+
+// Grammar files written on other systems end their lines with a carriage
+// return and a line feed.  The reader counts lines and spots stray control
+// characters on the line feed alone, so such a file is read from a copy in
+// memory in which every CR LF pair is a single LF.  Files without a
+// carriage return are read as they are.
+FILE *DriverFiles::with_plain_line_ends(FILE *input, const char *name) {
+    std::string text;
+    char buffer[8192];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, input)) > 0) text.append(buffer, got);
+    std::rewind(input);
+    if (text.find("\r\n") == std::string::npos) return input;
+    std::fclose(input);
+    plain_grammar_text_.clear();
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            plain_grammar_text_ += text[i];
+    FILE *copy = fmemopen(plain_grammar_text_.data(), plain_grammar_text_.size(), "r");
+    if (!copy) file_failure(name, errno);
+    return copy;
+}
+
+// Opens a listing, header or semantic-parser file for writing.
+FILE *DriverFiles::open_output(const std::string &name) {
+    FILE *stream = open_or_fail(name.c_str(), "w");
+    opened_outputs_.push_back(name);
+    return stream;
 }
 
 // Creates a temporary file from `pattern` in the current directory and
@@ -110,8 +119,7 @@ FILE *DriverFiles::open_temporary(std::string &stored_name, const char *pattern)
             close(fd);
             std::remove(name.c_str());
         }
-        report_file_failure(pattern, error);
-        throw RunEnd{2};
+        file_failure(pattern, error);
     }
     stored_name = name;
     return stream;
@@ -119,54 +127,126 @@ FILE *DriverFiles::open_temporary(std::string &stored_name, const char *pattern)
 
 void DriverFiles::switch_to_semantic_parser() {
     if (semantic_mode_) return;
-    semantic_mode_ = true;
     close_stream(skeleton_input);
     skeleton_input = open_or_fail("murla.hai", "r");
     // The .sth file starts with everything written to the attribute
     // temporary so far; from here on attrs_output writes to it directly.
-    FILE *attrs_file = open_or_fail(attrs_file_name.c_str(), "w");
-    if (attrs_output) {
-        std::rewind(attrs_output);
-        copy_stream(attrs_output, attrs_file);
-        std::fclose(attrs_output);
-    }
+    FILE *attrs_file = open_output(attrs_file_name);
+    rewind_for_reading(attrs_output);
+    bool copied = copy_stream(attrs_output, attrs_file);
+    int error = errno;
+    bool read_failed = std::ferror(attrs_output);
+    std::fclose(attrs_output);
     attrs_output = attrs_file;
-    guard_output = open_or_fail(guard_file_name.c_str(), "w");
+    semantic_mode_ = true;
+    // A failed write to the .sth file stays flagged on its stream, and is
+    // reported when the file is closed.
+    if (!copied && read_failed) write_failure(attrs_temp_name_, error);
+    guard_output = open_output(guard_file_name);
 }
 
-// Writes the table stream to the parser file; false (after the report)
-// when the parser file cannot be created or its writing fails.
-bool DriverFiles::write_parser_file_from_table() {
-    FILE *parser;
-    try {
-        parser = open_or_fail(parser_file_name.c_str(), "w");
-    } catch (const RunEnd &) {
-        return false;
-    }
-    std::rewind(table_output);
-    copy_stream(table_output, parser);
-    bool failed = std::ferror(parser) || std::ferror(table_output);
+// The name under which a failure of `stream`, one of the streams of this
+// run, is reported.
+const std::string &DriverFiles::name_of(const FILE *stream) const {
+    if (stream == action_output) return action_temp_name_;
+    if (stream == attrs_output) return semantic_mode_ ? attrs_file_name : attrs_temp_name_;
+    if (stream == table_output) return table_temp_name_;
+    if (stream == report_output) return report_file_name;
+    if (stream == defines_output) return defines_file_name;
+    if (stream == guard_output) return guard_file_name;
+    internal_error("name_of");
+}
+
+void DriverFiles::write_failure(const std::string &name, int error) {
+    // Exhausted memory ends the run as such, touching no output.
+    if (error != ENOMEM) write_failed_ = true;
+    file_failure(name.c_str(), error ? error : EIO);
+}
+
+// Ends the run when a write to `stream` has failed.  Flushing first makes a
+// failure of the buffered text show, with the system's reason in errno;
+// when the buffer was empty, errno still holds the reason of the write
+// that set the error indicator.
+void DriverFiles::check_stream(FILE *stream) {
+    if (!stream) return;
+    if (std::fflush(stream) != 0 || std::ferror(stream)) write_failure(name_of(stream), errno);
+}
+
+void DriverFiles::rewind_for_reading(FILE *stream) {
+    check_stream(stream);
+    std::rewind(stream);
+}
+
+void DriverFiles::close_output(FILE *&stream) {
+    if (!stream) return;
+    const std::string &name = name_of(stream);
+    bool failed = std::fflush(stream) != 0 || std::ferror(stream);
     int error = errno;
-    if (std::fclose(parser) != 0 && !failed) {
+    if (std::fclose(stream) != 0 && !failed) {
         failed = true;
         error = errno;
     }
-    if (failed) report_file_failure(parser_file_name.c_str(), error);
-    return !failed;
+    stream = nullptr;
+    if (failed) write_failure(name, error);
+}
+
+// Every output of a successful run, checked, and the parser file last: an
+// earlier <base>.tbc is replaced only when everything else is complete.
+void DriverFiles::complete_outputs() {
+    close_output(report_output);
+    close_output(defines_output);
+    close_output(guard_output);
+    if (semantic_mode_) close_output(attrs_output);
+    // The temporaries that were read back may have failed since.
+    check_stream(action_output);
+    if (!semantic_mode_) check_stream(attrs_output);
+    if (table_output) write_parser_file();
+}
+
+// A new file beside <base>.tbc, under a name no other file has, with the
+// permissions a plain create would give <base>.tbc.
+FILE *DriverFiles::create_parser_temporary() {
+    std::string name = parser_file_name + ".XXXXXX";
+    int fd = mkstemp(name.data());
+    if (fd < 0) write_failure(parser_file_name, errno);
+    parser_temp_name_ = name;
+    FILE *stream = fchmod(fd, plain_create_mode()) == 0 ? fdopen(fd, "w") : nullptr;
+    if (!stream) {
+        int error = errno;
+        close(fd);
+        write_failure(parser_file_name, error);
+    }
+    return stream;
+}
+
+// Copies the table stream to the parser file: written to a new file first,
+// which takes the name <base>.tbc only once it is closed without error.
+void DriverFiles::write_parser_file() {
+    rewind_for_reading(table_output);
+    FILE *parser = create_parser_temporary();
+    bool copied = copy_stream(table_output, parser);
+    int error = errno;
+    if (!copied || std::ferror(parser)) {
+        std::fclose(parser);
+        write_failure(std::ferror(table_output) ? table_temp_name_ : parser_file_name, error);
+    }
+    if (std::fclose(parser) != 0) write_failure(parser_file_name, errno);
+    if (std::rename(parser_temp_name_.c_str(), parser_file_name.c_str()) != 0)
+        write_failure(parser_file_name, errno);
+    parser_temp_name_.clear();
 }
 
 int DriverFiles::finish(int code) {
-    close_stream(action_output);
-    delete_temporary(action_temp_name_);
-    close_stream(attrs_output);
-    delete_temporary(attrs_temp_name_);
-    close_stream(guard_output);
-    close_stream(grammar_input);
-    close_stream(skeleton_input);
-    close_stream(report_output);
-    close_stream(defines_output);
-    if (code == 0 && table_output && !write_parser_file_from_table()) code = 2;
-    close_stream(table_output);
-    delete_temporary(table_temp_name_);
+    if (code == 0) code = code_of_ending([this] { complete_outputs(); });
+    for (FILE **stream : {&action_output, &attrs_output, &guard_output, &grammar_input,
+                          &skeleton_input, &report_output, &defines_output, &table_output})
+        close_stream(*stream);
+    delete_file(action_temp_name_);
+    delete_file(attrs_temp_name_);
+    delete_file(table_temp_name_);
+    delete_file(parser_temp_name_);
+    if (write_failed_)
+        for (std::string &name : opened_outputs_) delete_file(name);
+    opened_outputs_.clear();
     return code;
 }

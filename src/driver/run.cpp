@@ -2,7 +2,6 @@
 // This is the one file that sees every stage.
 #include "driver/run.h"
 
-#include <new>
 #include <optional>
 
 #include "automaton/derivations.h"
@@ -42,18 +41,10 @@ void generate_parser(const Options &options, DriverFiles &files) {
 int run(int argc, char **argv) {
     if (std::optional<int> answered = answer_help_or_version(argc, argv)) return *answered;
     DriverFiles files;
-    try {
-        try {
-            const Options options = parse_command_line(argc, argv);
-            files.open(options);
-            generate_parser(options, files);
-        } catch (const std::bad_alloc &) {
-            storage_exhausted();  // reports, then throws RunEnd{1}
-        }
-    } catch (const RunEnd &end) {
-        // The files are closed as `files` goes; nothing is deleted then.
-        if (end.keep_files) return end.code;
-        return files.finish(end.code);
-    }
-    return files.finish(0);
+    const int code = code_of_ending([&] {
+        const Options options = parse_command_line(argc, argv);
+        files.open(options);
+        generate_parser(options, files);
+    });
+    return files.finish(code);
 }

@@ -14,7 +14,7 @@ void write_declarations(RunFiles &files, const Grammar &grammar) {
     if (grammar.semantic_parser_flag) {
         fprintf(files.table_output, "#include \"%s\"\n", files.attrs_file_name.c_str());
     } else {
-        rewind(files.attrs_output);
+        files.rewind_for_reading(files.attrs_output);
         copy_stream(files.attrs_output, files.table_output);
     }
 }
@@ -35,7 +35,7 @@ void write_parser_constants(FILE *out, const Grammar &grammar, const Lr0Automato
 void copy_skeleton(RunFiles &files) {
     for (int c; (c = getc(files.skeleton_input)) != EOF;) {
         if (c == '$') {
-            rewind(files.action_output);
+            files.rewind_for_reading(files.action_output);
             copy_stream(files.action_output, files.table_output);
         } else {
             putc(c, files.table_output);

@@ -1,7 +1,6 @@
 #include "reader/rules.h"
 
 #include <cstdio>
-#include <new>
 
 #include "reader/action_copier.h"
 #include "reader/declarations.h"
@@ -242,13 +241,7 @@ void record_rule_line(ReaderState &reader) {
     size_t rule = static_cast<size_t>(reader.grammar.rule_count);
     if (reader.rule_line_capacity <= rule) {
         reader.rule_line_capacity = 2 * rule;
-        try {
-            lines.resize(reader.rule_line_capacity);
-        } catch (const std::bad_alloc &) {
-            // This stop leaves the temporary files behind.
-            fputs("murla: memory exhausted\n", stderr);
-            throw RunEnd{1, true};
-        }
+        lines.resize(reader.rule_line_capacity);
     }
     lines[rule] = reader.position.line;
 }

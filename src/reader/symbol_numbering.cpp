@@ -79,8 +79,7 @@ void write_header(ReaderState &reader) {
             if (g.symbol_names[i][0] != '@')
                 fprintf(reader.files.defines_output, "#define\tNT%s\t%d\n",
                         g.symbol_names[i].c_str(), i);
-    fclose(reader.files.defines_output);
-    reader.files.defines_output = nullptr;
+    reader.files.close_output(reader.files.defines_output);
 }
 
 }  // namespace

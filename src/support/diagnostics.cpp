@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -53,4 +55,10 @@ void internal_error(const char *where) {
 void storage_exhausted() {
     std::fputs("storage limit exceeded", stderr);
     throw RunEnd{1};
+}
+
+void file_failure(const char *name, int error) {
+    if (error == ENOMEM) storage_exhausted();
+    std::fprintf(stderr, "murla: %s: %s\n", name, std::strerror(error));
+    throw RunEnd{2};
 }

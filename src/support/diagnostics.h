@@ -3,6 +3,8 @@
 // exhausted storage.
 #pragma once
 
+#include <new>
+
 #include "support/count.h"
 
 // Thrown to end the run from anywhere inside a phase; `run` catches it,
@@ -10,9 +12,6 @@
 // code 1 or 2 goes through this one type.
 struct RunEnd {
     int code;
-    // The memory stop of the rules section ends the run without the
-    // cleanup: the temporary files stay and no parser file is written.
-    bool keep_files = false;
 };
 
 // The grammar file and the line of it that a fatal message names.  Before
@@ -42,3 +41,24 @@ void check_count(long long total, const SourcePosition &at, const char *what);
 [[noreturn]] void internal_error(const char *where);
 // "storage limit exceeded" (no line end), then the run ends with code 1.
 [[noreturn]] void storage_exhausted();
+// "murla: <name>: <the system's description of error>", then the run ends
+// with code 2.  An error that is exhausted memory (ENOMEM) ends the run
+// through storage_exhausted instead.
+[[noreturn]] void file_failure(const char *name, int error);
+
+// Runs `body` and returns the code that ends it: 0 when it returns, the
+// code of a RunEnd it throws, and 1 (after storage_exhausted's report)
+// when memory runs out.
+template <typename Body>
+int code_of_ending(Body &&body) {
+    try {
+        try {
+            body();
+        } catch (const std::bad_alloc &) {
+            storage_exhausted();
+        }
+    } catch (const RunEnd &end) {
+        return end.code;
+    }
+    return 0;
+}

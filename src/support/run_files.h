@@ -28,6 +28,14 @@ public:
     // (which starts with the attribute text written so far) and
     // guard_output the .gdc file.  Only the first call acts.
     virtual void switch_to_semantic_parser() = 0;
+    // Rewinds `stream`, which this run has written, to read it back from
+    // its start.  A failed write to it, or a failed flush of what it still
+    // buffers, ends the run first (code 2): the rewind would clear the
+    // stream's error indicator and hide the failure.
+    virtual void rewind_for_reading(FILE *stream) = 0;
+    // Closes `stream`, an output this run has finished writing, and sets it
+    // to null.  A failed write, flush or close ends the run (code 2).
+    virtual void close_output(FILE *&stream) = 0;
 
     RunFiles(const RunFiles &) = delete;
     RunFiles &operator=(const RunFiles &) = delete;
@@ -37,5 +45,7 @@ protected:
     ~RunFiles() = default;
 };
 
-// Copies `from`, from its current position to its end, onto `to`.
-void copy_stream(FILE *from, FILE *to);
+// Copies `from`, from its current position to its end, onto `to`.  False
+// when a read or a write failed (errno tells why; the stream that failed
+// has its error indicator set).
+bool copy_stream(FILE *from, FILE *to);

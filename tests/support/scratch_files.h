@@ -37,6 +37,12 @@ public:
         if (!guard_output) guard_output = scratch();
     }
 
+    void rewind_for_reading(FILE *stream) override { std::rewind(stream); }
+    void close_output(FILE *&stream) override {
+        std::fclose(stream);
+        stream = nullptr;
+    }
+
     int semantic_switches = 0;
 };
 

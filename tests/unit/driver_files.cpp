@@ -3,7 +3,10 @@
 // in-process; only the internal error, which ends the process, needs a
 // death-test child.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -112,20 +115,102 @@ TEST_F(DriverFinish, FatalErrorDeletesTheTemporariesAndKeepsTheEarlierParser) {
     EXPECT_EQ(dir.files(), (Names{"g.out", "g.tbc", "g.y"}));
 }
 
-// /dev/full accepts the open and fails every write.
-TEST_F(DriverFinish, ParserFileThatCannotBeWrittenEndsWithCodeTwo) {
+// While it lives, no file may grow past `bytes`: a write beyond fails with
+// EFBIG ("File too large"), as on a full disk, instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : old_handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &old_limit_);
+        rlimit limit = old_limit_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_limit_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    void (*old_handler_)(int);
+    rlimit old_limit_;
+};
+
+// A stream that takes more text than the limit allows ends the run with
+// code 2 and its file's name: a temporary (before it is read back, or at
+// the end), the listing (as it is closed) or the parser file (as the
+// table stream is copied to it).  The earlier parser stays, and neither
+// the temporaries nor the listing of the failed run do.
+TEST_F(DriverFinish, FailedWritesEndTheRunWithCodeTwo) {
+    struct Case {
+        std::string failing;      // the start of the name in the report
+        FILE *RunFiles::*stream;  // written past the limit; null: the parser file
+    };
+    const std::vector<Case> cases = {
+        {"ac", &RunFiles::action_output}, {"at", &RunFiles::attrs_output},
+        {"ta", &RunFiles::table_output},  {"g.out", &RunFiles::report_output},
+        {"g.tbc", nullptr},
+    };
+    const rlim_t limit = 4096;
+    const std::string text(3 * limit, 'x');
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.failing);
+        DriverFiles files;
+        files.open(options_for_g(true));
+        std::fputs("listing\n", files.report_output);
+        if (!c.stream) {
+            std::fputs(text.c_str(), files.table_output);
+            std::fflush(files.table_output);
+        }
+        CaptureStderr();
+        int code;
+        {
+            FileSizeLimit file_size_limit(limit);
+            if (c.stream) std::fputs(text.c_str(), files.*c.stream);
+            code = files.finish(0);
+        }
+        const std::string err = GetCapturedStderr();
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(err.rfind("murla: " + c.failing, 0), 0u) << err;
+        EXPECT_TRUE(err.ends_with(": File too large\n")) << err;
+        EXPECT_EQ(dir.read("g.tbc"), earlier_parser);
+        EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
+    }
+}
+
+// The parser file is a new file, made under another name and renamed: it
+// has the permissions of a plain create, whatever the earlier one had.
+TEST_F(DriverFinish, ParserFileGetsThePermissionsOfAPlainCreate) {
+    chmod("g.tbc", 0600);
+    const mode_t old_mask = umask(027);
     DriverFiles files;
     files.open(options_for_g());
     std::fputs("tables\n", files.table_output);
-    files.parser_file_name = "/dev/full";
-    CaptureStderr();
-    EXPECT_EQ(files.finish(0), 2);
-    EXPECT_EQ(GetCapturedStderr(), "murla: /dev/full: No space left on device\n");
-    EXPECT_EQ(temporaries_in(dir), 0);
+    const int code = files.finish(0);
+    umask(old_mask);
+    EXPECT_EQ(code, 0);
+    struct stat info;
+    ASSERT_EQ(stat("g.tbc", &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.read("g.tbc"), "tables\n");
+    EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
 }
 
-// Without finish (the memory stop of the rules section) the files close as
-// the object goes, and nothing is deleted.
+// A parser file that cannot be made ends the run with code 2 and its name.
+TEST_F(DriverFinish, ParserFileThatCannotBeCreatedEndsWithCodeTwo) {
+    DriverFiles files;
+    files.open(options_for_g());
+    std::fputs("tables\n", files.table_output);
+    files.parser_file_name = "missing/g.tbc";
+    CaptureStderr();
+    EXPECT_EQ(files.finish(0), 2);
+    EXPECT_EQ(GetCapturedStderr(), "murla: missing/g.tbc: No such file or directory\n");
+    EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
+}
+
+// Without finish the files close as the object goes, and nothing is
+// deleted.
 TEST_F(DriverFinish, WithoutFinishTheTemporariesStay) {
     {
         DriverFiles files;

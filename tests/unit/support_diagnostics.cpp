@@ -20,7 +20,6 @@ std::string stderr_of_run_end(F end_run, int code = 1) {
         ADD_FAILURE() << "the run did not end";
     } catch (const RunEnd &end) {
         EXPECT_EQ(end.code, code);
-        EXPECT_FALSE(end.keep_files);
     }
     return GetCapturedStderr();
 }
