@@ -1,0 +1,6 @@
+%token X Y
+%%
+a : b c d | a X ;
+b : | b Y ;
+c : | X ;
+d : b c | ;

@@ -1,0 +1,5 @@
+%token A
+%type <t> a
+%%
+a : A { $$ = $2; } | a A { @3; } ;
+b : 'unterminated

@@ -1,0 +1,94 @@
+// fuzz_generator: the whole run of murla, in this process, with the
+// fuzzer's bytes as the grammar file: `murla -dv g.y` once on the bytes as
+// they are and once with "%semantic_parser" in front of them.  Each run
+// works in a scratch directory of this process, where every file can be
+// written, and finds the skeletons through the usual search (the program
+// lies in bin/ beside the build tree's share/murla/).  A run must end with
+// code 0 or 1, leave no temporary file behind, and leave a parser file
+// exactly when it succeeds.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string scratch_dir;
+std::filesystem::path start_dir;
+
+[[noreturn]] void fault(const std::string &what) {
+    std::fprintf(stderr, "fuzz_generator: %s\n", what.c_str());
+    std::abort();
+}
+
+void write_grammar(const uint8_t *data, size_t size, bool semantic) {
+    FILE *grammar = std::fopen("g.y", "wb");
+    if (!grammar) fault("cannot write g.y in " + scratch_dir);
+    if (semantic) std::fputs("%semantic_parser\n", grammar);
+    if (std::fwrite(data, 1, size, grammar) != size || std::fclose(grammar) != 0)
+        fault("cannot write g.y in " + scratch_dir);
+}
+
+// The files murla creates while it runs: "ac", "at" or "ta" and six
+// characters in the current directory, and the parser file's "g.tbc."
+// and six characters.
+bool is_temporary(const std::string &name) {
+    const std::string kind = name.substr(0, 2);
+    if (name.size() == 8 && (kind == "ac" || kind == "at" || kind == "ta")) return true;
+    return name.size() == 12 && name.starts_with("g.tbc.");
+}
+
+std::vector<std::string> files_of_scratch_dir() {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+    return names;
+}
+
+void run_murla(const uint8_t *data, size_t size, bool semantic) {
+    write_grammar(data, size, semantic);
+    std::string words[] = {"murla", "-dv", "g.y"};
+    char *argv[] = {words[0].data(), words[1].data(), words[2].data(), nullptr};
+    const int code = run(3, argv);
+    if (code != 0 && code != 1) fault("the run ended with code " + std::to_string(code));
+    bool parser_written = false;
+    for (const std::string &name : files_of_scratch_dir()) {
+        if (is_temporary(name)) fault("the run left " + name + " behind");
+        if (name == "g.tbc") parser_written = true;
+        std::remove(name.c_str());
+    }
+    if (parser_written != (code == 0))
+        fault(parser_written ? "a failed run wrote g.tbc" : "a successful run wrote no g.tbc");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    std::string pattern = (fs::temp_directory_path() / "murla-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) fault("cannot make a scratch directory");
+    scratch_dir = pattern;
+    start_dir = fs::current_path();
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(scratch_dir, ignored);
+    });
+    return 0;
+}
+
+// Each input is run in the scratch directory; libFuzzer itself works in
+// the directory it was started in, where relative corpus paths lead.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    fs::current_path(scratch_dir);
+    run_murla(data, size, false);
+    run_murla(data, size, true);
+    fs::current_path(start_dir);
+    return 0;
+}
