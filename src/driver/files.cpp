@@ -131,17 +131,16 @@ void DriverFiles::switch_to_semantic_parser() {
     skeleton_input = open_or_fail("murla.hai", "r");
     // The .sth file starts with everything written to the attribute
     // temporary so far; from here on attrs_output writes to it directly.
-    FILE *attrs_file = open_output(attrs_file_name);
     rewind_for_reading(attrs_output);
-    bool copied = copy_stream(attrs_output, attrs_file);
-    int error = errno;
-    bool read_failed = std::ferror(attrs_output);
+    FILE *attrs_file = open_output(attrs_file_name);
+    const bool read_failed = !copy_stream(attrs_output, attrs_file) && std::ferror(attrs_output);
+    const int error = errno;
     std::fclose(attrs_output);
     attrs_output = attrs_file;
     semantic_mode_ = true;
     // A failed write to the .sth file stays flagged on its stream, and is
     // reported when the file is closed.
-    if (!copied && read_failed) write_failure(attrs_temp_name_, error);
+    if (read_failed) write_failure(attrs_temp_name_, error);
     guard_output = open_output(guard_file_name);
 }
 
