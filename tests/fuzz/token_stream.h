@@ -68,6 +68,21 @@ fuzz_next_token(int number_token, const struct fuzz_word *words, int *value,
   return c;
 }
 
+#ifdef FUZZ_NUMBER_MEMBER
+/* The scanner of a grammar whose one named token is NUM, with its value in
+   the member FUZZ_NUMBER_MEMBER of yylval.  */
+static const struct fuzz_word fuzz_no_words[] = { { 0, 0 } };
+
+int
+yylex(void)
+{
+  int value;
+  int token = fuzz_next_token(NUM, fuzz_no_words, &value, &yylloc);
+  yylval.FUZZ_NUMBER_MEMBER = value;
+  return token;
+}
+#endif
+
 /* Parses `data` with this parser; the result of yyparse.  */
 int
 FUZZ_NAME(run)(const unsigned char *data, size_t size)
