@@ -46,10 +46,11 @@ Outputs outputs_of(const TempDir &dir) {
     return outputs;
 }
 
-// murla -dv on `grammar` under file-size limits of `blocks` KiB each: every
-// run either succeeds with the outputs of an unlimited run, or fails with
-// code 2 and "murla: <file>: File too large", leaving the earlier parser
-// and the grammar alone.  Returns the files named by the failures.
+// murla -dv on `grammar` under file-size limits of `blocks` KiB each, the
+// largest last: every run either succeeds with the outputs of an unlimited
+// run, or fails with code 2 and "murla: <file>: File too large", leaving
+// the earlier parser and the grammar alone.  The largest limit must be
+// enough.  Returns the files named by the failures.
 std::set<std::string> expect_complete_or_failed(const std::string &grammar_name,
                                                 const std::string &grammar,
                                                 const std::vector<int> &blocks) {
@@ -61,6 +62,7 @@ std::set<std::string> expect_complete_or_failed(const std::string &grammar_name,
     const Outputs complete = outputs_of(reference);
 
     std::set<std::string> failed_files;
+    bool last_succeeded = false;
     for (int limit : blocks) {
         SCOPED_TRACE("ulimit -f " + std::to_string(limit));
         TempDir dir;
@@ -68,6 +70,7 @@ std::set<std::string> expect_complete_or_failed(const std::string &grammar_name,
         dir.write(base + ".tbc", earlier_parser);
         const RunResult run = run_limited(dir, "ulimit -f " + std::to_string(limit),
                                           {"-dv", grammar_name});
+        last_succeeded = run.exit_code == 0;
         if (run.exit_code == 0) {
             EXPECT_EQ(run.out, unlimited.err);
             const Outputs got = outputs_of(dir);
@@ -86,6 +89,7 @@ std::set<std::string> expect_complete_or_failed(const std::string &grammar_name,
         EXPECT_EQ(dir.files(), (Names{base + ".tbc", grammar_name}));
         EXPECT_EQ(dir.read(base + ".tbc"), earlier_parser);
     }
+    EXPECT_TRUE(last_succeeded);
     return failed_files;
 }
 
