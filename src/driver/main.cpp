@@ -4,6 +4,7 @@
 #include "automaton/derivations.h"
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
+#include "conflicts/conflict_examples.h"
 #include "conflicts/report.h"
 #include "conflicts/resolution.h"
 #include "driver/diagnostics.h"
@@ -26,6 +27,7 @@ static void run(int argc, char **argv) {
         write_listing(grammar, tables, conflicts);
     else
         report_conflicts(grammar, tables, conflicts);
+    if (examples_flag) write_conflict_examples(grammar, derivations, tables, conflicts, stderr);
     write_parser_file(grammar, automaton, tables, conflicts);
 }
 

@@ -1,4 +1,4 @@
-// The command line: options -d, -v, -y and the grammar file name.
+// The command line: options -d, -e, -v, -y and the grammar file name.
 #include "driver/options.h"
 
 #include <cctype>
@@ -9,6 +9,7 @@
 int16_t defines_flag;
 int16_t verbose_flag;
 int16_t fixed_names_flag;
+int16_t examples_flag;
 const char *grammar_file_name;
 int16_t line_number;
 
@@ -27,6 +28,7 @@ void set_flag(int16_t &flag, bool &repeated) {
 void parse_command_line(int argc, char **argv) {
     verbose_flag = 0;
     defines_flag = 0;
+    examples_flag = 0;
     bool repeated = false;
     int index = 1;
     // Option groups come first; the first argument without '-' is the
@@ -35,6 +37,7 @@ void parse_command_line(int argc, char **argv) {
         for (const char *letter = argv[index] + 1; *letter; ++letter) {
             switch (std::tolower(static_cast<unsigned char>(*letter))) {
             case 'd': set_flag(defines_flag, repeated); break;
+            case 'e': set_flag(examples_flag, repeated); break;
             case 'v': set_flag(verbose_flag, repeated); break;
             case 'y': set_flag(fixed_names_flag, repeated); break;
             default: fatal_error_format("illegal option:  %s", argv[index]);
