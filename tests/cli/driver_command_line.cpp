@@ -83,7 +83,7 @@ TEST(DriverCommandLine, ErrorsStopTheRunBeforeAnyFileIsOpened) {
         {{"--", "g.y"}, 1, "\"(null)\", line 0: illegal option:  --\n", untouched},
         // An illegal letter stops the scan, so no repeat warning is given.
         {{"-dd", "-vQy", "g.y"}, 1, "\"(null)\", line 0: illegal option:  -vQy\n", untouched},
-        {{"-d", "-", "-e"}, 1, "\"(null)\", line 0: illegal option:  -e\n", untouched},
+        {{"-d", "-", "-q"}, 1, "\"(null)\", line 0: illegal option:  -q\n", untouched},
     });
 }
 
