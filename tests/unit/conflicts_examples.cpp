@@ -4,6 +4,7 @@
 // summary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -142,8 +143,136 @@ TEST(ConflictExamples, UnambiguousLr2GrammarGetsTwoFormsSharingTheirPrefix) {
     expect_sound(lr2_unambiguous, explained);
 }
 
+// A token that is shifted and reduced by two rules counts once as
+// shift/reduce (the shift against rule 4, the first that reduces) and once
+// as reduce/reduce (rules 4 and 5); the blocks come in that order.
+TEST(ConflictExamples, ShiftAndTwoReductionsOnOneTokenGiveTwoBlocks) {
+    const GrammarDescription grammar = {
+        {"X", "Y"}, {"s : a X", "s : b X", "s : Y X", "a : Y", "b : Y"}, {}};
+    const Explained explained = explain(grammar);
+    ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
+    EXPECT_TRUE(explained.blocks[0].shift_reduce);
+    EXPECT_EQ(explained.blocks[0].actions[1].first, "reduce 4");
+    EXPECT_FALSE(explained.blocks[1].shift_reduce);
+    EXPECT_EQ(explained.blocks[1].actions[0].first, "reduce 4");
+    EXPECT_EQ(explained.blocks[1].actions[1].first, "reduce 5");
+    expect_sound(grammar, explained);
+}
+
+// Conflicts that precedence settles get no block; with only '+' declared,
+// the three conflicts that involve '*' stay, and only they are explained.
+TEST(ConflictExamples, ConflictsSettledByPrecedenceGetNoBlock) {
+    GrammarDescription settled = expression;
+    settled.precedence = {{ASSOC_LEFT, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}};
+    EXPECT_EQ(explain(settled).text, "");
+
+    GrammarDescription partly = expression;
+    partly.precedence = {{ASSOC_LEFT, {"'+'"}}};
+    const Explained explained = explain(partly);
+    EXPECT_EQ(explained.blocks.size(), 3u) << explained.text;
+    for (const ExampleBlock &block : explained.blocks) {
+        EXPECT_FALSE(block.example.empty()) << explained.text;
+        EXPECT_FALSE(block.state == 5 && block.token == "'+'") << explained.text;
+    }
+    expect_sound(partly, explained);
+}
+
+// The end of input as conflict token: two reductions that both make the
+// whole input, and accepting against a reduction by an empty rule.
+TEST(ConflictExamples, ConflictsOnTheEndOfInput) {
+    const GrammarDescription two_reductions = {{"X"}, {"a : b", "a : c", "b : X", "c : X"}, {}};
+    Explained explained = explain(two_reductions);
+    EXPECT_EQ(explained.text,
+              "State 1: conflict on $ (reduce/reduce)\n"
+              "  example:  X . $\n"
+              "  reduce 3: [[X .]] $\n"
+              "  reduce 4: [[X .]] $\n");
+    expect_sound(two_reductions, explained);
+
+    const GrammarDescription accepting = {{}, {"s : s a", "s :", "a :"}, {}};
+    explained = explain(accepting);
+    EXPECT_EQ(explained.text,
+              "State 1: conflict on $ (shift/reduce)\n"
+              "  example:  s . $\n"
+              "  shift:    s . $\n"
+              "  reduce 3: [s [.]] $\n");
+    expect_sound(accepting, explained);
+}
+
+// An empty rule reduced before the token that the other rule shifts
+// first, in state 0 with nothing before the dot.
+TEST(ConflictExamples, EmptyReductionAtTheStart) {
+    const GrammarDescription grammar = {{"X"}, {"s : a X", "s : X", "a :"}, {}};
+    const Explained explained = explain(grammar);
+    EXPECT_EQ(explained.text,
+              "State 0: conflict on X (shift/reduce)\n"
+              "  example:  . X\n"
+              "  shift:    [. X]\n"
+              "  reduce 3: [[.] X]\n");
+    expect_sound(grammar, explained);
+}
+
+// After P or Q the states for X are merged, so a and b may both be
+// reduced before D and F; but D follows a only after P, and b only after
+// Q.  No single input exists, and the two forms cannot share their prefix.
+TEST(ConflictExamples, ConflictFromMergedStatesGetsFormsWithTheirOwnPrefixes) {
+    const GrammarDescription grammar = {
+        {"P", "Q", "X", "D", "F"},
+        {"s : P a D", "s : Q b D", "s : P b F", "s : Q a F", "a : X", "b : X"},
+        {}};
+    const Explained explained = explain(grammar);
+    ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
+    for (const ExampleBlock &block : explained.blocks) {
+        EXPECT_TRUE(block.example.empty());
+        EXPECT_FALSE(block.search_gave_up);
+        EXPECT_NE(test_support::before_dot(block.actions[0].second),
+                  test_support::before_dot(block.actions[1].second))
+            << explained.text;
+    }
+    expect_sound(grammar, explained);
+}
+
+// Without budget the search is not run: every block gives the two forms
+// and says that no single input was found; a search stopped early says
+// the same, even where an input exists.
+TEST(ConflictExamples, SearchThatRunsOutOfBudgetSaysSo) {
+    for (const ExampleLimits limits : {ExampleLimits{4000, 0}, ExampleLimits{2, 100000}}) {
+        const Explained explained = explain(expression, limits);
+        ASSERT_EQ(explained.blocks.size(), 4u) << explained.text;
+        for (const ExampleBlock &block : explained.blocks) {
+            EXPECT_TRUE(block.example.empty()) << explained.text;
+            EXPECT_TRUE(block.search_gave_up) << explained.text;
+            EXPECT_EQ(test_support::before_dot(block.actions[0].second),
+                      test_support::before_dot(block.actions[1].second));
+        }
+        expect_sound(expression, explained);
+    }
+    const Explained lr2 = explain(lr2_unambiguous, {2, 100000});
+    ASSERT_EQ(lr2.blocks.size(), 1u);
+    EXPECT_TRUE(lr2.blocks[0].search_gave_up) << lr2.text;
+}
+
+// The run's budget is shared.  The first conflict (state 1, after X)
+// needs more than two tokens of look-ahead, and its search could go on
+// for ever: alone it would spend the whole run's budget.  It gets only
+// its half, and the expression's conflict after it still gets the rest.
+TEST(ConflictExamples, RunBudgetIsSharedAmongTheConflicts) {
+    const GrammarDescription grammar = {
+        {"X", "C", "D", "N", "'+'"},
+        {"top : s", "top : e", "s : a r C", "s : b r D", "r : r X", "r :", "a : X", "b : X",
+         "e : e '+' e", "e : N"},
+        {}};
+    const Explained explained = explain(grammar, {4000, 100});
+    ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
+    EXPECT_EQ(explained.blocks[0].state, 1);
+    EXPECT_TRUE(explained.blocks[0].search_gave_up) << explained.text;
+    EXPECT_FALSE(explained.blocks[1].example.empty()) << explained.text;
+    expect_sound(grammar, explained);
+}
+
 // Small grammars drawn at random, with empty rules, unit rules, left and
-// right recursion and cycles among them.
+// right recursion, cycles, and sometimes precedence that settles some
+// conflicts (and so removes shifts that the examples may still walk).
 GrammarDescription random_grammar(std::mt19937 &random) {
     const std::vector<std::string> tokens = {"a", "b", "c"};
     const std::vector<std::string> nonterminals = {"S", "A", "B", "C"};
@@ -160,6 +289,11 @@ GrammarDescription random_grammar(std::mt19937 &random) {
             description.rules.push_back(rule);
         }
     }
+    if (pick(3) == 0) {
+        const int16_t kinds[] = {ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC};
+        for (const std::string &token : tokens)
+            if (pick(2)) description.precedence.push_back({kinds[pick(3)], {token}});
+    }
     return description;
 }
 
@@ -169,7 +303,8 @@ TEST(ConflictExamples, EveryBlockOfRandomGrammarsHolds) {
     for (int round = 0; round < 400; ++round) {
         const GrammarDescription description = random_grammar(random);
         const Explained explained = explain(description);
-        SCOPED_TRACE(::testing::PrintToString(description.rules));
+        SCOPED_TRACE(::testing::PrintToString(description.rules) + " with " +
+                     std::to_string(description.precedence.size()) + " precedence lines");
         expect_sound(description, explained);
         for (const ExampleBlock &block : explained.blocks) {
             ++blocks;
