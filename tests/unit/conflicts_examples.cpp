@@ -87,7 +87,7 @@ const GrammarDescription lr2_unambiguous = {{"X", "B", "C", "D"},
 // stmt -> IF e THEN stmt . and stmt -> IF e THEN stmt . ELSE stmt: the
 // conflict on ELSE.  (stmt stands after no dot in state 0, so its start
 // state is added at the end.)
-TEST(ConflictExamples, DanglingElseIsAmbiguousAsTheIssueShowsIt) {
+TEST(ConflictExamples, DanglingElseIsAmbiguous) {
     const Explained explained = explain(dangling_else);
     EXPECT_EQ(explained.text,
               "State 6: conflict on ELSE (shift/reduce)\n"
