@@ -63,7 +63,7 @@ private:
     std::unordered_map<uint64_t, int> seen_;
 };
 
-// Breadth-first from the start items along a path: the places are the
+// Breadth first from the start items along a path: the places are the
 // positions between the symbols the path reads.
 std::optional<ItemPath> search_along(const ExampleAutomaton &automaton, const TokenStarts &starts,
                                      const ItemPath &along, int item, bool needs_token) {
@@ -76,13 +76,17 @@ std::optional<ItemPath> search_along(const ExampleAutomaton &automaton, const To
     if (automaton.is_token(start)) return std::nullopt;
 
     ReachedItems reached(automaton);
+    int goal = -1;
+    // Breadth first, an item is never reached again in fewer steps.
     auto add = [&](const Reached &each) {
-        return reached.add(each) >= 0 && each.place == last && each.item == item &&
-               (each.follows || !needs_token);
+        const int index = reached.add(each);
+        if (index >= 0 && each.place == last && each.item == item && (each.follows || !needs_token))
+            goal = index;
+        return goal >= 0;
     };
     auto path = [&]() {
         ItemPath steps;
-        for (int k = static_cast<int>(reached.size()) - 1; k >= 0; k = reached[k].link)
+        for (int k = goal; k >= 0; k = reached[k].link)
             steps.push_back({states[reached[k].place], reached[k].item, reached[k].entered});
         return ItemPath(steps.rbegin(), steps.rend());
     };

@@ -302,7 +302,8 @@ TEST(ConflictExamples, EveryBlockOfRandomGrammarsHolds) {
     int blocks = 0, unifying = 0;
     for (int round = 0; round < 400; ++round) {
         const GrammarDescription description = random_grammar(random);
-        const Explained explained = explain(description);
+        // Smaller budgets than a run's keep the test quick.
+        const Explained explained = explain(description, {1000, 20000});
         SCOPED_TRACE(::testing::PrintToString(description.rules) + " with " +
                      std::to_string(description.precedence.size()) + " precedence lines");
         expect_sound(description, explained);
@@ -312,8 +313,8 @@ TEST(ConflictExamples, EveryBlockOfRandomGrammarsHolds) {
         }
     }
     // The draw is fixed; these only show that it tries both kinds of block.
-    EXPECT_GT(blocks, 100);
-    EXPECT_GT(unifying, 50);
+    EXPECT_GT(blocks, 1000);
+    EXPECT_GT(unifying, 500);
     EXPECT_LT(unifying, blocks);
 }
 }  // namespace
