@@ -108,7 +108,7 @@ int ExampleAutomaton::go(int state, int symbol) const {
 const std::vector<int> &ExampleAutomaton::closure(int state) const {
     if (!closure_known_[state]) {
         closure_known_[state] = 1;
-        const std::vector<int16_t> &kernel = tables_.state_cores[state]->kernel;
+        const auto &kernel = tables_.state_cores[state]->kernel;
         if (state == 0 || !kernel.empty()) {
             compute_closure(*closure_work_, kernel.data(), static_cast<int>(kernel.size()));
             const auto &items = closure_work_->closure_items;
@@ -159,12 +159,15 @@ void ExampleAutomaton::add_transitions(int state) {
 }
 
 int ExampleAutomaton::removed_shift_target(int state, int token) const {
-    std::vector<int16_t> kernel;
+    std::vector<int> kernel;
     for (int item : closure(state))
-        if (symbol_at(item) == token) kernel.push_back(static_cast<int16_t>(item + 1));
-    for (size_t q = 0; q < tables_.state_cores.size(); ++q)
-        if (tables_.state_symbol[q] == token && tables_.state_cores[q]->kernel == kernel)
+        if (symbol_at(item) == token) kernel.push_back(item + 1);
+    for (size_t q = 0; q < tables_.state_cores.size(); ++q) {
+        const auto &candidate = tables_.state_cores[q]->kernel;
+        if (tables_.state_symbol[q] == token &&
+            std::equal(kernel.begin(), kernel.end(), candidate.begin(), candidate.end()))
             return static_cast<int>(q);
+    }
     internal_error("removed_shift_target");
 }
 

@@ -290,7 +290,7 @@ GrammarDescription random_grammar(std::mt19937 &random) {
         }
     }
     if (pick(3) == 0) {
-        const int16_t kinds[] = {ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC};
+        const decltype(ASSOC_LEFT) kinds[] = {ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC};
         for (const std::string &token : tokens)
             if (pick(2)) description.precedence.push_back({kinds[pick(3)], {token}});
     }
