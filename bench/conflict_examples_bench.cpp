@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,26 +63,25 @@ GrammarDescription dangling(int copies) {
     return grammar;
 }
 
+// The rule with copy number `i` added to every name in it.
+std::string numbered_rule(const std::string &rule, int i) {
+    std::istringstream words(rule);
+    std::string out;
+    for (std::string word; words >> word;) {
+        if (!out.empty()) out += ' ';
+        out += word == ":" ? word : numbered(word, i);
+    }
+    return out;
+}
+
 // One start rule for each copy, so that every copy is reachable.
 GrammarDescription copies_of(int copies, const std::vector<std::string> &tokens,
                              const std::vector<std::string> &rules) {
     GrammarDescription grammar{{}, {}, {}};
     for (int i = 0; i < copies; ++i) grammar.rules.push_back(numbered("top : s", i));
     for (int i = 0; i < copies; ++i) {
-        auto rename = [&](const std::string &text) {
-            std::string out, word;
-            for (char c : text + " ") {
-                if (c != ' ') {
-                    word += c;
-                    continue;
-                }
-                if (!word.empty()) out += (out.empty() ? "" : " ") + (word == ":" ? word : numbered(word, i));
-                word.clear();
-            }
-            return out;
-        };
         for (const std::string &token : tokens) grammar.tokens.push_back(numbered(token, i));
-        for (const std::string &rule : rules) grammar.rules.push_back(rename(rule));
+        for (const std::string &rule : rules) grammar.rules.push_back(numbered_rule(rule, i));
     }
     return grammar;
 }
@@ -120,7 +120,7 @@ Figures measure(const GrammarDescription &description) {
     set_nullable(grammar, derivations);
     Lr0Automaton automaton = build_lr0_states(grammar, derivations);
     LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
-    const ConflictResults conflicts = resolve_conflicts(grammar, tables);
+    const ConflictResults conflicts = resolve_conflicts(grammar, tables, false, nullptr);
 
     Figures figures;
     figures.milliseconds = 1e30;

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,109 +23,23 @@
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
 #include "conflicts/resolution.h"
-#include "driver/diagnostics.h"
-#include "driver/files.h"
-#include "driver/options.h"
 #include "output/parser_file.h"
 #include "reader/grammar.h"
+#include "support/diagnostics.h"
+#include "support/grammar_builder.h"
+#include "support/scratch_files.h"
 
 namespace {
 
-// Collects symbols and rules by name and fills the grammar tables the way
-// symbol and rule packing does.
-class GrammarMaker {
-public:
-    void token(const std::string &name, int16_t precedence = 0, int16_t assoc = ASSOC_NONE) {
-        tokens_.push_back({name, precedence, assoc});
-    }
-    void rule(const std::string &lhs, const std::vector<std::string> &rhs) {
-        rules_.push_back({lhs, rhs});
-    }
+using test_support::GrammarDescription;
 
-    Grammar make() const {
-        Grammar g;
-        std::map<std::string, int16_t> number;
-        g.symbol_names = {"$", "error", "$illegal."};
-        g.symbol_precedence = {0, 0, 0};
-        g.symbol_assoc = {ASSOC_NONE, ASSOC_NONE, ASSOC_NONE};
-        number["error"] = 1;
-        for (const Token &t : tokens_) {
-            number[t.name] = static_cast<int16_t>(g.symbol_names.size());
-            g.symbol_names.push_back(t.name);
-            g.symbol_precedence.push_back(t.precedence);
-            g.symbol_assoc.push_back(t.assoc);
-        }
-        g.token_count = static_cast<int16_t>(g.symbol_names.size());
-        for (const Rule &r : rules_)
-            if (!number.count(r.lhs)) {
-                number[r.lhs] = static_cast<int16_t>(g.symbol_names.size());
-                g.symbol_names.push_back(r.lhs);
-                g.symbol_precedence.push_back(0);
-                g.symbol_assoc.push_back(ASSOC_NONE);
-            }
-        g.symbol_count = static_cast<int16_t>(g.symbol_names.size());
-        g.nonterminal_count = static_cast<int16_t>(g.symbol_count - g.token_count);
-        g.rule_count = static_cast<int16_t>(rules_.size());
-        g.start_symbol = number.at(rules_.front().lhs);
-        g.max_user_token = 255;
-        g.rule_lhs.assign(g.rule_count + 1, 0);
-        g.rule_rhs_start.assign(g.rule_count + 1, 0);
-        g.rule_precedence.assign(g.rule_count + 1, 0);
-        g.rule_line.assign(g.rule_count + 1, 0);
-        for (int r = 1; r <= g.rule_count; ++r) {
-            g.rule_lhs[r] = number.at(rules_[r - 1].lhs);
-            g.rule_rhs_start[r] = static_cast<int16_t>(g.rule_items.size());
-            g.rule_line[r] = static_cast<int16_t>(r);
-            for (const std::string &name : rules_[r - 1].rhs) {
-                const int16_t symbol = number.at(name);
-                g.rule_items.push_back(symbol);
-                if (symbol < g.token_count) g.rule_precedence[r] = g.symbol_precedence[symbol];
-            }
-            g.rule_items.push_back(static_cast<int16_t>(-r));
-        }
-        g.item_count = static_cast<int16_t>(g.rule_items.size());
-        g.rule_items.push_back(0);
-        return g;
-    }
-
-    // The same grammar as grammar file text: every token declared first in
-    // creation order, then one precedence line per level.
-    std::string text() const {
-        std::string out = "%token";
-        for (const Token &t : tokens_) out += " " + t.name;
-        out += "\n";
-        for (int16_t level = 1;; ++level) {
-            std::string line;
-            int16_t assoc = ASSOC_NONE;
-            for (const Token &t : tokens_)
-                if (t.precedence == level) {
-                    line += " " + t.name;
-                    assoc = t.assoc;
-                }
-            if (line.empty()) break;
-            out += (assoc == ASSOC_LEFT ? "%left" : assoc == ASSOC_RIGHT ? "%right" : "%nonassoc") + line + "\n";
-        }
-        out += "%%\n";
-        for (const Rule &r : rules_) {
-            out += r.lhs + " :";
-            for (const std::string &name : r.rhs) out += " " + name;
-            out += " ;\n";
-        }
-        return out;
-    }
-
-private:
-    struct Token {
-        std::string name;
-        int16_t precedence, assoc;
-    };
-    struct Rule {
-        std::string lhs;
-        std::vector<std::string> rhs;
-    };
-    std::vector<Token> tokens_;
-    std::vector<Rule> rules_;
-};
+// Adds the rule "lhs : rhs ..." to the grammar.
+void rule(GrammarDescription &grammar, const std::string &lhs,
+          const std::vector<std::string> &rhs) {
+    std::string text = lhs + " :";
+    for (const std::string &name : rhs) text += " " + name;
+    grammar.rules.push_back(text);
+}
 
 constexpr int levels = 4;
 
@@ -145,46 +58,46 @@ std::string expression(int group, int level) {
 // expression that reaches the next kind's expressions.  One shared
 // conditional statement brings the dangling else.  27 rules a kind plus 6
 // for the program.
-GrammarMaker statement_language(int groups) {
-    GrammarMaker m;
-    for (const char *t : {"ID", "NUM", "';'", "'('", "')'", "'{'", "'}'", "'['", "']'", "','", "ELSE", "IF"})
-        m.token(t);
+GrammarDescription statement_language(int groups) {
+    GrammarDescription m;
+    m.tokens = {"ID", "NUM", "';'", "'('", "')'", "'{'", "'}'", "'['", "']'", "','", "ELSE", "IF"};
     for (int i = 0; i < levels; ++i) {
-        m.token("OPA" + std::to_string(i), static_cast<int16_t>(i + 1), ASSOC_LEFT);
-        m.token("OPB" + std::to_string(i), static_cast<int16_t>(i + 1), i == 2 ? ASSOC_RIGHT : ASSOC_LEFT);
+        const std::string a = "OPA" + std::to_string(i), b = "OPB" + std::to_string(i);
+        m.tokens.insert(m.tokens.end(), {a, b});
+        m.precedence.push_back({i == 2 ? ASSOC_RIGHT : ASSOC_LEFT, {a, b}});
     }
-    for (int k = 0; k < groups; ++k) m.token("KW" + std::to_string(k));
+    for (int k = 0; k < groups; ++k) m.tokens.push_back("KW" + std::to_string(k));
 
-    m.rule("program", {"stmts"});
-    m.rule("stmts", {"stmts", "stmt"});
-    m.rule("stmts", {});
-    m.rule("block", {"'{'", "stmts", "'}'"});
-    m.rule("stmt", {"IF", "'('", expression(0, 0), "')'", "stmt"});
-    m.rule("stmt", {"IF", "'('", expression(0, 0), "')'", "stmt", "ELSE", "stmt"});
+    rule(m, "program", {"stmts"});
+    rule(m, "stmts", {"stmts", "stmt"});
+    rule(m, "stmts", {});
+    rule(m, "block", {"'{'", "stmts", "'}'"});
+    rule(m, "stmt", {"IF", "'('", expression(0, 0), "')'", "stmt"});
+    rule(m, "stmt", {"IF", "'('", expression(0, 0), "')'", "stmt", "ELSE", "stmt"});
     for (int k = 0; k < groups; ++k) {
         const std::string g = std::to_string(k), kw = "KW" + g, s = "s" + g;
         auto e = [&](int level) { return expression(k, level); };
-        m.rule("stmt", {s});
-        m.rule(s, {kw, e(0), "';'"});
-        m.rule(s, {kw, "'('", e(0), "')'", "block"});
-        m.rule(s, {kw, "'['", e(0), "']'", "block", "ELSE", "block"});
+        rule(m, "stmt", {s});
+        rule(m, s, {kw, e(0), "';'"});
+        rule(m, s, {kw, "'('", e(0), "')'", "block"});
+        rule(m, s, {kw, "'['", e(0), "']'", "block", "ELSE", "block"});
         for (int i = 0; i < levels; ++i) {
-            m.rule(e(i), {e(i), "OPA" + std::to_string(i), e(i + 1)});
-            m.rule(e(i), {e(i), "OPB" + std::to_string(i), e(i + 1)});
-            m.rule(e(i), {e(i + 1)});
+            rule(m, e(i), {e(i), "OPA" + std::to_string(i), e(i + 1)});
+            rule(m, e(i), {e(i), "OPB" + std::to_string(i), e(i + 1)});
+            rule(m, e(i), {e(i + 1)});
         }
         const std::string prim = "prim" + g, args = "args" + g, list = "list" + g;
-        m.rule(e(levels), {"OPB0", e(levels)});
-        m.rule(e(levels), {prim});
-        m.rule(prim, {"ID"});
-        m.rule(prim, {"NUM"});
-        m.rule(prim, {"'('", e(0), "')'"});
-        m.rule(prim, {"ID", "'('", args, "')'"});
-        m.rule(prim, {kw, "'['", expression((k + 1) % groups, 0), "']'"});
-        m.rule(args, {});
-        m.rule(args, {list});
-        m.rule(list, {e(0)});
-        m.rule(list, {list, "','", e(0)});
+        rule(m, e(levels), {"OPB0", e(levels)});
+        rule(m, e(levels), {prim});
+        rule(m, prim, {"ID"});
+        rule(m, prim, {"NUM"});
+        rule(m, prim, {"'('", e(0), "')'"});
+        rule(m, prim, {"ID", "'('", args, "')'"});
+        rule(m, prim, {kw, "'['", expression((k + 1) % groups, 0), "']'"});
+        rule(m, args, {});
+        rule(m, args, {list});
+        rule(m, list, {e(0)});
+        rule(m, list, {list, "','", e(0)});
     }
     return m;
 }
@@ -192,10 +105,9 @@ GrammarMaker statement_language(int groups) {
 // Nonterminals c0 .. c(n-1), each starting with the next one:
 // ci -> c(i+1) X | Y, and the last -> Y.  Every ci is a left corner of
 // every earlier one, so the left-corner sets hold n * n / 2 pairs.
-GrammarMaker left_corner_chain(int wanted_rules) {
-    GrammarMaker m;
-    m.token("X");
-    m.token("Y");
+GrammarDescription left_corner_chain(int wanted_rules) {
+    GrammarDescription m;
+    m.tokens = {"X", "Y"};
     const int n = std::max(1, (wanted_rules + 1) / 2);
     auto c = [](int i) {
         std::string name = "c";
@@ -203,10 +115,10 @@ GrammarMaker left_corner_chain(int wanted_rules) {
         return name;
     };
     for (int i = 0; i + 1 < n; ++i) {
-        m.rule(c(i), {c(i + 1), "X"});
-        m.rule(c(i), {"Y"});
+        rule(m, c(i), {c(i + 1), "X"});
+        rule(m, c(i), {"Y"});
     }
-    m.rule(c(n - 1), {"Y"});
+    rule(m, c(n - 1), {"Y"});
     return m;
 }
 
@@ -221,32 +133,34 @@ struct Times {
 // Reads the grammar text through the reader, as a run would, and checks
 // that it gives the tables generated in memory.
 double time_reading(const std::string &text, const Grammar &expected) {
-    grammar_input = std::tmpfile();
-    std::fputs(text.c_str(), grammar_input);
-    std::rewind(grammar_input);
-    for (FILE **f : {&table_output, &action_output, &attrs_output}) *f = std::tmpfile();
-    grammar_file_name = "bench.y";
+    using test_support::ScratchFiles;
+    ScratchFiles files;
+    files.grammar_input = ScratchFiles::holding(text);
+    for (FILE **f : {&files.table_output, &files.action_output, &files.attrs_output})
+        *f = ScratchFiles::scratch();
     const auto start = std::chrono::steady_clock::now();
-    const Grammar read = read_grammar();
+    const Grammar read = read_grammar(files, "bench.y");
     const double seconds = seconds_since(start);
     if (read.rule_items != expected.rule_items || read.rule_lhs != expected.rule_lhs ||
-        read.symbol_names != expected.symbol_names || read.rule_precedence != expected.rule_precedence) {
+        read.symbol_names != expected.symbol_names ||
+        read.rule_precedence != expected.rule_precedence ||
+        read.symbol_precedence != expected.symbol_precedence ||
+        read.symbol_assoc != expected.symbol_assoc) {
         std::fprintf(stderr, "the reader's tables differ from the generated ones\n");
         std::exit(1);
     }
-    for (FILE *f : {grammar_input, table_output, action_output, attrs_output}) std::fclose(f);
     return seconds;
 }
 
 // One full run of the phases; returns their times.
 Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_states) {
     Grammar grammar = source;
-    table_output = std::tmpfile();
-    action_output = std::tmpfile();
-    attrs_output = std::tmpfile();
-    skeleton_input = std::tmpfile();
-    grammar_input = std::tmpfile();
-    grammar_file_name = "bench.y";
+    grammar.source = {"bench.y", 1};
+    using test_support::ScratchFiles;
+    ScratchFiles files;
+    for (FILE **f : {&files.table_output, &files.action_output, &files.attrs_output,
+                     &files.skeleton_input, &files.grammar_input})
+        *f = ScratchFiles::scratch();
     Times t;
     auto start = std::chrono::steady_clock::now();
     Derivations derivations = set_derivations(grammar);
@@ -262,7 +176,7 @@ Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_sta
     t.lalr = seconds_since(start);
 
     start = std::chrono::steady_clock::now();
-    ConflictResults conflicts = resolve_conflicts(grammar, tables);
+    ConflictResults conflicts = resolve_conflicts(grammar, tables, false, nullptr);
     t.conflicts = seconds_since(start);
     states = automaton.state_count;
     gotos = tables.goto_count;
@@ -270,15 +184,14 @@ Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_sta
     for (uint8_t flag : conflicts.state_has_conflicts) conflict_states += flag;
 
     start = std::chrono::steady_clock::now();
-    write_parser_file(grammar, automaton, tables, conflicts);
+    write_parser_file(files, grammar, automaton, tables, conflicts);
     t.output = seconds_since(start);
-    for (FILE *f : {table_output, action_output, attrs_output, skeleton_input, grammar_input}) std::fclose(f);
     return t;
 }
 
-void measure(const char *shape, const GrammarMaker &maker, int wanted_rules) {
-    const Grammar grammar = maker.make();
-    const std::string text = maker.text();
+void measure(const char *shape, const GrammarDescription &description, int wanted_rules) {
+    const Grammar grammar = test_support::build_grammar(description);
+    const std::string text = test_support::grammar_text(description);
     int states = 0, gotos = 0, conflict_states = 0;
     // The best of a few runs, to keep out noise from the rest of the machine.
     const int runs = wanted_rules > 2000 ? 3 : 10;

@@ -30,6 +30,7 @@ static int depth;		/* parses under way */
 static int last_sum;
 
 static int parse_input(int number);
+void yyerror(const char *message);
 %}
 
 %token NUM REF

@@ -7,6 +7,7 @@
 
 #include "automaton/derivations.h"
 #include "reader/grammar.h"
+#include "support/count.h"
 
 // In-place closures of an n x n bit matrix stored row after row, each row
 // (n + 15) / 16 words.
@@ -27,7 +28,7 @@ struct Closure {
     std::vector<int> predicted_end;
     // Scratch rule set; all zero between calls.
     std::vector<uint16_t> closure_rules;
-    std::vector<int16_t> closure_items;
+    std::vector<count_t> closure_items;
     int closure_size = 0;
 
     const uint16_t *predicted(int symbol) const {
@@ -41,4 +42,4 @@ struct Closure {
 Closure prepare_closure(const Grammar &grammar, const Derivations &derivations, int max_size);
 // Fills closure.closure_items / closure_size from an ascending kernel; an
 // empty kernel stands for the initial state (the start symbol's closure).
-void compute_closure(Closure &closure, const int16_t *kernel, int kernel_size);
+void compute_closure(Closure &closure, const count_t *kernel, int kernel_size);

@@ -25,7 +25,7 @@ Derivations set_derivations(const Grammar &grammar) {
     for (int a = 0; a < nonterminals; ++a) {
         result.list_start[a] = static_cast<int32_t>(result.rule_lists.size());
         for (int r = head[a]; r != 0; r = link[r])
-            result.rule_lists.push_back(static_cast<int16_t>(r));
+            result.rule_lists.push_back(static_cast<count_t>(r));
         result.rule_lists.push_back(-1);
     }
     return result;
@@ -34,12 +34,12 @@ Derivations set_derivations(const Grammar &grammar) {
 void set_nullable(const Grammar &grammar, Derivations &derivations) {
     const int tokens = grammar.token_count;
     const int nonterminals = grammar.nonterminal_count;
-    const std::vector<int16_t> &items = grammar.rule_items;
+    const std::vector<count_t> &items = grammar.rule_items;
     std::vector<uint8_t> &nullable = derivations.nullable_flags;
     nullable.assign(nonterminals, 0);
     if (items.empty()) return;  // no rule tables: nothing was read
 
-    std::vector<int16_t> queue;
+    std::vector<count_t> queue;
     queue.reserve(nonterminals);
     // pending[r]: occurrences in rule r not yet known to be nullable.
     std::vector<int> pending(grammar.rule_count + 1, 0);
@@ -47,14 +47,14 @@ void set_nullable(const Grammar &grammar, Derivations &derivations) {
     // occurs in, once per occurrence.
     std::vector<int> occurrence_head(nonterminals, -1);
     std::vector<int> cell_link;
-    std::vector<int16_t> cell_rule;
+    std::vector<count_t> cell_rule;
     cell_link.reserve(grammar.item_count);
     cell_rule.reserve(grammar.item_count);
 
     auto mark = [&](int symbol) {
         if (!nullable[symbol - tokens]) {
             nullable[symbol - tokens] = 1;
-            queue.push_back(static_cast<int16_t>(symbol));
+            queue.push_back(static_cast<count_t>(symbol));
         }
     };
 
@@ -76,7 +76,7 @@ void set_nullable(const Grammar &grammar, Derivations &derivations) {
             const int a = items[k] - tokens;
             ++pending[r];
             cell_link.push_back(occurrence_head[a]);
-            cell_rule.push_back(static_cast<int16_t>(r));
+            cell_rule.push_back(static_cast<count_t>(r));
             occurrence_head[a] = static_cast<int>(cell_rule.size()) - 1;
         }
     }

@@ -6,21 +6,11 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "automaton/bitset.h"
-#include "driver/diagnostics.h"
+#include "automaton/digraph.h"
+#include "support/bitset.h"
+#include "support/diagnostics.h"
 
 namespace {
-
-constexpr int max_gotos = 32767;
-constexpr int max_lookaheads = 32767;
-
-// A relation over gotos: the targets of goto i are
-// targets[start[i]] .. targets[start[i + 1] - 1].
-struct Relation {
-    std::vector<int> start;
-    std::vector<int16_t> targets;
-    bool empty(int i) const { return start[i] == start[i + 1]; }
-};
 
 class LookaheadBuilder {
 public:
@@ -29,7 +19,7 @@ public:
         : grammar_(grammar), derivations_(derivations), automaton_(automaton), tables_(tables) {}
 
     void build() {
-        tables_.token_set_words = static_cast<int16_t>(set_words(grammar_.token_count));
+        tables_.token_set_words = static_cast<count_t>(set_words(grammar_.token_count));
         fill_state_tables();
         compute_longest_rhs();
         mark_lookahead_states();
@@ -65,7 +55,7 @@ private:
         }
     }
 
-    bool is_token_shift(int16_t target) const {
+    bool is_token_shift(count_t target) const {
         return tables_.state_symbol[target] < grammar_.token_count;
     }
 
@@ -78,7 +68,7 @@ private:
         tables_.lookahead_start.assign(states + 1, 0);
         int count = 0;
         for (int s = 0; s < states; ++s) {
-            tables_.lookahead_start[s] = static_cast<int16_t>(count);
+            tables_.lookahead_start[s] = static_cast<count_t>(count);
             const ReductionRecord *reductions = tables_.state_reductions[s];
             const ShiftRecord *shifts = tables_.state_shifts[s];
             const bool needs = reductions &&
@@ -86,24 +76,24 @@ private:
                                 (shifts && is_token_shift(shifts->shifts.front())));
             if (needs) {
                 count += reductions->reduction_count();
-                if (count > max_lookaheads) limit_exceeded("look-ahead sets");
+                check_count(count, grammar_.source, "look-ahead sets");
             } else {
                 tables_.state_consistent[s] = 1;
             }
             if (shifts)
-                for (int16_t target : shifts->shifts)
+                for (count_t target : shifts->shifts)
                     if (tables_.state_symbol[target] == grammar_.error_token) {
                         tables_.state_consistent[s] = 0;
                         break;
                     }
         }
-        tables_.lookahead_start[states] = static_cast<int16_t>(count);
+        tables_.lookahead_start[states] = static_cast<count_t>(count);
         tables_.lookahead_sets.assign(static_cast<size_t>(count) * tables_.token_set_words, 0);
         tables_.lookahead_rule.clear();
         tables_.lookahead_rule.reserve(count);
         for (int s = 0; s < states; ++s)
             if (!tables_.state_consistent[s] && tables_.state_reductions[s])
-                for (int16_t rule : tables_.state_reductions[s]->rules)
+                for (count_t rule : tables_.state_reductions[s]->rules)
                     tables_.lookahead_rule.push_back(rule);
         lookback_head_.assign(count, -1);
     }
@@ -119,29 +109,28 @@ private:
         const int tokens = grammar_.token_count;
         const int nonterminals = grammar_.nonterminal_count;
         std::vector<int> per_symbol(nonterminals + 1, 0);
-        int total = 0;
+        count_t total = 0;
         for (const ShiftRecord &record : automaton_.shift_list)
-            for_each_goto_of(record, [&](int16_t target) {
-                if (total >= max_gotos) limit_exceeded("gotos");
-                ++total;
+            for_each_goto_of(record, [&](count_t target) {
+                count_up(total, grammar_.source, "gotos");
                 ++per_symbol[tables_.state_symbol[target] - tokens];
             });
 
-        tables_.goto_count = static_cast<int16_t>(total);
+        tables_.goto_count = total;
         tables_.goto_index.assign(nonterminals + 1, 0);
         std::vector<int> next_free(nonterminals, 0);
         int position = 0;
         for (int a = 0; a < nonterminals; ++a) {
-            tables_.goto_index[a] = static_cast<int16_t>(position);
+            tables_.goto_index[a] = static_cast<count_t>(position);
             next_free[a] = position;
             position += per_symbol[a];
         }
-        tables_.goto_index[nonterminals] = static_cast<int16_t>(total);
+        tables_.goto_index[nonterminals] = total;
 
         tables_.goto_source.assign(total, 0);
         tables_.goto_target.assign(total, 0);
         for (const ShiftRecord &record : automaton_.shift_list)
-            for_each_goto_of(record, [&](int16_t target) {
+            for_each_goto_of(record, [&](count_t target) {
                 const int g = next_free[tables_.state_symbol[target] - tokens]++;
                 tables_.goto_source[g] = record.number;
                 tables_.goto_target[g] = target;
@@ -163,8 +152,8 @@ private:
             reads.start.push_back(static_cast<int>(reads.targets.size()));
             const ShiftRecord *record = tables_.state_shifts[tables_.goto_target[i]];
             if (!record) continue;
-            for (int16_t target : record->shifts) {
-                const int16_t symbol = tables_.state_symbol[target];
+            for (count_t target : record->shifts) {
+                const count_t symbol = tables_.state_symbol[target];
                 if (symbol < grammar_.token_count)
                     bit_set(follows(i), symbol);
                 else if (derivations_.nullable(symbol))
@@ -172,7 +161,7 @@ private:
             }
         }
         reads.start.push_back(static_cast<int>(reads.targets.size()));
-        close_over_relation(reads);
+        close_over_relation(reads, goto_follows_.data(), tables_.token_set_words);
     }
 
     // The successor of `state` on `symbol`.  Entries are in ascending symbol
@@ -181,11 +170,11 @@ private:
     int find_successor(int state, int symbol) const {
         const ShiftRecord *record = tables_.state_shifts[state];
         if (!record) return -1;
-        const std::vector<int16_t> &entries = record->shifts;
-        auto by_symbol = [&](int16_t target, int x) { return tables_.state_symbol[target] < x; };
+        const std::vector<count_t> &entries = record->shifts;
+        auto by_symbol = [&](count_t target, int x) { return tables_.state_symbol[target] < x; };
         auto found = std::lower_bound(entries.begin(), entries.end(), symbol, by_symbol);
         if (found != entries.end() && tables_.state_symbol[*found] == symbol) return *found;
-        for (int16_t target : entries)
+        for (count_t target : entries)
             if (tables_.state_symbol[target] == symbol) return target;
         return -1;
     }
@@ -195,24 +184,24 @@ private:
     // (path state before Xk, Xk) whose tail Xk+1 .. Xn is nullable.
     void build_includes_and_lookback() {
         const int gotos = tables_.goto_count;
-        std::vector<int16_t> path(longest_rhs_ + 1);
+        std::vector<count_t> path(longest_rhs_ + 1);
         // Edges of goto i: the gotos whose follow sets include goto i's.
         Relation edges;
         edges.start.reserve(gotos + 1);
         for (int i = 0; i < gotos; ++i) {
             edges.start.push_back(static_cast<int>(edges.targets.size()));
-            const int16_t p = tables_.goto_source[i];
-            const int16_t a = tables_.state_symbol[tables_.goto_target[i]];
-            for (const int16_t *r = derivations_.derivations(a); *r > 0; ++r) {
-                const int16_t *rhs = grammar_.rule_items.data() + grammar_.rule_rhs_start[*r];
+            const count_t p = tables_.goto_source[i];
+            const count_t a = tables_.state_symbol[tables_.goto_target[i]];
+            for (const count_t *r = derivations_.derivations(a); *r > 0; ++r) {
+                const count_t *rhs = grammar_.rule_items.data() + grammar_.rule_rhs_start[*r];
                 int length = 0;
                 path[0] = p;
                 for (; rhs[length] > 0; ++length) {
                     const int next = find_successor(path[length], rhs[length]);
                     if (next < 0) internal_error("build_includes_and_lookback");
-                    path[length + 1] = static_cast<int16_t>(next);
+                    path[length + 1] = static_cast<count_t>(next);
                 }
-                const int16_t q = path[length];
+                const count_t q = path[length];
                 if (!tables_.state_consistent[q]) add_lookback_edge(q, *r, i);
                 for (int k = length - 1; k >= 0 && rhs[k] >= grammar_.token_count; --k) {
                     edges.targets.push_back(map_goto(grammar_, tables_, path[k], rhs[k]));
@@ -231,7 +220,7 @@ private:
         if (found == last || *found != rule) internal_error("add_lookback_edge");
         const int entry = static_cast<int>(found - tables_.lookahead_rule.begin());
         lookback_next_.push_back(lookback_head_[entry]);
-        lookback_goto_.push_back(static_cast<int16_t>(goto_number));
+        lookback_goto_.push_back(static_cast<count_t>(goto_number));
         lookback_head_[entry] = static_cast<int>(lookback_goto_.size()) - 1;
     }
 
@@ -240,18 +229,18 @@ private:
         const int n = tables_.goto_count;
         Relation inverse;
         inverse.start.assign(n + 1, 0);
-        for (int16_t j : relation.targets) ++inverse.start[j + 1];
+        for (count_t j : relation.targets) ++inverse.start[j + 1];
         for (int j = 0; j < n; ++j) inverse.start[j + 1] += inverse.start[j];
         inverse.targets.assign(relation.targets.size(), 0);
         std::vector<int> fill(inverse.start.begin(), inverse.start.end() - 1);
         for (int i = 0; i < n; ++i)
             for (int e = relation.start[i]; e < relation.start[i + 1]; ++e)
-                inverse.targets[fill[relation.targets[e]]++] = static_cast<int16_t>(i);
+                inverse.targets[fill[relation.targets[e]]++] = static_cast<count_t>(i);
         return inverse;
     }
 
     void propagate_includes() {
-        close_over_relation(includes_);
+        close_over_relation(includes_, goto_follows_.data(), tables_.token_set_words);
         includes_ = Relation{};
     }
 
@@ -268,68 +257,6 @@ private:
         goto_follows_.shrink_to_fit();
     }
 
-    // Makes each goto's set the union of the sets of every goto it reaches
-    // through the relation; gotos of one strongly connected component end
-    // with equal sets.  The depth-first walk keeps its own stack of frames,
-    // so long chains of related gotos need no deep recursion.
-    void close_over_relation(const Relation &relation) {
-        const int gotos = tables_.goto_count;
-        const int words = tables_.token_set_words;
-        const int visit_done = gotos + 2;
-        std::vector<int> visit_index(gotos + 1, 0);
-        std::vector<int16_t> visit_stack(gotos + 1, 0);
-        int visit_top = 0;
-        struct Frame {
-            int goto_number;
-            int height;
-            int edge;
-        };
-        std::vector<Frame> frames;
-
-        auto enter = [&](int i) {
-            visit_stack[++visit_top] = static_cast<int16_t>(i);
-            visit_index[i] = visit_top;
-            frames.push_back(Frame{i, visit_top, relation.start[i]});
-        };
-        auto absorb = [&](int i, int j) {
-            if (visit_index[j] < visit_index[i]) visit_index[i] = visit_index[j];
-            set_union(follows(i), follows(j), words);
-        };
-
-        for (int root = 0; root < gotos; ++root) {
-            if (visit_index[root] != 0 || relation.empty(root)) continue;
-            enter(root);
-            while (!frames.empty()) {
-                Frame &frame = frames.back();
-                if (frame.edge < relation.start[frame.goto_number + 1]) {
-                    const int j = relation.targets[frame.edge];
-                    if (visit_index[j] == 0) {
-                        enter(j);
-                        continue;
-                    }
-                    absorb(frame.goto_number, j);
-                    ++frame.edge;
-                    continue;
-                }
-                const int i = frame.goto_number;
-                if (visit_index[i] == frame.height) {
-                    for (;;) {
-                        const int j = visit_stack[visit_top--];
-                        visit_index[j] = visit_done;
-                        if (j == i) break;
-                        std::copy(follows(i), follows(i) + words, follows(j));
-                    }
-                }
-                frames.pop_back();
-                if (!frames.empty()) {
-                    Frame &parent = frames.back();
-                    absorb(parent.goto_number, i);
-                    ++parent.edge;
-                }
-            }
-        }
-    }
-
     const Grammar &grammar_;
     const Derivations &derivations_;
     Lr0Automaton &automaton_;
@@ -340,7 +267,7 @@ private:
     // Lookback lists: per look-ahead entry a chain of nodes.
     std::vector<int> lookback_head_;
     std::vector<int> lookback_next_;
-    std::vector<int16_t> lookback_goto_;
+    std::vector<count_t> lookback_goto_;
 };
 
 }  // namespace
@@ -353,14 +280,14 @@ LalrTables build_lalr_lookaheads(const Grammar &grammar, const Derivations &deri
     return tables;
 }
 
-int16_t map_goto(const Grammar &grammar, const LalrTables &tables, int state, int symbol) {
+count_t map_goto(const Grammar &grammar, const LalrTables &tables, int state, int symbol) {
     const int a = symbol - grammar.token_count;
     int low = tables.goto_index[a];
     int high = tables.goto_index[a + 1] - 1;
     while (low <= high) {
         const int middle = (low + high) / 2;
         const int source = tables.goto_source[middle];
-        if (source == state) return static_cast<int16_t>(middle);
+        if (source == state) return static_cast<count_t>(middle);
         if (source < state)
             low = middle + 1;
         else

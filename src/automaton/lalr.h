@@ -8,31 +8,32 @@
 #include "automaton/derivations.h"
 #include "automaton/lr0_states.h"
 #include "reader/grammar.h"
+#include "support/count.h"
 
 struct LalrTables {
-    int16_t token_set_words = 0;
+    count_t token_set_words = 0;
 
     // Per state (state_count entries).  The record pointers point into the
     // Lr0Automaton the tables were built from; null when the state has none.
     std::vector<const StateCore *> state_cores;
-    std::vector<int16_t> state_symbol;
+    std::vector<count_t> state_symbol;
     std::vector<ShiftRecord *> state_shifts;
     std::vector<const ReductionRecord *> state_reductions;
     std::vector<uint8_t> state_consistent;
 
     // Look-ahead entries: those of state s are lookahead_start[s] ..
     // lookahead_start[s+1]-1 (state_count + 1 entries).
-    std::vector<int16_t> lookahead_start;
-    std::vector<int16_t> lookahead_rule;
+    std::vector<count_t> lookahead_start;
+    std::vector<count_t> lookahead_rule;
     // One token set of token_set_words words per entry, back to back.
     std::vector<uint16_t> lookahead_sets;
 
     // Gotos on nonterminal A are goto_index[A - token_count] ..
     // goto_index[A - token_count + 1] - 1, sorted by goto_source.
-    std::vector<int16_t> goto_index;   // nonterminal_count + 1 entries
-    std::vector<int16_t> goto_source;
-    std::vector<int16_t> goto_target;
-    int16_t goto_count = 0;
+    std::vector<count_t> goto_index;   // nonterminal_count + 1 entries
+    std::vector<count_t> goto_source;
+    std::vector<count_t> goto_target;
+    count_t goto_count = 0;
 
     uint16_t *lookahead_set(int entry) {
         return lookahead_sets.data() + static_cast<size_t>(entry) * token_set_words;
@@ -46,4 +47,4 @@ LalrTables build_lalr_lookaheads(const Grammar &grammar, const Derivations &deri
                                  Lr0Automaton &automaton);
 // The goto leaving `state` on nonterminal `symbol`; internal_error("map_goto")
 // when there is none.
-int16_t map_goto(const Grammar &grammar, const LalrTables &tables, int state, int symbol);
+count_t map_goto(const Grammar &grammar, const LalrTables &tables, int state, int symbol);

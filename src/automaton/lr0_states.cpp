@@ -7,12 +7,11 @@
 #include <cstddef>
 
 #include "automaton/closure.h"
-#include "driver/diagnostics.h"
+#include "support/diagnostics.h"
 
 namespace {
 
 constexpr int bucket_count = 1009;
-constexpr int max_states = 32767;
 
 class StateBuilder {
 public:
@@ -27,7 +26,7 @@ public:
         for (size_t current = 0; current < automaton_.states.size(); ++current) {
             const StateCore &state = automaton_.states[current];
             compute_closure(closure_, state.kernel.data(), state.kernel_size());
-            const int16_t number = static_cast<int16_t>(current);
+            const count_t number = static_cast<count_t>(current);
             record_reductions(number);
             collect_kernels();
             add_successor_states(number);
@@ -37,15 +36,16 @@ public:
 
     // Appends a state; every state, the added end states included, passes
     // the state limit here.
-    int16_t create_state(int16_t symbol, const int16_t *kernel, int size) {
-        if (automaton_.state_count >= max_states) limit_exceeded("states");
+    count_t create_state(count_t symbol, const count_t *kernel, int size) {
+        const count_t number = automaton_.state_count;
+        count_up(automaton_.state_count, grammar_.source, "states");
         StateCore state;
-        state.number = automaton_.state_count;
+        state.number = number;
         state.accessing_symbol = symbol;
         state.kernel.assign(kernel, kernel + size);
         automaton_.states.push_back(std::move(state));
         hash_link_.push_back(-1);
-        return automaton_.state_count++;
+        return number;
     }
 
 private:
@@ -79,11 +79,11 @@ private:
         automaton_.state_count = 1;
     }
 
-    void record_reductions(int16_t state) {
+    void record_reductions(count_t state) {
         completed_rules_.clear();
         for (int k = 0; k < closure_.closure_size; ++k) {
-            const int16_t entry = grammar_.rule_items[closure_.closure_items[k]];
-            if (entry < 0) completed_rules_.push_back(static_cast<int16_t>(-entry));
+            const count_t entry = grammar_.rule_items[closure_.closure_items[k]];
+            if (entry < 0) completed_rules_.push_back(static_cast<count_t>(-entry));
         }
         if (!completed_rules_.empty())
             automaton_.reduction_list.push_back(ReductionRecord{state, completed_rules_});
@@ -92,24 +92,24 @@ private:
     // One pass over the closure collects, per symbol after a dot, the
     // kernel of the successor on that symbol (ascending, as the closure is).
     void collect_kernels() {
-        for (int16_t x : successor_symbols_) kernel_end_[x] = -1;
+        for (count_t x : successor_symbols_) kernel_end_[x] = -1;
         successor_symbols_.clear();
         for (int k = 0; k < closure_.closure_size; ++k) {
-            const int16_t item = closure_.closure_items[k];
-            const int16_t x = grammar_.rule_items[item];
+            const count_t item = closure_.closure_items[k];
+            const count_t x = grammar_.rule_items[item];
             if (x <= 0) continue;
             if (kernel_end_[x] < 0) {
                 successor_symbols_.push_back(x);
                 kernel_end_[x] = kernel_begin_[x];
             }
-            kernel_area_[kernel_end_[x]++] = static_cast<int16_t>(item + 1);
+            kernel_area_[kernel_end_[x]++] = static_cast<count_t>(item + 1);
         }
     }
 
-    void add_successor_states(int16_t state) {
+    void add_successor_states(count_t state) {
         std::sort(successor_symbols_.begin(), successor_symbols_.end());
         successor_numbers_.clear();
-        for (int16_t x : successor_symbols_) {
+        for (count_t x : successor_symbols_) {
             // The state that state 0 reaches by the start symbol will shift
             // end of input to accept, so it is kept out of the hash table:
             // a state with the same kernel reached from elsewhere must not
@@ -121,11 +121,11 @@ private:
         }
     }
 
-    const int16_t *kernel_of(int16_t symbol) const { return kernel_area_.data() + kernel_begin_[symbol]; }
-    int kernel_size_of(int16_t symbol) const { return kernel_end_[symbol] - kernel_begin_[symbol]; }
+    const count_t *kernel_of(count_t symbol) const { return kernel_area_.data() + kernel_begin_[symbol]; }
+    int kernel_size_of(count_t symbol) const { return kernel_end_[symbol] - kernel_begin_[symbol]; }
 
-    int16_t find_or_create_state(int16_t symbol) {
-        const int16_t *kernel = kernel_of(symbol);
+    count_t find_or_create_state(count_t symbol) {
+        const count_t *kernel = kernel_of(symbol);
         const int size = kernel_size_of(symbol);
         long long key = 0;
         for (int k = 0; k < size; ++k) key += kernel[k];
@@ -138,7 +138,7 @@ private:
                 return state.number;
             last = s;
         }
-        const int16_t number = create_state(symbol, kernel, size);
+        const count_t number = create_state(symbol, kernel, size);
         if (last == -1)
             bucket_head_[bucket] = number;
         else
@@ -146,26 +146,26 @@ private:
         return number;
     }
 
-    void record_shifts(int16_t state) {
+    void record_shifts(count_t state) {
         automaton_.shift_list.push_back(ShiftRecord{state, successor_numbers_});
     }
 
     const Grammar &grammar_;
     Lr0Automaton &automaton_;
     Closure closure_;
-    std::vector<int16_t> kernel_area_;
+    std::vector<count_t> kernel_area_;
     std::vector<int> kernel_begin_;
     std::vector<int> kernel_end_;   // -1: symbol not seen in this closure
-    std::vector<int16_t> successor_symbols_;
-    std::vector<int16_t> successor_numbers_;
-    std::vector<int16_t> completed_rules_;
+    std::vector<count_t> successor_symbols_;
+    std::vector<count_t> successor_numbers_;
+    std::vector<count_t> completed_rules_;
     std::vector<int> bucket_head_;
     std::vector<int> hash_link_;    // per state: next state in its bucket
 };
 
-void add_start_state(Lr0Automaton &automaton, StateBuilder &builder, int16_t start_symbol) {
-    const int16_t n = builder.create_state(start_symbol, nullptr, 0);
-    automaton.shift_list.push_back(ShiftRecord{n, {static_cast<int16_t>(n + 1)}});
+void add_start_state(Lr0Automaton &automaton, StateBuilder &builder, count_t start_symbol) {
+    const count_t n = builder.create_state(start_symbol, nullptr, 0);
+    automaton.shift_list.push_back(ShiftRecord{n, {static_cast<count_t>(n + 1)}});
 }
 
 // Adds the states that end a parse: the state reached from state 0 by the
@@ -173,8 +173,8 @@ void add_start_state(Lr0Automaton &automaton, StateBuilder &builder, int16_t sta
 // to final_state.  When state 0 has no transition on the start symbol
 // (the start symbol is not left-recursive) that state is added too.
 void add_accept_states(const Grammar &grammar, Lr0Automaton &automaton, StateBuilder &builder) {
-    const int16_t n = automaton.state_count;
-    const int16_t start = grammar.start_symbol;
+    const count_t n = automaton.state_count;
+    const count_t start = grammar.start_symbol;
     std::vector<ShiftRecord> &shifts = automaton.shift_list;
 
     if (shifts.empty()) {
@@ -192,18 +192,18 @@ void add_accept_states(const Grammar &grammar, Lr0Automaton &automaton, StateBui
             if (place != shifts.end() && place->number == k)
                 place->shifts.insert(place->shifts.begin(), n);
             else
-                shifts.insert(place, ShiftRecord{static_cast<int16_t>(k), {n}});
+                shifts.insert(place, ShiftRecord{static_cast<count_t>(k), {n}});
         } else {
             // The new entry goes directly after the stop state's entry.
-            std::vector<int16_t> &first = shifts.front().shifts;
+            std::vector<count_t> &first = shifts.front().shifts;
             first.insert(first.begin() + k, n);
             add_start_state(automaton, builder, start);
         }
     }
 
-    const int16_t m = builder.create_state(0, nullptr, 0);
-    shifts.push_back(ShiftRecord{m, {static_cast<int16_t>(m + 1)}});
-    automaton.final_state = static_cast<int16_t>(m + 1);
+    const count_t m = builder.create_state(0, nullptr, 0);
+    shifts.push_back(ShiftRecord{m, {static_cast<count_t>(m + 1)}});
+    automaton.final_state = static_cast<count_t>(m + 1);
     builder.create_state(0, nullptr, 0);
 }
 

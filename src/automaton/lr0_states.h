@@ -7,27 +7,28 @@
 
 #include "automaton/derivations.h"
 #include "reader/grammar.h"
+#include "support/count.h"
 
 struct StateCore {
-    int16_t number = 0;
-    int16_t accessing_symbol = 0;  // 0 for state 0 and the end states
-    std::vector<int16_t> kernel;   // ascending item numbers
-    int16_t kernel_size() const { return static_cast<int16_t>(kernel.size()); }
+    count_t number = 0;
+    count_t accessing_symbol = 0;  // 0 for state 0 and the end states
+    std::vector<count_t> kernel;   // ascending item numbers
+    count_t kernel_size() const { return static_cast<count_t>(kernel.size()); }
 };
 
 struct ShiftRecord {
-    int16_t number = 0;            // the state
+    count_t number = 0;            // the state
     // Successor states in ascending order of accessing symbol (one
     // documented exception in state 0).  Conflict resolution sets removed
     // shifts to 0 in place.
-    std::vector<int16_t> shifts;
-    int16_t shift_count() const { return static_cast<int16_t>(shifts.size()); }
+    std::vector<count_t> shifts;
+    count_t shift_count() const { return static_cast<count_t>(shifts.size()); }
 };
 
 struct ReductionRecord {
-    int16_t number = 0;            // the state
-    std::vector<int16_t> rules;    // ascending rule numbers, at least one
-    int16_t reduction_count() const { return static_cast<int16_t>(rules.size()); }
+    count_t number = 0;            // the state
+    std::vector<count_t> rules;    // ascending rule numbers, at least one
+    count_t reduction_count() const { return static_cast<count_t>(rules.size()); }
 };
 
 // The three lists of the automaton, each in ascending state order.
@@ -35,8 +36,8 @@ struct Lr0Automaton {
     std::vector<StateCore> states;            // states[i].number == i
     std::vector<ShiftRecord> shift_list;      // only states with shifts
     std::vector<ReductionRecord> reduction_list;  // only states with reductions
-    int16_t state_count = 0;
-    int16_t final_state = 0;
+    count_t state_count = 0;
+    count_t final_state = 0;
 };
 
 Lr0Automaton build_lr0_states(const Grammar &grammar, const Derivations &derivations);

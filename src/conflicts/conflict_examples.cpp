@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "automaton/bitset.h"
 #include "conflicts/derivation_text.h"
 #include "conflicts/example_automaton.h"
 #include "conflicts/example_paths.h"
 #include "conflicts/unifying_search.h"
-#include "driver/diagnostics.h"
+#include "support/bitset.h"
+#include "support/diagnostics.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <deque>
 
-#include "driver/diagnostics.h"
+#include "support/diagnostics.h"
 
 ExampleAutomaton::ExampleAutomaton(const Grammar &grammar, const Derivations &derivations,
                                    const LalrTables &tables)

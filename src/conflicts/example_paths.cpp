@@ -6,7 +6,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "driver/diagnostics.h"
+#include "support/diagnostics.h"
 
 namespace {
 

@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "automaton/bitset.h"
-#include "driver/files.h"
-#include "driver/options.h"
+#include "support/bitset.h"
 
 namespace {
 
@@ -21,16 +19,16 @@ void add_shifted_tokens(const Grammar &grammar, const LalrTables &tables, int st
                         uint16_t *set) {
     const ShiftRecord *record = tables.state_shifts[state];
     if (!record) return;
-    for (int16_t target : record->shifts) {
+    for (count_t target : record->shifts) {
         if (target == 0) continue;
-        int16_t symbol = tables.state_symbol[target];
+        count_t symbol = tables.state_symbol[target];
         if (!grammar.is_token(symbol)) break;
         bit_set(set, symbol);
     }
 }
 
-int16_t count_tokens(const Grammar &grammar, const uint16_t *set) {
-    int16_t count = 0;
+count_t count_tokens(const Grammar &grammar, const uint16_t *set) {
+    count_t count = 0;
     for (int t = 0; t < grammar.token_count; ++t)
         if (bit_test(set, t)) ++count;
     return count;
@@ -42,7 +40,7 @@ enum class Outcome { unsettled, reduce, shift, error };
 
 // A higher level binds tighter; on equal levels the token's associativity
 // decides.  A token without a level settles nothing.
-Outcome decide(int16_t token_level, int16_t rule_level, int16_t token_assoc) {
+Outcome decide(count_t token_level, count_t rule_level, count_t token_assoc) {
     if (token_level == 0) return Outcome::unsettled;
     if (token_level < rule_level) return Outcome::reduce;
     if (token_level > rule_level) return Outcome::shift;
@@ -64,8 +62,9 @@ const char *outcome_text(Outcome outcome) {
 // One run of resolve_conflicts: the tables it edits and the results it fills.
 class Resolution {
 public:
-    Resolution(const Grammar &grammar, LalrTables &tables, ConflictResults &conflicts)
-        : grammar_(grammar), tables_(tables), conflicts_(conflicts),
+    Resolution(const Grammar &grammar, LalrTables &tables, ConflictResults &conflicts,
+               FILE *report)
+        : grammar_(grammar), tables_(tables), conflicts_(conflicts), report_(report),
           words_(tables.token_set_words), shift_entry_(grammar.token_count, -1) {}
 
     void examine_state(int state) {
@@ -99,20 +98,20 @@ private:
     void resolve_by_precedence(int state, int entry) {
         uint16_t *claimed = conflicts_.claimed_tokens.data();
         uint16_t *lookaheads = tables_.lookahead_set(entry);
-        const int16_t rule_level = grammar_.rule_precedence[tables_.lookahead_rule[entry]];
-        std::vector<int16_t> errors;
+        const count_t rule_level = grammar_.rule_precedence[tables_.lookahead_rule[entry]];
+        std::vector<count_t> errors;
         for (int t = 0; t < grammar_.token_count; ++t) {
             if (!bit_test(claimed, t) || !bit_test(lookaheads, t)) continue;
             const Outcome outcome = decide(grammar_.symbol_precedence[t], rule_level,
                                            grammar_.symbol_assoc[t]);
             if (outcome == Outcome::unsettled) continue;
-            if (verbose_flag) report_resolution(state, entry, t, outcome_text(outcome));
+            if (report_) report_resolution(state, entry, t, outcome_text(outcome));
             if (outcome != Outcome::shift) {
                 bit_clear(claimed, t);
                 drop_shift(state, t);
             }
             if (outcome != Outcome::reduce) bit_clear(lookaheads, t);
-            if (outcome == Outcome::error) errors.push_back(static_cast<int16_t>(t));
+            if (outcome == Outcome::error) errors.push_back(static_cast<count_t>(t));
         }
         add_errors(state, errors);
     }
@@ -124,14 +123,14 @@ private:
         const ShiftRecord *record = tables_.state_shifts[state];
         if (!record) return;
         for (size_t k = 0; k < record->shifts.size(); ++k) {
-            const int16_t symbol = tables_.state_symbol[record->shifts[k]];
+            const count_t symbol = tables_.state_symbol[record->shifts[k]];
             if (!grammar_.is_token(symbol)) break;
             shift_entry_[symbol] = static_cast<int>(k);
             noted_tokens_.push_back(symbol);
         }
     }
     void forget_token_entries() {
-        for (int16_t t : noted_tokens_) shift_entry_[t] = -1;
+        for (count_t t : noted_tokens_) shift_entry_[t] = -1;
         noted_tokens_.clear();
     }
 
@@ -143,7 +142,7 @@ private:
     }
 
     void report_resolution(int state, int entry, int token, const char *outcome) {
-        std::fprintf(report_output,
+        std::fprintf(report_,
                      "Conflict in state %d between rule %d and token %s resolved as %s.\n",
                      state, tables_.lookahead_rule[entry], grammar_.symbol_names[token].c_str(),
                      outcome);
@@ -152,10 +151,10 @@ private:
     // The errors of several look-ahead entries of one state are combined
     // into one ascending list, so no token made an error is lost.  A token
     // made an error leaves the shift set, so no later entry can add it again.
-    void add_errors(int state, const std::vector<int16_t> &errors) {
+    void add_errors(int state, const std::vector<count_t> &errors) {
         if (errors.empty()) return;
-        std::vector<int16_t> &list = conflicts_.state_errors[state];
-        std::vector<int16_t> merged;
+        std::vector<count_t> &list = conflicts_.state_errors[state];
+        std::vector<count_t> merged;
         merged.reserve(list.size() + errors.size());
         std::set_union(list.begin(), list.end(), errors.begin(), errors.end(),
                        std::back_inserter(merged));
@@ -165,28 +164,30 @@ private:
     const Grammar &grammar_;
     LalrTables &tables_;
     ConflictResults &conflicts_;
+    FILE *report_;  // where the resolution lines go; null for none
     const int words_;
     // Per token: its entry in the shift record of the state being
     // examined, -1 when the state does not shift it.
     std::vector<int> shift_entry_;
-    std::vector<int16_t> noted_tokens_;
+    std::vector<count_t> noted_tokens_;
 };
 
 }  // namespace
 
-ConflictResults resolve_conflicts(const Grammar &grammar, LalrTables &tables) {
+ConflictResults resolve_conflicts(const Grammar &grammar, LalrTables &tables, bool verbose_flag,
+                                  FILE *report) {
     ConflictResults conflicts;
     const int states = state_total(tables);
     conflicts.state_has_conflicts.assign(states, 0);
     conflicts.state_errors.assign(states, {});
     conflicts.shifted_tokens.assign(tables.token_set_words, 0);
     conflicts.claimed_tokens.assign(tables.token_set_words, 0);
-    Resolution resolution(grammar, tables, conflicts);
+    Resolution resolution(grammar, tables, conflicts, verbose_flag ? report : nullptr);
     for (int s = 0; s < states; ++s) resolution.examine_state(s);
     return conflicts;
 }
 
-int16_t count_shift_reduce(const Grammar &grammar, const LalrTables &tables,
+count_t count_shift_reduce(const Grammar &grammar, const LalrTables &tables,
                            const ConflictResults &conflicts, int state) {
     if (!tables.state_shifts[state]) return 0;
     clear_set(conflicts.shifted_tokens);
@@ -202,7 +203,7 @@ int16_t count_shift_reduce(const Grammar &grammar, const LalrTables &tables,
     return count_tokens(grammar, claimed);
 }
 
-int16_t count_reduce_reduce(const Grammar &grammar, const LalrTables &tables,
+count_t count_reduce_reduce(const Grammar &grammar, const LalrTables &tables,
                             const ConflictResults &conflicts, int state) {
     const int first = tables.lookahead_start[state];
     const int end = tables.lookahead_start[state + 1];

@@ -3,28 +3,31 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
 #include "reader/grammar.h"
+#include "support/count.h"
 
 struct ConflictResults {
     std::vector<uint8_t> state_has_conflicts;   // state_count entries
     uint8_t conflicts_found = 0;
     // Tokens that %nonassoc made explicit errors, ascending; empty when none.
     // Errors made for several look-ahead entries of one state are combined.
-    std::vector<std::vector<int16_t>> state_errors;  // state_count entries
+    std::vector<std::vector<count_t>> state_errors;  // state_count entries
     // Scratch token sets for the two counts.
     mutable std::vector<uint16_t> shifted_tokens;
     mutable std::vector<uint16_t> claimed_tokens;
 };
 
 // Edits the automaton in place: losing shifts become 0, losing tokens
-// leave the look-ahead sets.  With -v writes the resolution lines to
-// report_output.
-ConflictResults resolve_conflicts(const Grammar &grammar, LalrTables &tables);
-int16_t count_shift_reduce(const Grammar &grammar, const LalrTables &tables,
+// leave the look-ahead sets.  With `verbose_flag` (-v) writes a line for
+// each settled conflict to `report`.
+ConflictResults resolve_conflicts(const Grammar &grammar, LalrTables &tables, bool verbose_flag,
+                                  FILE *report);
+count_t count_shift_reduce(const Grammar &grammar, const LalrTables &tables,
                            const ConflictResults &conflicts, int state);
-int16_t count_reduce_reduce(const Grammar &grammar, const LalrTables &tables,
+count_t count_reduce_reduce(const Grammar &grammar, const LalrTables &tables,
                             const ConflictResults &conflicts, int state);

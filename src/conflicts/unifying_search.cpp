@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "driver/diagnostics.h"
+#include "support/diagnostics.h"
 
 namespace {
 

@@ -2,64 +2,16 @@
 // the temporary streams, the semantic-parser switch and the end of a run.
 #include "driver/files.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
-#include "driver/diagnostics.h"
-#include "driver/options.h"
-
-FILE *grammar_input;
-FILE *skeleton_input;
-FILE *report_output;
-FILE *defines_output;
-FILE *action_output;
-FILE *attrs_output;
-FILE *table_output;
-FILE *guard_output;
-
-char *parser_file_name;
-char *defines_file_name;
-char *report_file_name;
-char *attrs_file_name;
-char *guard_file_name;
-
-char *action_temp_name;
-char *attrs_temp_name;
-char *table_temp_name;
+#include "driver/file_search.h"
+#include "support/diagnostics.h"
 
 namespace {
-
-// Limits of the search buffers, in characters (a terminator comes on top).
-constexpr size_t list_limit = 999;
-constexpr size_t name_part_limit = 19;
-constexpr size_t candidate_limit = 79;
-
-// Entries of a directory list are separated by ';'; ':' separates them too,
-// so that an ordinary PATH splits into its directories.
-bool is_list_separator(char c) { return c == ';' || c == ':'; }
-
-bool semantic_mode;
-
-// fopen, except that a directory never counts as opened: reading one would
-// only give a read error later, and the search should go on past it.
-FILE *open_file(const char *name, const char *mode) {
-    FILE *stream = std::fopen(name, mode);
-    if (!stream) return nullptr;
-    struct stat info;
-    if (fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(stream);
-        errno = EISDIR;
-        return nullptr;
-    }
-    return stream;
-}
 
 // "murla: " and the standard report for a file that cannot be opened or
 // written.
@@ -67,77 +19,22 @@ void report_file_failure(const char *name, int error) {
     std::fprintf(stderr, "murla: %s: %s\n", name, std::strerror(error));
 }
 
-// Creates a temporary file from `pattern` in the current directory and
-// opens it for writing and reading back.  The name is stored only once the
-// file exists, so finish never deletes a file this run did not create.
-FILE *open_temporary(char *&stored_name, const char *pattern) {
-    char *name = join_name("", 0, pattern);
-    int fd = mkstemp(name);
-    FILE *stream = fd >= 0 ? fdopen(fd, "w+") : nullptr;
-    if (!stream) {
-        int error = errno;
-        if (fd >= 0) {
-            close(fd);
-            std::remove(name);
-        }
-        release(name);
-        report_file_failure(pattern, error);
-        throw RunEnd{2};
-    }
-    stored_name = name;
-    return stream;
-}
-
 void close_stream(FILE *&stream) {
     if (stream) std::fclose(stream);
     stream = nullptr;
 }
 
-void delete_temporary(char *&name) {
-    if (name) std::remove(name);
-    release(name);
-    name = nullptr;
+void delete_temporary(std::string &name) {
+    if (!name.empty()) std::remove(name.c_str());
+    name.clear();
 }
 
-// Copies `from` from its current position to its end onto `to`.
-void copy_stream(FILE *from, FILE *to) {
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, from)) > 0) std::fwrite(buffer, 1, got, to);
-}
-
-// Writes the table stream to the parser file.  A parser file that cannot be
-// created, or whose writing fails, ends the run with code 2: finish runs
-// again and deletes the temporaries.
-void write_parser_file_from_table() {
-    FILE *parser;
-    try {
-        parser = open_or_fail(parser_file_name, "w");
-    } catch (const RunEnd &end) {
-        finish(end.code);
-    }
-    std::rewind(table_output);
-    copy_stream(table_output, parser);
-    bool failed = std::ferror(parser) || std::ferror(table_output);
-    int error = errno;
-    if (std::fclose(parser) != 0 && !failed) {
-        failed = true;
-        error = errno;
-    }
-    if (failed) {
-        report_file_failure(parser_file_name, error);
-        finish(2);
-    }
-}
-
-}  // namespace
-
-char *join_name(const char *prefix, int count, const char *suffix) {
-    size_t length = std::strlen(suffix);
-    char *name = static_cast<char *>(allocate(static_cast<size_t>(count) + length));
-    std::memcpy(name, prefix, static_cast<size_t>(count));
-    std::memcpy(name + count, suffix, length + 1);
-    return name;
+// The characters of `source` that make the output base: all of it, less a
+// trailing ".y".
+std::string output_base(const char *source) {
+    std::string base = source;
+    if (base.size() >= 2 && base.ends_with(".y")) base.resize(base.size() - 2);
+    return base;
 }
 
 // Grammar files written on other systems end their lines with a carriage
@@ -145,7 +42,7 @@ char *join_name(const char *prefix, int count, const char *suffix) {
 // characters on the line feed alone, so such a file is read through an
 // anonymous copy in which every CR LF pair is a single LF.  Files without
 // a carriage return are read as they are.
-static FILE *with_plain_line_ends(FILE *input) {
+FILE *with_plain_line_ends(FILE *input) {
     std::string text;
     char buffer[8192];
     size_t got;
@@ -162,49 +59,7 @@ static FILE *with_plain_line_ends(FILE *input) {
     return copy;
 }
 
-int output_base_length(const char *source) {
-    size_t length = std::strlen(source);
-    if (length >= 2 && source[length - 2] == '.' && source[length - 1] == 'y') length -= 2;
-    return static_cast<int>(length);
-}
-
-void form_output_names() {
-    const char *source = fixed_names_flag ? "y.y" : grammar_file_name;
-    int count = output_base_length(source);
-    parser_file_name = join_name(source, count, ".tbc");
-    defines_file_name = join_name(source, count, ".tbh");
-    report_file_name = join_name(source, count, ".out");
-    attrs_file_name = join_name(source, count, ".sth");
-    guard_file_name = join_name(source, count, ".gdc");
-}
-
-void open_files() {
-    form_output_names();
-    grammar_input = with_plain_line_ends(open_or_fail(grammar_file_name, "r"));
-    skeleton_input = open_or_fail("murla.sim", "r");
-    if (verbose_flag) report_output = open_or_fail(report_file_name, "w");
-    if (defines_flag) defines_output = open_or_fail(defines_file_name, "w");
-    action_output = open_temporary(action_temp_name, "acXXXXXX");
-    attrs_output = open_temporary(attrs_temp_name, "atXXXXXX");
-    table_output = open_temporary(table_temp_name, "taXXXXXX");
-}
-
-void switch_to_semantic_parser() {
-    if (semantic_mode) return;
-    semantic_mode = true;
-    close_stream(skeleton_input);
-    skeleton_input = open_or_fail("murla.hai", "r");
-    // The .sth file starts with everything written to the attribute
-    // temporary so far; from here on attrs_output writes to it directly.
-    FILE *attrs_file = open_or_fail(attrs_file_name, "w");
-    if (attrs_output) {
-        std::rewind(attrs_output);
-        copy_stream(attrs_output, attrs_file);
-        std::fclose(attrs_output);
-    }
-    attrs_output = attrs_file;
-    guard_output = open_or_fail(guard_file_name, "w");
-}
+}  // namespace
 
 FILE *open_or_fail(const char *name, const char *mode) {
     FILE *stream = search_open("VEZUZERO", name, mode);
@@ -215,71 +70,103 @@ FILE *open_or_fail(const char *name, const char *mode) {
     return stream;
 }
 
-// May be entered a second time, from writing the parser file; every stream
-// is closed and every temporary deleted at most once, since each is cleared
-// as it goes.
-void finish(int code) {
+DriverFiles::~DriverFiles() {
+    for (FILE **stream : {&grammar_input, &skeleton_input, &report_output, &defines_output,
+                          &action_output, &attrs_output, &table_output, &guard_output})
+        close_stream(*stream);
+}
+
+void DriverFiles::form_output_names(const Options &options) {
+    const std::string base =
+        output_base(options.fixed_names_flag ? "y.y" : options.grammar_file_name);
+    parser_file_name = base + ".tbc";
+    defines_file_name = base + ".tbh";
+    report_file_name = base + ".out";
+    attrs_file_name = base + ".sth";
+    guard_file_name = base + ".gdc";
+}
+
+void DriverFiles::open(const Options &options) {
+    form_output_names(options);
+    grammar_input = with_plain_line_ends(open_or_fail(options.grammar_file_name, "r"));
+    skeleton_input = open_or_fail("murla.sim", "r");
+    if (options.verbose_flag) report_output = open_or_fail(report_file_name.c_str(), "w");
+    if (options.defines_flag) defines_output = open_or_fail(defines_file_name.c_str(), "w");
+    action_output = open_temporary(action_temp_name_, "acXXXXXX");
+    attrs_output = open_temporary(attrs_temp_name_, "atXXXXXX");
+    table_output = open_temporary(table_temp_name_, "taXXXXXX");
+}
+
+// Creates a temporary file from `pattern` in the current directory and
+// opens it for writing and reading back.  The name is stored only once the
+// file exists, so finish never deletes a file this run did not create.
+FILE *DriverFiles::open_temporary(std::string &stored_name, const char *pattern) {
+    std::string name = pattern;
+    int fd = mkstemp(name.data());
+    FILE *stream = fd >= 0 ? fdopen(fd, "w+") : nullptr;
+    if (!stream) {
+        int error = errno;
+        if (fd >= 0) {
+            close(fd);
+            std::remove(name.c_str());
+        }
+        report_file_failure(pattern, error);
+        throw RunEnd{2};
+    }
+    stored_name = name;
+    return stream;
+}
+
+void DriverFiles::switch_to_semantic_parser() {
+    if (semantic_mode_) return;
+    semantic_mode_ = true;
+    close_stream(skeleton_input);
+    skeleton_input = open_or_fail("murla.hai", "r");
+    // The .sth file starts with everything written to the attribute
+    // temporary so far; from here on attrs_output writes to it directly.
+    FILE *attrs_file = open_or_fail(attrs_file_name.c_str(), "w");
+    if (attrs_output) {
+        std::rewind(attrs_output);
+        copy_stream(attrs_output, attrs_file);
+        std::fclose(attrs_output);
+    }
+    attrs_output = attrs_file;
+    guard_output = open_or_fail(guard_file_name.c_str(), "w");
+}
+
+// Writes the table stream to the parser file; false (after the report)
+// when the parser file cannot be created or its writing fails.
+bool DriverFiles::write_parser_file_from_table() {
+    FILE *parser;
+    try {
+        parser = open_or_fail(parser_file_name.c_str(), "w");
+    } catch (const RunEnd &) {
+        return false;
+    }
+    std::rewind(table_output);
+    copy_stream(table_output, parser);
+    bool failed = std::ferror(parser) || std::ferror(table_output);
+    int error = errno;
+    if (std::fclose(parser) != 0 && !failed) {
+        failed = true;
+        error = errno;
+    }
+    if (failed) report_file_failure(parser_file_name.c_str(), error);
+    return !failed;
+}
+
+int DriverFiles::finish(int code) {
     close_stream(action_output);
-    delete_temporary(action_temp_name);
+    delete_temporary(action_temp_name_);
     close_stream(attrs_output);
-    delete_temporary(attrs_temp_name);
+    delete_temporary(attrs_temp_name_);
     close_stream(guard_output);
     close_stream(grammar_input);
     close_stream(skeleton_input);
     close_stream(report_output);
     close_stream(defines_output);
-    if (code == 0 && table_output) write_parser_file_from_table();
+    if (code == 0 && table_output && !write_parser_file_from_table()) code = 2;
     close_stream(table_output);
-    delete_temporary(table_temp_name);
-    std::exit(code);
+    delete_temporary(table_temp_name_);
+    return code;
 }
-
-FILE *search_open(const char *variable, const char *name, const char *mode) {
-    // Only reading searches; writing and appending open the name as given.
-    if (std::tolower(static_cast<unsigned char>(mode[0])) != 'r') return open_file(name, mode);
-    if (FILE *stream = open_name_part(name, mode)) return stream;
-    if (FILE *stream = open_file(name, mode)) return stream;
-    if (FILE *stream = search_list(variable, name, mode)) return stream;
-    return search_list("PATH", name, mode);
-}
-
-FILE *search_list(const char *variable, const char *name, const char *mode) {
-    if (!variable || !*variable) return nullptr;
-    const char *list = std::getenv(variable);
-    if (!list) return nullptr;
-    for (const std::string &candidate : search_candidates(list, name))
-        if (FILE *stream = open_file(candidate.c_str(), mode)) return stream;
-    return nullptr;
-}
-
-std::vector<std::string> search_candidates(const char *list, const char *name) {
-    std::string entries(list, std::min(std::strlen(list), list_limit));
-    const char *part = name_part(name);
-    std::string file(part, std::min(std::strlen(part), name_part_limit));
-
-    std::vector<std::string> candidates;
-    size_t start = 0;
-    while (start < entries.size()) {
-        size_t end = start;
-        while (end < entries.size() && !is_list_separator(entries[end])) ++end;
-        if (end > start) {
-            // A '/' goes in even after an entry that already ends in one.
-            std::string candidate = entries.substr(start, std::min(end - start, candidate_limit));
-            candidate += '/';
-            candidate += file;
-            candidate.resize(std::min(candidate.size(), candidate_limit));
-            candidates.push_back(candidate);
-        }
-        start = end + 1;
-    }
-    return candidates;
-}
-
-const char *name_part(const char *path) {
-    const char *part = path;
-    for (const char *c = path; *c; ++c)
-        if (*c == '/' || *c == '\\') part = c + 1;
-    return part;
-}
-
-FILE *open_name_part(const char *name, const char *mode) { return open_file(name_part(name), mode); }

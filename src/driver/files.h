@@ -1,53 +1,44 @@
-// Every file of a run: names, the directory search, the temporary streams
-// and the end of the run.
+// Every file of a run: the output names, the start-up files, the
+// semantic-parser switch and the end of the run.
 #pragma once
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
-extern FILE *grammar_input;
-extern FILE *skeleton_input;
-extern FILE *report_output;    // <base>.out with -v
-extern FILE *defines_output;   // <base>.tbh with -d; null once written
-extern FILE *action_output;    // temporary "acXXXXXX", w+
-extern FILE *attrs_output;     // temporary "atXXXXXX", w+; <base>.sth in semantic mode
-extern FILE *table_output;     // temporary "taXXXXXX", w+; becomes <base>.tbc
-extern FILE *guard_output;     // <base>.gdc in semantic mode
+#include "driver/options.h"
+#include "support/run_files.h"
 
-extern char *parser_file_name;
-extern char *defines_file_name;
-extern char *report_file_name;
-extern char *attrs_file_name;
-extern char *guard_file_name;
+// The files of one run, owned here: whatever is still open when the object
+// goes is closed (nothing is deleted then).
+class DriverFiles final : public RunFiles {
+public:
+    DriverFiles() = default;
+    ~DriverFiles();
 
-// Names of the temporary files in the current directory; null until the
-// file has been created, and again once finish has deleted it.
-extern char *action_temp_name;
-extern char *attrs_temp_name;
-extern char *table_temp_name;
+    // Forms parser_file_name and the other output names from the grammar
+    // file name, or from "y.y" under -y.
+    void form_output_names(const Options &options);
+    // Forms the output names and opens the grammar file, the skeleton, the
+    // listing (-v), the header (-d) and the three temporary files.
+    void open(const Options &options);
+    void switch_to_semantic_parser() override;
+    // Closes every stream, writes <base>.tbc from the table stream when
+    // `code` is 0 and deletes the temporary files.  Returns the run's exit
+    // code: `code`, or 2 when the parser file cannot be written.
+    int finish(int code);
 
-void open_files();
-// Switches to the semantic-parser skeleton and files.  Only the first call
-// acts; a repeated %semantic_parser leaves the switched streams alone.
-void switch_to_semantic_parser();
+private:
+    FILE *open_temporary(std::string &stored_name, const char *pattern);
+    bool write_parser_file_from_table();
+
+    bool semantic_mode_ = false;
+    // Names of the temporary files in the current directory; empty until
+    // the file exists, and again once finish has deleted it.
+    std::string action_temp_name_;
+    std::string attrs_temp_name_;
+    std::string table_temp_name_;
+};
+
+// Opens `name` through the directory search, or ends the run with code 2
+// after "murla: <name>: <the system's description>".
 FILE *open_or_fail(const char *name, const char *mode);
-// Closes what is open, writes <base>.tbc when code is 0, deletes the
-// temporary files and exits with the code.
-[[noreturn]] void finish(int code);
-
-FILE *search_open(const char *variable, const char *name, const char *mode);
-FILE *search_list(const char *variable, const char *name, const char *mode);
-const char *name_part(const char *path);
-FILE *open_name_part(const char *name, const char *mode);
-char *join_name(const char *prefix, int count, const char *suffix);
-
-// Number of characters of `source` that make the output base: all of it,
-// less a trailing ".y".
-int output_base_length(const char *source);
-// Forms parser_file_name and the other output names from grammar_file_name
-// (or "y.y" under -y).  open_files does this first.
-void form_output_names();
-// The paths search_list tries for `name` along the directory list `list`,
-// in order, each within the candidate buffer's 79 characters.
-std::vector<std::string> search_candidates(const char *list, const char *name);

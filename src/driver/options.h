@@ -1,13 +1,14 @@
-// Process-wide values set by the command line and kept by the scanner.
+// The command line: options -d, -e, -v, -y and the grammar file name.
 #pragma once
 
-#include <cstdint>
+struct Options {
+    bool defines_flag = false;      // -d: write <base>.tbh
+    bool examples_flag = false;     // -e: an example for every conflict
+    bool verbose_flag = false;      // -v: write <base>.out
+    bool fixed_names_flag = false;  // -y: output names from "y.y"
+    const char *grammar_file_name = nullptr;  // as typed
+};
 
-extern int16_t defines_flag;      // -d: write <base>.tbh
-extern int16_t verbose_flag;      // -v: write <base>.out
-extern int16_t fixed_names_flag;  // -y: output names from "y.y"
-extern int16_t examples_flag;     // -e: an example for every conflict
-extern const char *grammar_file_name;  // as typed; null until known
-extern int16_t line_number;       // current grammar line, 0 at start
-
-void parse_command_line(int argc, char **argv);
+// Every flag starts cleared.  An illegal option or a missing grammar file
+// ends the run through fatal_error, naming "(null)" and line 0.
+Options parse_command_line(int argc, char **argv);

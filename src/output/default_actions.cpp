@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "automaton/bitset.h"
-#include "driver/files.h"
+#include "support/bitset.h"
 #include "output/table_text.h"
 
 namespace {
@@ -30,12 +29,12 @@ void save_action_row(int state, const std::vector<int16_t> &action_row, TableVec
             tos.push_back(action_row[t]);
         }
     if (froms.empty()) return;
-    vectors.vector_tally[state] = static_cast<int16_t>(froms.size());
-    vectors.vector_width[state] = static_cast<int16_t>(froms.back() - froms.front() + 1);
+    vectors.vector_tally[state] = static_cast<count_t>(froms.size());
+    vectors.vector_width[state] = static_cast<count_t>(froms.back() - froms.front() + 1);
 }
 
 void save_goto_column(const Grammar &grammar, const LalrTables &tables, int state_count,
-                      int nonterminal, int16_t default_state, TableVectors &vectors) {
+                      int nonterminal, count_t default_state, TableVectors &vectors) {
     GotoRange range = goto_range(grammar, tables, nonterminal);
     int v = state_count + nonterminal - grammar.token_count;
     for (int i = range.first; i < range.last; ++i) {
@@ -45,13 +44,13 @@ void save_goto_column(const Grammar &grammar, const LalrTables &tables, int stat
     }
     const auto &froms = vectors.vector_froms[v];
     if (froms.empty()) return;
-    vectors.vector_tally[v] = static_cast<int16_t>(froms.size());
-    vectors.vector_width[v] = static_cast<int16_t>(froms.back() - froms.front() + 1);
+    vectors.vector_tally[v] = static_cast<count_t>(froms.size());
+    vectors.vector_width[v] = static_cast<count_t>(froms.back() - froms.front() + 1);
 }
 
 }  // namespace
 
-int16_t build_action_row(const Grammar &grammar, const LalrTables &tables,
+count_t build_action_row(const Grammar &grammar, const LalrTables &tables,
                          const ConflictResults &conflicts, int state,
                          std::vector<int16_t> &action_row) {
     std::fill(action_row.begin(), action_row.end(), 0);
@@ -74,9 +73,9 @@ int16_t build_action_row(const Grammar &grammar, const LalrTables &tables,
     // Token shifts override reductions; they come before the gotos.
     bool shifts_error = false;
     if (const ShiftRecord *shifts = entry_or(tables.state_shifts, state, nullptr)) {
-        for (int16_t target : shifts->shifts) {
+        for (count_t target : shifts->shifts) {
             if (target == 0) continue;
-            int16_t symbol = tables.state_symbol[target];
+            count_t symbol = tables.state_symbol[target];
             if (!grammar.is_token(symbol)) break;
             action_row[symbol] = target;
             if (symbol == grammar.error_token) shifts_error = true;
@@ -84,9 +83,9 @@ int16_t build_action_row(const Grammar &grammar, const LalrTables &tables,
     }
 
     if (state < static_cast<int>(conflicts.state_errors.size()))
-        for (int16_t token : conflicts.state_errors[state]) action_row[token] = YYFLAG;
+        for (count_t token : conflicts.state_errors[state]) action_row[token] = YYFLAG;
 
-    int16_t default_rule = 0;
+    count_t default_rule = 0;
     if (reduces && !shifts_error) {
         if (entry_or(tables.state_consistent, state, 0)) {
             default_rule = reductions->rules.front();
@@ -112,15 +111,15 @@ int16_t build_action_row(const Grammar &grammar, const LalrTables &tables,
     return default_rule;
 }
 
-int16_t default_goto(const Grammar &grammar, const LalrTables &tables, int nonterminal,
-                     std::vector<int16_t> &counts) {
+count_t default_goto(const Grammar &grammar, const LalrTables &tables, int nonterminal,
+                     std::vector<count_t> &counts) {
     GotoRange range = goto_range(grammar, tables, nonterminal);
     if (range.first >= range.last) return -1;
     for (int i = range.first; i < range.last; ++i) ++counts[tables.goto_target[i]];
     // The largest count wins, the lowest state among equals.
-    int16_t best = -1;
+    count_t best = -1;
     for (int i = range.first; i < range.last; ++i) {
-        int16_t target = tables.goto_target[i];
+        count_t target = tables.goto_target[i];
         if (best < 0 || counts[target] > counts[best] ||
             (counts[target] == counts[best] && target < best))
             best = target;
@@ -129,33 +128,33 @@ int16_t default_goto(const Grammar &grammar, const LalrTables &tables, int nonte
     return best;
 }
 
-void write_default_actions(const Grammar &grammar, const LalrTables &tables,
+void write_default_actions(FILE *out, const Grammar &grammar, const LalrTables &tables,
                            const ConflictResults &conflicts, int state_count,
                            TableVectors &vectors) {
     std::vector<int16_t> action_row(grammar.token_count);
-    TableText text(table_output);
+    TableText text(out);
     text.open("\nstatic short yydefact[] = {%6d",
               build_action_row(grammar, tables, conflicts, 0, action_row));
     if (state_count > 0) save_action_row(0, action_row, vectors);
     for (int s = 1; s < state_count; ++s) {
         text.separator();
-        fprintf(table_output, "%6d", build_action_row(grammar, tables, conflicts, s, action_row));
+        fprintf(out, "%6d", build_action_row(grammar, tables, conflicts, s, action_row));
         save_action_row(s, action_row, vectors);
     }
     text.close();
 }
 
-void write_default_gotos(const Grammar &grammar, const LalrTables &tables, int state_count,
-                         TableVectors &vectors) {
-    std::vector<int16_t> goto_target_counts(state_count);
-    TableText text(table_output);
+void write_default_gotos(FILE *out, const Grammar &grammar, const LalrTables &tables,
+                         int state_count, TableVectors &vectors) {
+    std::vector<count_t> goto_target_counts(state_count);
+    TableText text(out);
     for (int a = grammar.token_count; a < grammar.symbol_count; ++a) {
-        int16_t d = default_goto(grammar, tables, a, goto_target_counts);
+        count_t d = default_goto(grammar, tables, a, goto_target_counts);
         if (a == grammar.token_count) {
             text.open("\nstatic short yydefgoto[] = {%6d", d);
         } else {
             text.separator();
-            fprintf(table_output, "%6d", d);
+            fprintf(out, "%6d", d);
         }
         save_goto_column(grammar, tables, state_count, a, d, vectors);
     }

@@ -4,24 +4,26 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "automaton/lalr.h"
 #include "conflicts/resolution.h"
 #include "reader/grammar.h"
+#include "support/count.h"
 
 // Vector v < state_count is the action row of state v (indices: tokens,
 // values: actions); vector v >= state_count is the goto column of
 // nonterminal v - state_count + token_count (indices: source states,
 // values: target states).  An empty vector has tally 0, width 0, no lists.
-// There can be more vectors than a 16-bit count holds: up to 32767 states
+// There can be more vectors than a count_t holds: up to count_limit states
 // and as many nonterminals.
 struct TableVectors {
     int vector_count = 0;
     std::vector<std::vector<int16_t>> vector_froms;
     std::vector<std::vector<int16_t>> vector_tos;
-    std::vector<int16_t> vector_tally;
-    std::vector<int16_t> vector_width;
+    std::vector<count_t> vector_tally;
+    std::vector<count_t> vector_width;
 
     explicit TableVectors(int count)
         : vector_count(count),
@@ -35,19 +37,19 @@ constexpr int16_t YYFLAG = -32768;
 // Fills action_row (token_count entries) with the actions of `state` and
 // returns its default reduction, 0 for none.  Actions: n > 0 shift to n,
 // -r reduce by r, YYFLAG error, 0 take the default.
-int16_t build_action_row(const Grammar &grammar, const LalrTables &tables,
+count_t build_action_row(const Grammar &grammar, const LalrTables &tables,
                          const ConflictResults &conflicts, int state,
                          std::vector<int16_t> &action_row);
 // The most frequent target of the gotos on `nonterminal` (the lowest state
 // among equals), -1 when it has none.  `counts` has state_count entries,
 // all 0, and is left so.
-int16_t default_goto(const Grammar &grammar, const LalrTables &tables, int nonterminal,
-                     std::vector<int16_t> &counts);
+count_t default_goto(const Grammar &grammar, const LalrTables &tables, int nonterminal,
+                     std::vector<count_t> &counts);
 
 // yydefact; saves every state's action row.
-void write_default_actions(const Grammar &grammar, const LalrTables &tables,
+void write_default_actions(FILE *out, const Grammar &grammar, const LalrTables &tables,
                            const ConflictResults &conflicts, int state_count,
                            TableVectors &vectors);
 // yydefgoto; saves every nonterminal's goto column.
-void write_default_gotos(const Grammar &grammar, const LalrTables &tables, int state_count,
-                         TableVectors &vectors);
+void write_default_gotos(FILE *out, const Grammar &grammar, const LalrTables &tables,
+                         int state_count, TableVectors &vectors);

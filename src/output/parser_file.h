@@ -1,17 +1,16 @@
-// Assembly of the parser file in table_output.
+// Assembly of the parser file in the table stream.
 #pragma once
 
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
 #include "conflicts/resolution.h"
 #include "reader/grammar.h"
+#include "support/run_files.h"
 
-// Framing text of the action stream (and of the guard function in
-// semantic-parser mode); called by the reader around the rules section.
-void write_action_prologue(const Grammar &grammar);
-void write_action_epilogue(const Grammar &grammar);
-
-// Appends everything after the token definitions to table_output.  Releases
+// Appends everything after the token definitions to files.table_output:
+// the declarations text (attrs_output, or an #include of the .sth file),
+// the tables, the skeleton with the action text (action_output) in place
+// of every '$', and the trailing code left in grammar_input.  Releases
 // the tables it has finished with, as it goes.
-void write_parser_file(Grammar &grammar, Lr0Automaton &automaton, LalrTables &tables,
-                       ConflictResults &conflicts);
+void write_parser_file(RunFiles &files, Grammar &grammar, Lr0Automaton &automaton,
+                       LalrTables &tables, ConflictResults &conflicts);

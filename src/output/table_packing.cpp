@@ -8,8 +8,7 @@
 #include <set>
 #include <tuple>
 
-#include "driver/diagnostics.h"
-#include "driver/files.h"
+#include "support/diagnostics.h"
 #include "output/table_text.h"
 
 namespace {
@@ -101,7 +100,7 @@ int first_fit_in_window(const std::vector<int16_t> &froms, const TakenPositions 
 // the table, then one by one, so that the first candidate reaching past
 // the end stops the run.
 int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet &bases,
-                TakenPositions &taken, int i) {
+                TakenPositions &taken, int i, const SourcePosition &at) {
     int v = packed.vector_order[i];
     int t = vectors.vector_tally[v];
     const auto &froms = vectors.vector_froms[v];
@@ -117,7 +116,7 @@ int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet
         for (int k = 0; k < t && fits; ++k) {
             int position = j + froms[k];
             if (position >= MAX_TABLE_SIZE)
-                fatal_error_format("maximum table size (%d) exceeded", MAX_TABLE_SIZE);
+                fatal_error_format(at, "maximum table size (%d) exceeded", MAX_TABLE_SIZE);
             if (packed.packed_table[position] != 0) fits = false;
         }
         if (fits && !bases.contains(j)) base = j;
@@ -132,7 +131,7 @@ int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet
     while (packed.lowest_free < MAX_TABLE_SIZE && packed.packed_table[packed.lowest_free] != 0)
         ++packed.lowest_free;
     int last = base + froms[t - 1];
-    if (last > packed.highest_used) packed.highest_used = static_cast<int16_t>(last);
+    if (last > packed.highest_used) packed.highest_used = static_cast<count_t>(last);
     return base;
 }
 
@@ -140,8 +139,8 @@ int16_t base_of(const PackedTables &packed, int v) {
     return v < static_cast<int>(packed.vector_base.size()) ? packed.vector_base[v] : YYFLAG;
 }
 
-void write_bases(const Grammar &grammar, int state_count, PackedTables &packed) {
-    TableText text(table_output);
+void write_bases(FILE *out, const Grammar &grammar, int state_count, PackedTables &packed) {
+    TableText text(out);
     text.open("\nstatic short yypact[] = {%6d", base_of(packed, 0));
     for (int v = 1; v < state_count; ++v) text.element(base_of(packed, v));
     text.close();
@@ -154,17 +153,17 @@ void write_bases(const Grammar &grammar, int state_count, PackedTables &packed) 
     release_vector(packed.vector_base);
 }
 
-void write_packed_table(PackedTables &packed) {
-    fprintf(table_output, "\n\n#define\tYYLAST\t\t%d\n\n", packed.highest_used);
-    TableText text(table_output);
+void write_packed_table(FILE *out, PackedTables &packed) {
+    fprintf(out, "\n\n#define\tYYLAST\t\t%d\n\n", packed.highest_used);
+    TableText text(out);
     text.open("\nstatic short yytable[] = {%6d", packed.packed_table[0]);
     for (int p = 1; p <= packed.highest_used; ++p) text.element(packed.packed_table[p]);
     text.close();
     release_vector(packed.packed_table);
 }
 
-void write_check_table(PackedTables &packed) {
-    TableText text(table_output);
+void write_check_table(FILE *out, PackedTables &packed) {
+    TableText text(out);
     text.open("\nstatic short yycheck[] = {%6d", packed.packed_check[0]);
     for (int p = 1; p <= packed.highest_used; ++p) text.element(packed.packed_check[p]);
     text.close();
@@ -188,7 +187,8 @@ void sort_vectors(const TableVectors &vectors, PackedTables &packed) {
     packed.order_count = static_cast<int>(order.size());
 }
 
-void pack_table(TableVectors &vectors, int state_count, PackedTables &packed) {
+void pack_table(TableVectors &vectors, int state_count, PackedTables &packed,
+                const SourcePosition &at) {
     packed.vector_base.assign(vectors.vector_count, YYFLAG);
     packed.order_bases.assign(packed.order_count, 0);
     packed.packed_table.assign(MAX_TABLE_SIZE, 0);
@@ -202,7 +202,8 @@ void pack_table(TableVectors &vectors, int state_count, PackedTables &packed) {
     for (int i = 0; i < packed.order_count; ++i) {
         int v = packed.vector_order[i];
         int m = matching_vector(packed, rows, state_count, i);
-        int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, i);
+        int base =
+            m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, i, at);
         if (v < state_count && m < 0) rows.insert(v);
         bases.insert(base);
         packed.order_bases[i] = static_cast<int16_t>(base);
@@ -214,12 +215,12 @@ void pack_table(TableVectors &vectors, int state_count, PackedTables &packed) {
     release_vector(packed.order_bases);
 }
 
-void write_action_tables(const Grammar &grammar, Lr0Automaton &automaton, LalrTables &tables,
-                         ConflictResults &conflicts) {
+void write_action_tables(FILE *out, const Grammar &grammar, Lr0Automaton &automaton,
+                         LalrTables &tables, ConflictResults &conflicts) {
     int state_count = automaton.state_count;
     TableVectors vectors(state_count + grammar.nonterminal_count);
 
-    write_default_actions(grammar, tables, conflicts, state_count, vectors);
+    write_default_actions(out, grammar, tables, conflicts, state_count, vectors);
     // The rows are saved: the shifts, reductions and look-aheads are done.
     release_vector(tables.state_shifts);
     release_vector(automaton.shift_list);
@@ -230,15 +231,15 @@ void write_action_tables(const Grammar &grammar, Lr0Automaton &automaton, LalrTa
     release_vector(tables.lookahead_rule);
     release_vector(tables.state_symbol);
 
-    write_default_gotos(grammar, tables, state_count, vectors);
+    write_default_gotos(out, grammar, tables, state_count, vectors);
     release_vector(tables.goto_index);
     release_vector(tables.goto_source);
     release_vector(tables.goto_target);
 
     PackedTables packed;
     sort_vectors(vectors, packed);
-    pack_table(vectors, state_count, packed);
-    write_bases(grammar, state_count, packed);
-    write_packed_table(packed);
-    write_check_table(packed);
+    pack_table(vectors, state_count, packed, grammar.source);
+    write_bases(out, grammar, state_count, packed);
+    write_packed_table(out, packed);
+    write_check_table(out, packed);
 }

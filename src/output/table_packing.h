@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "automaton/lalr.h"
@@ -10,6 +11,8 @@
 #include "conflicts/resolution.h"
 #include "output/default_actions.h"
 #include "reader/grammar.h"
+#include "support/count.h"
+#include "support/diagnostics.h"
 
 // Positions available in yytable and yycheck.
 constexpr int MAX_TABLE_SIZE = 32000;
@@ -24,18 +27,20 @@ struct PackedTables {
     std::vector<int16_t> order_bases;    // base at each position of the order
     std::vector<int16_t> packed_table;   // MAX_TABLE_SIZE entries, 0 = free
     std::vector<int16_t> packed_check;   // MAX_TABLE_SIZE entries, -1 = free
-    int16_t lowest_free = 0;
-    int16_t highest_used = 0;
+    count_t lowest_free = 0;
+    count_t highest_used = 0;
 };
 
 // Widest first, then densest first; equal vectors keep their number order.
 void sort_vectors(const TableVectors &vectors, PackedTables &packed);
 // Places every vector of the order; releases the vectors' lists.  Ends the
-// run when a vector needs a position at or beyond MAX_TABLE_SIZE.
-void pack_table(TableVectors &vectors, int state_count, PackedTables &packed);
+// run, naming `at`, when a vector needs a position at or beyond
+// MAX_TABLE_SIZE.
+void pack_table(TableVectors &vectors, int state_count, PackedTables &packed,
+                const SourcePosition &at);
 
 // Writes yydefact, yydefgoto, yypact, yypgoto, YYLAST, yytable and yycheck,
 // releasing the automaton's records and tables once the last step that
 // reads them is done.
-void write_action_tables(const Grammar &grammar, Lr0Automaton &automaton, LalrTables &tables,
-                         ConflictResults &conflicts);
+void write_action_tables(FILE *out, const Grammar &grammar, Lr0Automaton &automaton,
+                         LalrTables &tables, ConflictResults &conflicts);

@@ -2,16 +2,15 @@
 
 #include <cstdio>
 
-#include "driver/diagnostics.h"
-#include "driver/files.h"
-#include "driver/options.h"
 #include "reader/scanner.h"
+#include "support/diagnostics.h"
 
 namespace {
 
 // One copy in progress: where it writes, how it ends and how the value
 // references are translated.
 struct Copier {
+    ReaderState &reader;
     FILE *out;
     grammar_node *rule;
     int offset;
@@ -20,11 +19,11 @@ struct Copier {
     void put(int c) const { putc(c, out); }
     void write_head() const {
         fprintf(out, "\ncase %d:\n", reader.grammar.rule_count);
-        fprintf(out, "#line %d \"%s\"\n", line_number, grammar_file_name);
+        fprintf(out, "#line %d \"%s\"\n", reader.position.line, reader.position.file_name);
         put('{');
     }
     [[noreturn]] void end_of_file() const {
-        fatal_error(guard ? "unterminated %guard clause" : "unmatched '{'");
+        fatal_error(reader.position, guard ? "unterminated %guard clause" : "unmatched '{'");
     }
 
     void copy_string(int quote) const;
@@ -38,13 +37,13 @@ struct Copier {
 
 const char *lhs_name(grammar_node *rule) { return rule->symbol->name.c_str(); }
 
-// Reads decimal digits after `c` into a wrapping 16-bit value; `c` ends
-// as the first character after them.
-int16_t read_decimal(int &c) {
+// Reads decimal digits after `c` into a wrapping 16-bit value, whatever
+// the width of count_t; `c` ends as the first character after them.
+int16_t read_decimal(ReaderState &reader, int &c) {
     int16_t value = 0;
     while (c >= '0' && c <= '9') {
         value = static_cast<int16_t>(static_cast<uint16_t>(value) * 10 + (c - '0'));
-        c = read_char();
+        c = read_char(reader);
     }
     return value;
 }
@@ -52,15 +51,15 @@ int16_t read_decimal(int &c) {
 void Copier::copy_string(int quote) const {
     put(quote);
     for (;;) {
-        int c = read_char();
-        if (c == EOF || c == '\n') fatal_error("unterminated string");
+        int c = read_char(reader);
+        if (c == EOF || c == '\n') fatal_error(reader.position, "unterminated string");
         put(c);
         if (c == quote) return;
         if (c == '\\') {
-            c = read_char();
-            if (c == EOF) fatal_error("unterminated string");
+            c = read_char(reader);
+            if (c == EOF) fatal_error(reader.position, "unterminated string");
             put(c);
-            if (c == '\n') ++line_number;
+            if (c == '\n') ++reader.position.line;
         }
     }
 }
@@ -69,116 +68,117 @@ void Copier::copy_string(int quote) const {
 // character to dispatch.
 int Copier::copy_comment() const {
     put('/');
-    int c = read_char();
+    int c = read_char(reader);
     if (c != '*') return c;
     put(c);
-    c = read_char();
+    c = read_char(reader);
     for (;;) {
-        if (c == EOF) fatal_error("unterminated comment");
+        if (c == EOF) fatal_error(reader.position, "unterminated comment");
         if (c == '*') {
             while (c == '*') {
                 put(c);
-                c = read_char();
+                c = read_char(reader);
             }
             if (c == '/') {
                 put(c);
-                return read_char();
+                return read_char(reader);
             }
             continue;
         }
         put(c);
-        if (c == '\n') ++line_number;
-        c = read_char();
+        if (c == '\n') ++reader.position.line;
+        c = read_char(reader);
     }
 }
 
 // After a dollar sign.  Returns the next character to dispatch.
 int Copier::copy_value() const {
-    int c = read_char();
+    int c = read_char(reader);
     const std::string *tag = nullptr;
     bool explicit_tag = false;
     if (c == '<') {
         std::string &buffer = reader.token_buffer;
         buffer.clear();
-        for (c = read_char(); c != '>' && c != EOF && c != 0; c = read_char()) {
+        for (c = read_char(reader); c != '>' && c != EOF && c != 0; c = read_char(reader)) {
             if (buffer.size() == token_buffer_size - 1)
-                fatal_error_format("type name too long (%d max)", token_buffer_size - 1);
+                fatal_error_format(reader.position, "type name too long (%d max)",
+                                   token_buffer_size - 1);
             buffer.push_back(static_cast<char>(c));
         }
-        tag = make_type_tag(buffer);
+        tag = make_type_tag(reader, buffer);
         explicit_tag = true;
-        c = read_char();
+        c = read_char(reader);
     }
     if (c == '$') {
         fputs("yyval", out);
-        if (!explicit_tag) tag = guard ? rule->symbol->type_tag : rhs_value_type(0, rule);
+        if (!explicit_tag) tag = guard ? rule->symbol->type_tag : rhs_value_type(reader, 0, rule);
         if (tag)
             fprintf(out, ".%s", tag->c_str());
         else if (reader.grammar.union_declared_flag)
             fprintf(stderr, "%s:%d:  warning:  $$ of '%s' has no declared type.\n",
-                    grammar_file_name, line_number, lhs_name(rule));
-        return read_char();
+                    reader.position.file_name, reader.position.line, lhs_name(rule));
+        return read_char(reader);
     }
     if (c == '-' || (c >= '0' && c <= '9')) {
         bool negative = c == '-';
-        if (negative) c = read_char();
-        int n = read_decimal(c);
+        if (negative) c = read_char(reader);
+        int n = read_decimal(reader, c);
         if (negative) n = static_cast<int16_t>(-n);
-        if (!explicit_tag && n > 0) tag = rhs_value_type(n, rule);
+        if (!explicit_tag && n > 0) tag = rhs_value_type(reader, n, rule);
         fprintf(out, "yyvsp[%d]", n - offset);
         if (tag)
             fprintf(out, ".%s", tag->c_str());
         else if (reader.grammar.union_declared_flag)
             fprintf(stderr, "%s:%d: warning:  $%d of '%s' has no declared type.\n",
-                    grammar_file_name, line_number, n, lhs_name(rule));
+                    reader.position.file_name, reader.position.line, n, lhs_name(rule));
         return c;
     }
     if (c == EOF) end_of_file();
-    fatal_error_format("$%c is illegal", c);
+    fatal_error_format(reader.position, "$%c is illegal", c);
 }
 
 // After an at sign.  Returns the next character to dispatch.
 int Copier::copy_location() const {
-    int c = read_char();
-    int n = read_decimal(c);
-    if (n < 1) fatal_error("illegal @-construct");
+    int c = read_char(reader);
+    int n = read_decimal(reader, c);
+    if (n < 1) fatal_error(reader.position, "illegal @-construct");
     fprintf(out, "yylsp[%d]", n - offset);
     return c;
 }
 
 int Copier::copy_body() const {
     int depth = 1;
-    int c = read_char();
+    int c = read_char(reader);
     for (;;) {
         switch (c) {
         case '}':
             if (guard) {
                 put(c);
-                fatal_error("unmatched right brace ('}')");
+                fatal_error(reader.position, "unmatched right brace ('}')");
             }
             if (--depth == 0) return c;
             put(c);
-            c = read_char();
+            c = read_char(reader);
             break;
         case ';':
             if (guard) return c;
             put(c);
-            c = read_char();
+            c = read_char(reader);
             break;
         case '{':
             if (guard) return c;
             put(c);
             ++depth;
-            c = read_char();
+            c = read_char(reader);
             break;
         case '\n':
             put(c);
-            ++line_number;
-            c = read_char();
+            ++reader.position.line;
+            c = read_char(reader);
             break;
         case '"': case '\'':
             copy_string(c);
-            c = read_char();
+            c = read_char(reader);
             break;
         case '/': c = copy_comment(); break;
         case '$': c = copy_value(); break;
@@ -186,39 +186,39 @@ int Copier::copy_body() const {
         case EOF: end_of_file();
         default:
             put(c);
-            c = read_char();
+            c = read_char(reader);
         }
     }
 }
 
 }  // namespace
 
-const std::string *rhs_value_type(int n, grammar_node *rule) {
-    if (n < 0) fatal_error("illegal $ value");
+const std::string *rhs_value_type(ReaderState &reader, int n, grammar_node *rule) {
+    if (n < 0) fatal_error(reader.position, "illegal $ value");
     grammar_node *node = rule;
     for (int i = 0; i < n; ++i) {
         node = node->next;
-        if (!node || !node->symbol) fatal_error("illegal $ value");
+        if (!node || !node->symbol) fatal_error(reader.position, "illegal $ value");
     }
     return node->symbol->type_tag;
 }
 
-void copy_action(grammar_node *rule, int offset) {
+void copy_action(ReaderState &reader, grammar_node *rule, int offset) {
     if (reader.grammar.semantic_parser_flag) offset = 0;
-    Copier copier{action_output, rule, offset, false};
+    Copier copier{reader, reader.files.action_output, rule, offset, false};
     copier.write_head();
     copier.copy_body();
-    fputs(";\n    break;}", action_output);
+    fputs(";\n    break;}", reader.files.action_output);
 }
 
-void copy_guard(grammar_node *rule, int offset, bool action_pending) {
+void copy_guard(ReaderState &reader, grammar_node *rule, int offset, bool action_pending) {
     if (reader.grammar.semantic_parser_flag) offset = 0;
-    Copier copier{guard_output, rule, offset, true};
+    Copier copier{reader, reader.files.guard_output, rule, offset, true};
     copier.write_head();
     int end = copier.copy_body();
-    fputs(";\n    break;}", guard_output);
+    fputs(";\n    break;}", reader.files.guard_output);
     if (end == '{') {
-        if (action_pending) fatal_error("two actions at end of one rule");
-        copy_action(rule, offset);
+        if (action_pending) fatal_error(reader.position, "two actions at end of one rule");
+        copy_action(reader, rule, offset);
     }
 }

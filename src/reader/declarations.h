@@ -4,12 +4,18 @@
 
 #include <cstdint>
 
-void read_declarations();
-void copy_prologue();
-void read_symbol_declaration(uint8_t given_class, uint8_t conflicting_class);
-void read_start_declaration();
-void read_type_declaration();
-void read_association_declaration(int16_t assoc);
+#include "reader/reader_state.h"
+#include "support/count.h"
+
+void read_declarations(ReaderState &reader);
+void copy_prologue(ReaderState &reader);
+void read_symbol_declaration(ReaderState &reader, uint8_t given_class, uint8_t conflicting_class);
+void read_start_declaration(ReaderState &reader);
+void read_type_declaration(ReaderState &reader);
+// A %type list between rules: it ends at the first token that is neither a
+// name nor a comma, which is returned (a ';' ending it is passed over).
+int read_rules_type(ReaderState &reader);
+void read_association_declaration(ReaderState &reader, count_t assoc);
 // Returns false when the file ends before the union's closing brace.
-bool copy_union();
-void write_default_definitions();
+bool copy_union(ReaderState &reader);
+void write_default_definitions(ReaderState &reader);

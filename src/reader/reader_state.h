@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
 #include "reader/grammar.h"
+#include "support/count.h"
+#include "support/diagnostics.h"
+#include "support/run_files.h"
 
 // Classes of a symbol record.
 enum : uint8_t {
@@ -24,10 +26,10 @@ struct symbol_entry {
     symbol_entry *order_next = nullptr;  // creation order
     std::string name;
     const std::string *type_tag = nullptr;  // null: no declared type
-    int16_t number = 0;       // nonterminal index while reading; final number after packing
-    int16_t precedence = 0;   // 0: none
-    int16_t assoc = ASSOC_NONE;
-    int16_t user_number = 0;  // 0: none assigned
+    count_t number = 0;       // nonterminal index while reading; final number after packing
+    count_t precedence = 0;   // 0: none
+    count_t assoc = ASSOC_NONE;
+    count_t user_number = 0;  // 0: none assigned
     uint8_t symbol_class = SC_UNKNOWN;
     bool has_rules = false;   // appeared as a left-hand side
 };
@@ -43,7 +45,17 @@ struct grammar_node {
 constexpr int symbol_bucket_count = 1009;
 constexpr int token_buffer_size = 1024;
 
+// The reader's state while one grammar file is read.  read_grammar makes
+// it and hands it to every piece of the reader.
 struct ReaderState {
+    ReaderState(RunFiles &run_files, const char *grammar_file_name)
+        : files(run_files), position{grammar_file_name, 1} {}
+
+    // The streams read and written.
+    RunFiles &files;
+    // The grammar file and its current line.
+    SourcePosition position;
+
     Grammar grammar;
 
     // Symbol table.  The records live in a deque so that pointers to them
@@ -57,16 +69,16 @@ struct ReaderState {
     // push-back slot.
     std::string token_buffer;
     symbol_entry *token_symbol = nullptr;
-    int16_t token_number = 0;
-    int16_t pushed_kind = -1;
+    count_t token_number = 0;
+    int pushed_kind = -1;
     symbol_entry *pushed_symbol = nullptr;
 
     // Declarations and rules.
-    int16_t start_declared_flag = 0;
+    bool start_declared_flag = false;
     symbol_entry *start_symbol_entry = nullptr;
     symbol_entry *error_symbol_entry = nullptr;
-    int16_t precedence_level = 0;
-    int16_t action_symbol_count = 0;
+    count_t precedence_level = 0;
+    count_t action_symbol_count = 0;
     size_t rule_line_capacity = 0;
 
     // The rule list, in rule-number order once reading is done.
@@ -78,16 +90,8 @@ struct ReaderState {
     std::deque<std::string> type_tags;
 };
 
-extern ReaderState reader;
-
-// Adds one to a 16-bit count, ending the run when it would pass 32767.
-inline void count_up(int16_t &count, const char *what) {
-    if (count == INT16_MAX) limit_exceeded(what);
-    ++count;
-}
-
-// A stored copy of a type name, valid until the next read_grammar.
-inline const std::string *make_type_tag(const std::string &text) {
+// A stored copy of a type name, valid as long as the reader state.
+inline const std::string *make_type_tag(ReaderState &reader, const std::string &text) {
     reader.type_tags.push_back(text);
     return &reader.type_tags.back();
 }

@@ -1,26 +1,23 @@
 #include "reader/rules.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 
-#include "driver/diagnostics.h"
-#include "driver/files.h"
-#include "driver/options.h"
 #include "reader/action_copier.h"
 #include "reader/declarations.h"
 #include "reader/scanner.h"
 #include "reader/symbol_table.h"
+#include "support/diagnostics.h"
 
 namespace {
 
-grammar_node *new_node(symbol_entry *symbol) {
+grammar_node *new_node(ReaderState &reader, symbol_entry *symbol) {
     grammar_node &node = reader.grammar_nodes.emplace_back();
     node.symbol = symbol;
     return &node;
 }
 
-void append_node(grammar_node *node) {
+void append_node(ReaderState &reader, grammar_node *node) {
     if (reader.grammar_tail)
         reader.grammar_tail->next = node;
     else
@@ -28,10 +25,10 @@ void append_node(grammar_node *node) {
     reader.grammar_tail = node;
 }
 
-void count_rule() {
-    count_up(reader.grammar.rule_count, "rules");
-    count_up(reader.grammar.item_count, "items");
-    record_rule_line();
+void count_rule(ReaderState &reader) {
+    count_up(reader.grammar.rule_count, reader.position, "rules");
+    count_up(reader.grammar.item_count, reader.position, "items");
+    record_rule_line(reader);
 }
 
 bool same_tag(const std::string *a, const std::string *b) {
@@ -41,17 +38,20 @@ bool same_tag(const std::string *a, const std::string *b) {
 
 // The rule being read.
 struct RuleReader {
+    explicit RuleReader(ReaderState &state) : reader(state) {}
+
+    ReaderState &reader;
     symbol_entry *lhs = nullptr;
     grammar_node *first = nullptr;
     grammar_node *splice = nullptr;
-    int position = 0;
+    int rhs_position = 0;  // elements read so far, actions included
     int action_count = 0;
     bool pending_action = false;
     symbol_entry *first_symbol = nullptr;
 
-    int16_t read(int16_t kind);
-    void start(int16_t kind);
-    int16_t read_right_side();
+    int read(int kind);
+    void start(int kind);
+    int read_right_side();
     void add_symbol(symbol_entry *symbol);
     void make_pending_rule();
     void check_default_action() const;
@@ -60,10 +60,10 @@ struct RuleReader {
 // Turns the action copied last into the action of a generated empty rule,
 // placed before the rule that contains it.
 void RuleReader::make_pending_rule() {
-    symbol_entry *generated = make_action_symbol();
-    count_rule();
-    grammar_node *head = new_node(generated);
-    grammar_node *end = new_node(nullptr);
+    symbol_entry *generated = make_action_symbol(reader);
+    count_rule(reader);
+    grammar_node *head = new_node(reader, generated);
+    grammar_node *end = new_node(reader, nullptr);
     head->next = end;
     if (splice) {
         end->next = splice->next;
@@ -73,50 +73,51 @@ void RuleReader::make_pending_rule() {
         reader.grammar_list = head;
     }
     splice = end;
-    count_up(reader.grammar.item_count, "items");
-    append_node(new_node(generated));
+    count_up(reader.grammar.item_count, reader.position, "items");
+    append_node(reader, new_node(reader, generated));
     pending_action = false;
 }
 
 void RuleReader::add_symbol(symbol_entry *symbol) {
     if (!first_symbol) first_symbol = symbol;
     if (pending_action) make_pending_rule();
-    count_up(reader.grammar.item_count, "items");
-    append_node(new_node(symbol));
-    ++position;
+    count_up(reader.grammar.item_count, reader.position, "items");
+    append_node(reader, new_node(reader, symbol));
+    ++rhs_position;
 }
 
-void RuleReader::start(int16_t kind) {
+void RuleReader::start(int kind) {
     if (kind == TK_IDENTIFIER) {
         lhs = reader.token_symbol;
-        if (next_token() != TK_COLON) fatal_error("ill-formed rule");
+        if (next_token(reader) != TK_COLON) fatal_error(reader.position, "ill-formed rule");
     }
     if (reader.grammar.rule_count == 0) {
-        if (kind == TK_BAR) fatal_error("grammar starts with vertical bar");
+        if (kind == TK_BAR) fatal_error(reader.position, "grammar starts with vertical bar");
         if (!reader.start_declared_flag) reader.start_symbol_entry = lhs;
     }
-    count_rule();
+    count_rule(reader);
     splice = reader.grammar_tail;
-    first = new_node(lhs);
-    append_node(first);
+    first = new_node(reader, lhs);
+    append_node(reader, first);
     if (lhs->symbol_class == SC_TOKEN)
-        fatal_error_format("rule given for %s, which is a token", lhs->name.c_str());
+        fatal_error_format(reader.position, "rule given for %s, which is a token",
+                           lhs->name.c_str());
     if (lhs->symbol_class == SC_UNKNOWN) {
         lhs->symbol_class = SC_NONTERMINAL;
         lhs->number = reader.grammar.nonterminal_count;
-        count_up(reader.grammar.nonterminal_count, "nonterminals");
+        count_up(reader.grammar.nonterminal_count, reader.position, "nonterminals");
     }
     lhs->has_rules = true;
 }
 
 // Returns the token that ended the right-hand side.
-int16_t RuleReader::read_right_side() {
+int RuleReader::read_right_side() {
     for (;;) {
-        int16_t kind = next_token();
+        int kind = next_token(reader);
         if (kind == TK_IDENTIFIER) {
             symbol_entry *symbol = reader.token_symbol;
-            int16_t look_ahead = next_token();
-            push_back_token(look_ahead);
+            int look_ahead = next_token(reader);
+            push_back_token(reader, look_ahead);
             reader.token_symbol = symbol;
             if (look_ahead == TK_COLON) return TK_IDENTIFIER;
             add_symbol(symbol);
@@ -124,10 +125,10 @@ int16_t RuleReader::read_right_side() {
             // Two actions in a row: the first one gets its own rule now,
             // so that each keeps a label and a stack place of its own.
             if (pending_action) make_pending_rule();
-            copy_action(first, position);
+            copy_action(reader, first, rhs_position);
             pending_action = true;
             ++action_count;
-            ++position;
+            ++rhs_position;
         } else {
             return kind;
         }
@@ -138,130 +139,116 @@ void RuleReader::check_default_action() const {
     if (action_count > 0 || !first_symbol) return;
     if (same_tag(lhs->type_tag, first_symbol->type_tag)) return;
     fprintf(stderr, "%s:%d:  warning: type clash ('%s' '%s') on default action\n",
-            grammar_file_name, line_number, lhs->type_tag ? lhs->type_tag->c_str() : "(null)",
+            reader.position.file_name, reader.position.line,
+            lhs->type_tag ? lhs->type_tag->c_str() : "(null)",
             first_symbol->type_tag ? first_symbol->type_tag->c_str() : "(null)");
 }
 
 // Reads one rule or alternative, starting at `kind` (an identifier or a
 // vertical bar); returns the token that follows it.
-int16_t RuleReader::read(int16_t kind) {
-    position = 0;
+int RuleReader::read(int kind) {
+    rhs_position = 0;
     action_count = 0;
     pending_action = false;
     first_symbol = nullptr;
     start(kind);
     kind = read_right_side();
-    append_node(new_node(nullptr));
+    append_node(reader, new_node(reader, nullptr));
 
     if (kind == TK_PREC) {
-        if (next_token() != TK_IDENTIFIER) fatal_error("illegal input");
+        if (next_token(reader) != TK_IDENTIFIER) fatal_error(reader.position, "illegal input");
         first->prec_symbol = reader.token_symbol;
-        kind = next_token();
+        kind = next_token(reader);
     }
     if (kind == TK_GUARD) {
         if (!reader.grammar.semantic_parser_flag)
-            fatal_error("%guard present but %semantic_parser not specified");
-        copy_guard(first, position, pending_action);
-        return next_token();
+            fatal_error(reader.position, "%guard present but %semantic_parser not specified");
+        copy_guard(reader, first, rhs_position, pending_action);
+        return next_token(reader);
     }
     if (kind == TK_LEFT_BRACE) {
-        if (pending_action) fatal_error("two actions at end of one rule");
-        copy_action(first, position);
-        return next_token();
+        if (pending_action) fatal_error(reader.position, "two actions at end of one rule");
+        copy_action(reader, first, rhs_position);
+        return next_token(reader);
     }
     check_default_action();
     return kind;
 }
 
-void end_rules_section() {
-    if (reader.grammar.rule_count == 0) fatal_error("no input grammar");
+void end_rules_section(ReaderState &reader) {
+    if (reader.grammar.rule_count == 0) fatal_error(reader.position, "no input grammar");
     if (!reader.grammar.union_declared_flag)
-        fputs("#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n", attrs_output);
+        fputs("#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n", reader.files.attrs_output);
     reader.grammar.token_count =
-        static_cast<int16_t>(reader.grammar.symbol_count - reader.grammar.nonterminal_count);
+        static_cast<count_t>(reader.grammar.symbol_count - reader.grammar.nonterminal_count);
 }
 
 }  // namespace
 
-void read_rules() {
-    RuleReader rule;
-    int16_t kind = next_token();
+void read_rules(ReaderState &reader) {
+    RuleReader rule(reader);
+    int kind = next_token(reader);
     for (;;) {
         switch (kind) {
         case TK_SECTION_MARK:
         case TK_EOF:
-            end_rules_section();
+            end_rules_section(reader);
             return;
         case TK_IDENTIFIER:
         case TK_BAR:
             kind = rule.read(kind);
-            if (kind == TK_SEMICOLON) kind = next_token();
+            if (kind == TK_SEMICOLON) kind = next_token(reader);
             break;
         case TK_TOKEN:
-            read_symbol_declaration(SC_TOKEN, SC_NONTERMINAL);
-            kind = next_token();
+            read_symbol_declaration(reader, SC_TOKEN, SC_NONTERMINAL);
+            kind = next_token(reader);
             break;
         case TK_NTERM:
-            read_symbol_declaration(SC_NONTERMINAL, SC_TOKEN);
-            kind = next_token();
+            read_symbol_declaration(reader, SC_NONTERMINAL, SC_TOKEN);
+            kind = next_token(reader);
             break;
-        case TK_TYPE: kind = read_rules_type(); break;
+        case TK_TYPE: kind = read_rules_type(reader); break;
         case TK_UNION:
             // Between rules nothing else would notice the end of the file,
             // and the parser text would hold half a union.
-            if (!copy_union()) fatal_error("unterminated %union declaration");
-            kind = next_token();
+            if (!copy_union(reader))
+                fatal_error(reader.position, "unterminated %union declaration");
+            kind = next_token(reader);
             break;
         case TK_START:
-            read_start_declaration();
-            kind = next_token();
+            read_start_declaration(reader);
+            kind = next_token(reader);
             break;
-        default: fatal_error("illegal input");
+        default: fatal_error(reader.position, "illegal input");
         }
     }
 }
 
-symbol_entry *make_action_symbol() {
-    count_up(reader.action_symbol_count, "symbols");
+symbol_entry *make_action_symbol(ReaderState &reader) {
+    count_up(reader.action_symbol_count, reader.position, "symbols");
     char name[16];
     snprintf(name, sizeof name, "@%d", reader.action_symbol_count);
     reader.token_buffer = name;
-    symbol_entry *entry = intern_symbol(reader.token_buffer);
+    symbol_entry *entry = intern_symbol(reader, reader.token_buffer);
     entry->symbol_class = SC_NONTERMINAL;
     entry->number = reader.grammar.nonterminal_count;
-    count_up(reader.grammar.nonterminal_count, "nonterminals");
+    count_up(reader.grammar.nonterminal_count, reader.position, "nonterminals");
     entry->has_rules = true;
     return entry;
 }
 
-void record_rule_line() {
-    std::vector<int16_t> &lines = reader.grammar.rule_line;
+void record_rule_line(ReaderState &reader) {
+    std::vector<count_t> &lines = reader.grammar.rule_line;
     size_t rule = static_cast<size_t>(reader.grammar.rule_count);
     if (reader.rule_line_capacity <= rule) {
         reader.rule_line_capacity = 2 * rule;
         try {
             lines.resize(reader.rule_line_capacity);
         } catch (const std::bad_alloc &) {
+            // This stop leaves the temporary files behind.
             fputs("murla: memory exhausted\n", stderr);
-            std::_Exit(1);
+            throw RunEnd{1, true};
         }
     }
-    lines[rule] = line_number;
-}
-
-int16_t read_rules_type() {
-    if (next_token() != TK_TYPENAME) fatal_error("ill-formed %type declaration");
-    const std::string *tag = make_type_tag(reader.token_buffer);
-    for (;;) {
-        int16_t kind = next_token();
-        if (kind == TK_IDENTIFIER) {
-            symbol_entry *entry = reader.token_symbol;
-            if (entry->type_tag) fatal_error_format("type redeclaration for %s", entry->name.c_str());
-            entry->type_tag = tag;
-        } else if (kind == TK_SEMICOLON) {
-            return next_token();
-        } else if (kind != TK_COMMA) {
-            return kind;
-        }
-    }
+    lines[rule] = reader.position.line;
 }

@@ -3,11 +3,8 @@
 // declarations allowed between rules.
 #pragma once
 
-#include <cstdint>
-
 #include "reader/reader_state.h"
 
-void read_rules();
-symbol_entry *make_action_symbol();
-void record_rule_line();
-int16_t read_rules_type();
+void read_rules(ReaderState &reader);
+symbol_entry *make_action_symbol(ReaderState &reader);
+void record_rule_line(ReaderState &reader);

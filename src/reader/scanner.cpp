@@ -2,16 +2,14 @@
 
 #include <cstdio>
 
-#include "driver/diagnostics.h"
-#include "driver/files.h"
-#include "driver/options.h"
 #include "reader/reader_state.h"
 #include "reader/symbol_table.h"
+#include "support/diagnostics.h"
 
-int read_char() { return getc(grammar_input); }
+int read_char(ReaderState &reader) { return getc(reader.files.grammar_input); }
 
-void unread_char(int c) {
-    if (c != EOF) ungetc(c, grammar_input);
+void unread_char(ReaderState &reader, int c) {
+    if (c != EOF) ungetc(c, reader.files.grammar_input);
 }
 
 namespace {
@@ -21,7 +19,8 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_octal(int c) { return c >= '0' && c <= '7'; }
 bool is_identifier_char(int c) { return is_letter(c) || is_digit(c) || c == '_' || c == '.'; }
 
-// 16-bit arithmetic that wraps: value * base + digit.
+// Numbers in a grammar are read in 16-bit arithmetic that wraps, whatever
+// the width of count_t: value * base + digit.
 int16_t wrap_accumulate(int16_t value, int base, int digit) {
     return static_cast<int16_t>(static_cast<uint16_t>(value) * base + digit);
 }
@@ -31,42 +30,42 @@ void append_limited(std::string &buffer, int c) {
 }
 
 // After "/*": skips to the closing "*/", counting lines.
-void skip_comment() {
-    int c = read_char();
+void skip_comment(ReaderState &reader) {
+    int c = read_char(reader);
     for (;;) {
-        if (c == EOF) fatal_error("unterminated comment");
+        if (c == EOF) fatal_error(reader.position, "unterminated comment");
         if (c == '*') {
-            while ((c = read_char()) == '*') {
+            while ((c = read_char(reader)) == '*') {
             }
             if (c == '/') return;
             continue;
         }
-        if (c == '\n') ++line_number;
-        c = read_char();
+        if (c == '\n') ++reader.position.line;
+        c = read_char(reader);
     }
 }
 
-int16_t read_identifier(int first) {
+int read_identifier(ReaderState &reader, int first) {
     std::string &buffer = reader.token_buffer;
     buffer.clear();
     int c = first;
     while (is_identifier_char(c)) {
         append_limited(buffer, c);
-        c = read_char();
+        c = read_char(reader);
     }
-    unread_char(c);
-    reader.token_symbol = intern_symbol(buffer);
+    unread_char(reader, c);
+    reader.token_symbol = intern_symbol(reader, buffer);
     return TK_IDENTIFIER;
 }
 
-int16_t read_number(int first) {
+int read_number(ReaderState &reader, int first) {
     int16_t value = 0;
     int c = first;
     while (is_digit(c)) {
         value = wrap_accumulate(value, 10, c - '0');
-        c = read_char();
+        c = read_char(reader);
     }
-    unread_char(c);
+    unread_char(reader, c);
     reader.token_number = value;
     return TK_NUMBER;
 }
@@ -78,16 +77,16 @@ struct LiteralBody {
     int candidate;
 };
 
-LiteralBody read_escape() {
-    int c = read_char();
+LiteralBody read_escape(ReaderState &reader) {
+    int c = read_char(reader);
     if (is_octal(c)) {
         int16_t value = 0;
         while (is_octal(c)) {
             value = wrap_accumulate(value, 8, c - '0');
-            c = read_char();
+            c = read_char(reader);
         }
         if (value < 0 || value >= 128)
-            fatal_error_format("malformatted literal token '\\%03o'",
+            fatal_error_format(reader.position, "malformatted literal token '\\%03o'",
                                static_cast<unsigned>(static_cast<uint16_t>(value)));
         return {value, c};
     }
@@ -99,10 +98,10 @@ LiteralBody read_escape() {
     case 'f': code = 12; break;
     case 'b': code = 8; break;
     case '\\': case '\'': case '"': code = c; break;
-    case EOF: fatal_error("multicharacter literal tokens NOT supported");
-    default: fatal_error_format("invalid literal token '\\%c'", c);
+    case EOF: fatal_error(reader.position, "multicharacter literal tokens NOT supported");
+    default: fatal_error_format(reader.position, "invalid literal token '\\%c'", c);
     }
-    return {code, read_char()};
+    return {code, read_char(reader)};
 }
 
 std::string printable_literal_name(int code) {
@@ -128,43 +127,45 @@ std::string printable_literal_name(int code) {
 }
 
 // After the opening quote of a character literal.
-int16_t read_literal() {
-    reader.grammar.translations_flag = 1;
+int read_literal(ReaderState &reader) {
+    reader.grammar.translations_flag = true;
     LiteralBody body;
-    int c = read_char();
+    int c = read_char(reader);
     if (c == '\\') {
-        body = read_escape();
+        body = read_escape(reader);
     } else {
-        if (c == '\n') ++line_number;
-        body = {c, read_char()};
+        if (c == '\n') ++reader.position.line;
+        body = {c, read_char(reader)};
     }
-    if (body.candidate != '\'') fatal_error("multicharacter literal tokens NOT supported");
+    if (body.candidate != '\'')
+        fatal_error(reader.position, "multicharacter literal tokens NOT supported");
 
     reader.token_buffer = printable_literal_name(body.code);
-    symbol_entry *entry = intern_symbol(reader.token_buffer);
+    symbol_entry *entry = intern_symbol(reader, reader.token_buffer);
     entry->symbol_class = SC_TOKEN;
-    if (entry->user_number == 0) entry->user_number = static_cast<int16_t>(body.code);
+    if (entry->user_number == 0) entry->user_number = static_cast<count_t>(body.code);
     reader.token_symbol = entry;
     return TK_IDENTIFIER;
 }
 
 // After '<': the type name up to '>'.
-int16_t read_type_name() {
+int read_type_name(ReaderState &reader) {
     std::string &buffer = reader.token_buffer;
     buffer.clear();
     for (;;) {
-        int c = read_char();
-        if (c == '\n' || c == EOF) fatal_error("unterminated type name");
+        int c = read_char(reader);
+        if (c == '\n' || c == EOF) fatal_error(reader.position, "unterminated type name");
         if (c == '>') return TK_TYPENAME;
         if (buffer.size() == token_buffer_size - 1)
-            fatal_error_format("type name too long (%d max)", token_buffer_size - 1);
+            fatal_error_format(reader.position, "type name too long (%d max)",
+                               token_buffer_size - 1);
         buffer.push_back(static_cast<char>(c));
     }
 }
 
 struct DirectiveWord {
     const char *word;
-    int16_t kind;
+    int kind;
 };
 
 constexpr DirectiveWord directive_words[] = {
@@ -179,26 +180,26 @@ constexpr DirectiveWord directive_words[] = {
 
 }  // namespace
 
-void start_scanner() {
+void start_scanner(ReaderState &reader) {
     reader.pushed_kind = -1;
     reader.pushed_symbol = nullptr;
 }
 
-int next_significant_char() {
+int next_significant_char(ReaderState &reader) {
     for (;;) {
-        int c = read_char();
+        int c = read_char(reader);
         switch (c) {
         case ' ': case '\t': case '\f':
             break;
         case '\n':
-            ++line_number;
+            ++reader.position.line;
             break;
         case '/': {
-            int after = read_char();
+            int after = read_char(reader);
             // A slash that ends the file can only be a cut-off comment.
-            if (after == EOF) fatal_error("unterminated comment");
-            if (after != '*') fatal_error_format("unexpected '/%c' found", after);
-            skip_comment();
+            if (after == EOF) fatal_error(reader.position, "unterminated comment");
+            if (after != '*') fatal_error_format(reader.position, "unexpected '/%c' found", after);
+            skip_comment(reader);
             break;
         }
         default:
@@ -207,43 +208,43 @@ int next_significant_char() {
     }
 }
 
-int16_t next_token() {
+int next_token(ReaderState &reader) {
     if (reader.pushed_kind >= 0) {
-        int16_t kind = reader.pushed_kind;
+        int kind = reader.pushed_kind;
         reader.token_symbol = reader.pushed_symbol;
         reader.pushed_kind = -1;
         return kind;
     }
-    int c = next_significant_char();
+    int c = next_significant_char(reader);
     if (c == EOF) return TK_EOF;
-    if (is_letter(c) || c == '_' || c == '.') return read_identifier(c);
-    if (is_digit(c)) return read_number(c);
+    if (is_letter(c) || c == '_' || c == '.') return read_identifier(reader, c);
+    if (is_digit(c)) return read_number(reader, c);
     switch (c) {
-    case '\'': return read_literal();
+    case '\'': return read_literal(reader);
     case ',': return TK_COMMA;
     case ':': return TK_COLON;
     case ';': return TK_SEMICOLON;
     case '|': return TK_BAR;
     case '{': return TK_LEFT_BRACE;
     case '=': {
-        int after = read_char();
+        int after = read_char(reader);
         if (after == '{') return TK_LEFT_BRACE;
-        unread_char(after);
+        unread_char(reader, after);
         return TK_ILLEGAL;
     }
-    case '<': return read_type_name();
-    case '%': return read_directive();
+    case '<': return read_type_name(reader);
+    case '%': return read_directive(reader);
     default: return TK_ILLEGAL;
     }
 }
 
-void push_back_token(int16_t kind) {
+void push_back_token(ReaderState &reader, int kind) {
     reader.pushed_kind = kind;
     reader.pushed_symbol = reader.token_symbol;
 }
 
-int16_t read_directive() {
-    int c = read_char();
+int read_directive(ReaderState &reader) {
+    int c = read_char(reader);
     switch (c) {
     case '%': return TK_SECTION_MARK;
     case '{': return TK_PROLOGUE_OPEN;
@@ -259,9 +260,9 @@ int16_t read_directive() {
     buffer.clear();
     while (is_letter(c) || c == '_') {
         append_limited(buffer, c);
-        c = read_char();
+        c = read_char(reader);
     }
-    unread_char(c);
+    unread_char(reader, c);
     for (const DirectiveWord &entry : directive_words)
         if (buffer == entry.word) return entry.kind;
     return TK_ILLEGAL;

@@ -1,11 +1,11 @@
 // The grammar scanner: tokens of the declarations and rules sections.
-// The copiers share its stream, its one-character push-back and
-// line_number.
+// The copiers share its stream, its one-character push-back and the
+// current line, all in the reader state.
 #pragma once
 
-#include <cstdint>
+#include "reader/reader_state.h"
 
-enum : int16_t {
+enum {
     TK_EOF = 0,
     TK_IDENTIFIER = 1,
     TK_COMMA = 2,
@@ -32,15 +32,15 @@ enum : int16_t {
     TK_ILLEGAL = 23,
 };
 
-void start_scanner();
+void start_scanner(ReaderState &reader);
 // Next character that is neither white space nor inside a comment; -1 at
 // the end of the file.
-int next_significant_char();
-int16_t next_token();
-void push_back_token(int16_t kind);
+int next_significant_char(ReaderState &reader);
+int next_token(ReaderState &reader);
+void push_back_token(ReaderState &reader, int kind);
 // Reads the directive after a '%' that has just been consumed.
-int16_t read_directive();
+int read_directive(ReaderState &reader);
 
 // Reads one character of the grammar file / pushes one back.
-int read_char();
-void unread_char(int c);
+int read_char(ReaderState &reader);
+void unread_char(ReaderState &reader, int c);

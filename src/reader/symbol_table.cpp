@@ -1,6 +1,6 @@
 #include "reader/symbol_table.h"
 
-void init_symbol_table() {
+void init_symbol_table(ReaderState &reader) {
     reader.symbol_buckets.assign(symbol_bucket_count, nullptr);
     reader.symbol_records.clear();
     reader.first_symbol = nullptr;
@@ -18,12 +18,12 @@ int symbol_hash(const std::string &name) {
     return h % symbol_bucket_count;
 }
 
-symbol_entry *intern_symbol(const std::string &name) {
+symbol_entry *intern_symbol(ReaderState &reader, const std::string &name) {
     int bucket = symbol_hash(name);
     for (symbol_entry *entry = reader.symbol_buckets[bucket]; entry; entry = entry->hash_next)
         if (entry->name == name) return entry;
 
-    count_up(reader.grammar.symbol_count, "symbols");
+    count_up(reader.grammar.symbol_count, reader.position, "symbols");
     symbol_entry &entry = reader.symbol_records.emplace_back();
     entry.hash_next = reader.symbol_buckets[bucket];
     entry.name = name;
@@ -39,7 +39,7 @@ symbol_entry *intern_symbol(const std::string &name) {
 
 // The packed tables hold their own copies of the names, so the records
 // can all go.
-void release_symbol_table() {
+void release_symbol_table(ReaderState &reader) {
     reader.symbol_buckets.clear();
     reader.symbol_records.clear();
     reader.first_symbol = nullptr;

@@ -6,7 +6,7 @@
 
 #include "reader/reader_state.h"
 
-void init_symbol_table();
+void init_symbol_table(ReaderState &reader);
 int symbol_hash(const std::string &name);
-symbol_entry *intern_symbol(const std::string &name);
-void release_symbol_table();
+symbol_entry *intern_symbol(ReaderState &reader, const std::string &name);
+void release_symbol_table(ReaderState &reader);

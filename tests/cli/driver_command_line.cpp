@@ -2,6 +2,7 @@
 // files a run leaves behind.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -104,4 +105,37 @@ TEST(DriverCommandLine, UnresolvedConflictsStillEndWithCodeZero) {
     auto result = run_murla(dir.path(), {"g.y"});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
+}
+
+// --help and --version answer on standard output only as the single
+// argument; anywhere else they are options like any other.
+TEST(DriverCommandLine, HelpAndVersionAreAnsweredAlone) {
+    TempDir dir;
+    auto help = run_murla(dir.path(), {"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("usage: murla [-dvy] grammar.y\n", 0), 0u) << help.out;
+    for (const char *option : {"\n  -d ", "\n  -v ", "\n  -y ", "\n  --help ", "\n  --version "})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+
+    auto version = run_murla(dir.path(), {"--version"});
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out, "murla " MURLA_VERSION "\n");
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("murla [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+    EXPECT_EQ(dir.files(), Names{});
+
+    run_cases({
+        {{"--help", "g.y"}, 1, "\"(null)\", line 0: illegal option:  --help\n", {"g.tbc", "g.y"}},
+        {{"-d", "--version"}, 1, "\"(null)\", line 0: illegal option:  --version\n", {"g.tbc", "g.y"}},
+        {{"-help"}, 1, "\"(null)\", line 0: illegal option:  -help\n", {"g.tbc", "g.y"}},
+        {{"g.y", "--help"}, 0, "warning: extra arguments ignored", {"g.tbc", "g.y"}},
+    });
+}
+
+TEST(DriverCommandLine, HelpThatCannotBeWrittenEndsWithCodeTwo) {
+    TempDir dir;
+    auto result = test_support::run_shell(dir.path(), std::string(MURLA_EXE) + " --help >/dev/full");
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.err, "murla: standard output: No space left on device\n");
 }

@@ -133,7 +133,7 @@ TEST(DriverFiles, FilesThatCannotBeOpenedEndTheRunWithCodeTwo) {
     const std::vector<Case> cases = {
         {{"none.y"}, {}, false, "murla: none.y: No such file or directory\n", {"g.tbc", "g.y"}},
         // A directory is passed over; the report names the last attempt,
-        // which is the last VEZUZERO candidate.
+        // which is the skeleton folder beside the program.
         {{"d.y"}, {"d.y"}, false, "murla: d.y: No such file or directory\n", {"g.tbc", "g.y"}},
         {{"g.y"}, {}, true, "murla: murla.sim: No such file or directory\n", {"g.tbc", "g.y"}},
         // out/ does not exist, so g.y is found in the current directory
@@ -155,9 +155,12 @@ TEST(DriverFiles, FilesThatCannotBeOpenedEndTheRunWithCodeTwo) {
         dir.write("g.y", valid_grammar);
         dir.write("g.tbc", earlier_parser);
         for (const auto &name : c.directories) fs::create_directory(dir.file(name));
-        Env env;
-        if (c.hide_skeletons) env.set = {{"VEZUZERO", dir.file("none")}, {"PATH", dir.file("none")}};
-        auto result = run_murla(dir.path(), c.args, env);
+        // Hidden skeletons: VEZUZERO and PATH lead nowhere, and a copy of
+        // murla runs whose own prefix holds none either.
+        const Env hidden{{{"VEZUZERO", dir.file("none")}, {"PATH", dir.file("none")}}, {}};
+        auto result = c.hide_skeletons ? test_support::run_program(
+                                             dir.path(), test_support::copy_murla(dir, "bare"), c.args, hidden)
+                                       : run_murla(dir.path(), c.args);
         EXPECT_EQ(result.exit_code, 2);
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(dir.files(), c.left);

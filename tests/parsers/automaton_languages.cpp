@@ -45,7 +45,7 @@ std::vector<Rule> parse_rules(const std::vector<std::string> &lines) {
 }
 
 std::string grammar_text(const std::vector<Rule> &rules) {
-    std::string text = "%%\n";
+    std::string text = "%{\nvoid yyerror(const char *);\n%}\n%%\n";
     for (const Rule &r : rules) {
         text += std::string(1, r.lhs) + " :";
         for (char c : r.rhs) text += isupper(static_cast<unsigned char>(c)) ? std::string(" ") + c : std::string(" '") + c + "'";

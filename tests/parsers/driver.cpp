@@ -197,10 +197,10 @@ TEST(Driver, TraceAndVerboseMessages) {
 
     RunResult traced = run_on(dir, "g", "2 2 ; 3 ;", true);
     EXPECT_EQ(traced.out, quiet.out);
-    // "stmt : error ';'" is rule 5, on line 13 of g.y.
+    // "stmt : error ';'" is rule 5, on line 16 of g.y.
     for (const char *line : {"Shifting NUM, entering state", "Syntax error in state", "on NUM",
                              "Error recovery pops state", "Shifting error, entering state",
-                             "Discarding NUM", "Reducing by rule 5 (line 13)", "Parse ends with 0"})
+                             "Discarding NUM", "Reducing by rule 5 (line 16)", "Parse ends with 0"})
         EXPECT_NE(traced.err.find(line), std::string::npos) << line << "\n" << traced.err;
 
     RunResult first = run_on(dir, "g", "; 1 ;");
@@ -307,6 +307,34 @@ TEST(Driver, StackGrowthAndLimit) {
     // the parentheses, the NUM and the s above it.
     EXPECT_EQ(run_on(dir, "small", nested(17)).out, "depth 17\nresult 0 nerrs 0\n");
     EXPECT_EQ(run_on(dir, "small", nested(18)).out, overflow);
+}
+
+// Empty rules push without popping: in this grammar every growth of the
+// stacks, and the overflow at ten levels, comes at the push after a
+// reduction (the shift of ')' overflows at nine).  Each level takes two
+// entries, '(' and e, on top of state 0; the NUM and the ')' one more each.
+TEST(Driver, StackGrowthAfterEmptyReductions) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", prologue() + R"(
+%token NUM
+%%
+top	: s		{ printf("depth %d\n", $1); }
+	;
+s	: '(' e s ')'	{ $$ = $3 + 1; }
+	| NUM		{ $$ = 0; }
+	;
+e	: /* empty */
+	;
+)"));
+    RunResult built = compile(dir, MURLA_C_COMPILER,
+                              c_flags("c89") + " -Werror -fsanitize=address,undefined -fno-sanitize-recover=all "
+                                               "-DYYINITDEPTH=2 -DYYMAXDEPTH=20",
+                              "g.tbc", "g");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+    const std::string overflow = "error: parser stack overflow\nresult 2 nerrs 0\n";
+    EXPECT_EQ(run_on(dir, "g", nested(8)).out, "depth 8\nresult 0 nerrs 0\n");
+    EXPECT_EQ(run_on(dir, "g", nested(9)).out, overflow);
+    EXPECT_EQ(run_on(dir, "g", nested(10)).out, overflow);
 }
 
 }  // namespace

@@ -98,10 +98,13 @@ int main(int argc, char **argv)
 }
 )";
 
-// The %{ %} block the harness needs: stdio and how to store a NUM value
-// (plain int values unless the grammar says otherwise).
+// The %{ %} block the harness needs: stdio, how to store a NUM value
+// (plain int values unless the grammar says otherwise) and the declaration
+// of the harness's yyerror, which the grammar makes as classic grammars do
+// (unless HARNESS_NO_YYERROR was defined before).
 inline std::string prologue(const std::string &set_value = "(lval) = (v)") {
-    return "%{\n#include <stdio.h>\n#define HARNESS_SET_VALUE(lval, v) " + set_value + "\n%}\n";
+    return "%{\n#include <stdio.h>\n#define HARNESS_SET_VALUE(lval, v) " + set_value +
+           "\n#ifndef HARNESS_NO_YYERROR\nvoid yyerror(const char *);\n#endif\n%}\n";
 }
 
 // Writes `name`.y (the grammar text followed by "%%" and the harness) and

@@ -141,11 +141,42 @@ const std::string &skeleton_dir() {
     return dir;
 }
 
+std::string copy_murla(const TempDir &dir, const std::string &prefix) {
+    fs::path bin = fs::path(dir.file(prefix)) / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(MURLA_EXE, bin / "murla");
+    return (bin / "murla").string();
+}
+
 RunResult run_murla(const std::string &dir, const std::vector<std::string> &args, Env env) {
     bool mentioned = env.set.count("VEZUZERO") != 0;
     for (const auto &name : env.unset) mentioned = mentioned || name == "VEZUZERO";
     if (!mentioned) env.set["VEZUZERO"] = skeleton_dir();
     return run_program(dir, MURLA_EXE, args, env);
+}
+
+Scene::Scene(const std::string &dir,
+             const std::vector<std::pair<std::string, const char *>> &vars)
+    : old_dir_(fs::current_path()) {
+    for (const auto &[name, value] : vars) {
+        const char *old = std::getenv(name.c_str());
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value)
+            setenv(name.c_str(), value, 1);
+        else
+            unsetenv(name.c_str());
+    }
+    fs::current_path(dir);
+}
+
+Scene::~Scene() {
+    fs::current_path(old_dir_);
+    for (const auto &[name, value] : saved_) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
 }
 
 RunResult run_shell(const std::string &dir, const std::string &command) {

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace test_support {
@@ -52,11 +55,31 @@ RunResult run_program(const std::string &dir, const std::string &program,
 RunResult run_murla(const std::string &dir, const std::vector<std::string> &args,
                     Env env = {});
 
+// Copies the built murla to <dir>/<prefix>/bin/murla, the layout of an
+// installed prefix, and returns that path.  The copy looks for its own
+// skeletons in <dir>/<prefix>/share/murla, which is left to the caller.
+std::string copy_murla(const TempDir &dir, const std::string &prefix);
+
 // The project's skeletons/ folder, by a path short enough for the file
 // search: a directory entry, "/" and the file name must fit in 79
 // characters.  When the checkout's own path is longer, this is a symbolic
 // link in the temporary directory, removed when the test program ends.
 const std::string &skeleton_dir();
+
+// For code run in-process: makes `dir` the working directory and sets the
+// given variables (unsets those with a null value), and puts the directory
+// and the variables back when the object goes.
+class Scene {
+public:
+    Scene(const std::string &dir, const std::vector<std::pair<std::string, const char *>> &vars);
+    ~Scene();
+    Scene(const Scene &) = delete;
+    Scene &operator=(const Scene &) = delete;
+
+private:
+    std::filesystem::path old_dir_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 // Runs a shell command line in `dir` (for compiling generated parsers).
 RunResult run_shell(const std::string &dir, const std::string &command);

@@ -1,5 +1,6 @@
-// Builds Grammar tables directly, without the reader, for tests of the
-// phases that come after reading.
+// Builds Grammar tables directly, without the reader, for the tests of the
+// phases that come after reading and for the benchmark.  No GoogleTest
+// here: the benchmark links it too.
 #pragma once
 
 #include <string>
@@ -10,7 +11,7 @@
 namespace test_support {
 
 struct PrecedenceLine {
-    int16_t assoc;                     // ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC
+    count_t assoc;                     // ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC
     std::vector<std::string> tokens;   // tokens of one %left/%right/%nonassoc line
 };
 
@@ -29,5 +30,10 @@ struct GrammarDescription {
 
 // Fills every table of Grammar the way symbol and rule packing would.
 Grammar build_grammar(const GrammarDescription &description);
+
+// The same grammar as grammar file text, from which the reader makes the
+// same symbols, rules and precedences: the tokens declared first, in
+// order, then one line per precedence level, then the rules.
+std::string grammar_text(const GrammarDescription &description);
 
 }  // namespace test_support

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "automaton/bitset.h"
+#include "support/bitset.h"
 
 namespace test_support {
 

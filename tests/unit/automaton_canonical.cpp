@@ -9,7 +9,7 @@
 #include <string>
 #include <tuple>
 
-#include "automaton/bitset.h"
+#include "support/bitset.h"
 #include "automaton/derivations.h"
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
@@ -160,14 +160,14 @@ std::map<int, Core> our_cores(const Built &b) {
     const int end_states = 2;
     for (int s = 0; s < b.automaton.state_count - end_states; ++s) {
         Core core;
-        for (int16_t item : b.automaton.states[s].kernel) {
+        for (count_t item : b.automaton.states[s].kernel) {
             const int r = rule_of[item];
             core.insert({r, item - g.rule_rhs_start[r]});
         }
         if (s == 0) core.insert({0, 0});
         cores[s] = core;
     }
-    for (int16_t target : b.automaton.shift_list.front().shifts)
+    for (count_t target : b.automaton.shift_list.front().shifts)
         if (b.automaton.states[target].accessing_symbol == g.start_symbol) cores[target].insert({0, 1});
     return cores;
 }

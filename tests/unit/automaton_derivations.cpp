@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "automaton/bitset.h"
+#include "support/bitset.h"
 #include "automaton/closure.h"
 #include "automaton/derivations.h"
 #include "support/grammar_builder.h"
@@ -15,9 +15,9 @@ using test_support::build_grammar;
 
 namespace {
 
-std::vector<int16_t> rules_of(const Derivations &d, int symbol) {
-    std::vector<int16_t> list;
-    for (const int16_t *r = d.derivations(symbol); *r != -1; ++r) list.push_back(*r);
+std::vector<count_t> rules_of(const Derivations &d, int symbol) {
+    std::vector<count_t> list;
+    for (const count_t *r = d.derivations(symbol); *r != -1; ++r) list.push_back(*r);
     return list;
 }
 
@@ -41,12 +41,12 @@ TEST(Derivations, RuleListsAscendingPerNonterminalWithEmptyListForRulelessSymbol
     Grammar g = build_grammar({{"x"}, {"s : b u", "b : x", "s : x", "b : b x", "s :"}, {}});
     Derivations d = derive(g);
     const int s = g.token_count, b = s + 1, u = s + 2;
-    EXPECT_EQ(rules_of(d, s), (std::vector<int16_t>{1, 3, 5}));
-    EXPECT_EQ(rules_of(d, b), (std::vector<int16_t>{2, 4}));
-    EXPECT_EQ(rules_of(d, u), (std::vector<int16_t>{}));
+    EXPECT_EQ(rules_of(d, s), (std::vector<count_t>{1, 3, 5}));
+    EXPECT_EQ(rules_of(d, b), (std::vector<count_t>{2, 4}));
+    EXPECT_EQ(rules_of(d, u), (std::vector<count_t>{}));
     EXPECT_EQ(d.rule_lists.size(), static_cast<size_t>(g.nonterminal_count + g.rule_count));
     // The lists lie one after another in nonterminal order.
-    EXPECT_EQ(d.rule_lists, (std::vector<int16_t>{1, 3, 5, -1, 2, 4, -1, -1}));
+    EXPECT_EQ(d.rule_lists, (std::vector<count_t>{1, 3, 5, -1, 2, 4, -1, -1}));
 }
 
 TEST(Derivations, Nullable) {
@@ -128,7 +128,7 @@ TEST(Closure, TransitiveClosureMatchesReachability) {
 
 namespace {
 
-std::vector<int16_t> closure_of(Closure &c, std::vector<int16_t> kernel) {
+std::vector<count_t> closure_of(Closure &c, std::vector<count_t> kernel) {
     compute_closure(c, kernel.data(), static_cast<int>(kernel.size()));
     return {c.closure_items.begin(), c.closure_items.begin() + c.closure_size};
 }
@@ -144,11 +144,11 @@ TEST(Closure, ItemsAscendingWithPredictionsThroughLeftCorners) {
     Closure c = prepare_closure(g, d, g.item_count);
     // The initial state: every rule of s, and through the cycle a <-> b all
     // rules of a and b; u has no rules.  The empty rule appears as its end.
-    EXPECT_EQ(closure_of(c, {}), (std::vector<int16_t>{0, 3, 5, 6, 8, 11, 13}));
+    EXPECT_EQ(closure_of(c, {}), (std::vector<count_t>{0, 3, 5, 6, 8, 11, 13}));
     // Kernel items before tokens or at the end add nothing.
-    EXPECT_EQ(closure_of(c, {1, 4, 9}), (std::vector<int16_t>{1, 4, 9}));
+    EXPECT_EQ(closure_of(c, {1, 4, 9}), (std::vector<count_t>{1, 4, 9}));
     // A kernel item before a nonterminal is merged among the predictions.
-    EXPECT_EQ(closure_of(c, {1, 14}), (std::vector<int16_t>{1, 3, 5, 6, 8, 14}));
+    EXPECT_EQ(closure_of(c, {1, 14}), (std::vector<count_t>{1, 3, 5, 6, 8, 14}));
     const int u = g.token_count + 3;
     EXPECT_EQ(g.symbol_names[u], "u");
     for (int w = 0; w < c.rule_set_words; ++w) EXPECT_EQ(c.predicted(u)[w], 0);
@@ -167,7 +167,7 @@ TEST(Closure, RuleSetWordBoundaries) {
         Derivations d = derive(g);
         Closure c = prepare_closure(g, d, g.item_count);
         EXPECT_EQ(c.rule_set_words, (n + 16) / 16);
-        std::vector<int16_t> expected;
+        std::vector<count_t> expected;
         for (int r = 1; r <= n; ++r) expected.push_back(g.rule_rhs_start[r]);
         EXPECT_EQ(closure_of(c, {}), expected) << n;
         EXPECT_FALSE(bit_test(c.predicted(g.start_symbol), 0));

@@ -8,12 +8,10 @@
 #include <set>
 #include <string>
 
-#include "automaton/bitset.h"
+#include "support/bitset.h"
 #include "automaton/derivations.h"
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
-#include "driver/diagnostics.h"
-#include "driver/options.h"
 #include "support/grammar_builder.h"
 
 using test_support::build_grammar;
@@ -118,7 +116,7 @@ TEST(Lalr, EntriesFollowStateAndRuleOrder) {
         total += t.lookahead_start[s + 1] - t.lookahead_start[s];
         if (t.lookahead_start[s] != t.lookahead_start[s + 1]) {
             EXPECT_EQ(t.state_reductions[s]->rules,
-                      std::vector<int16_t>(t.lookahead_rule.begin() + t.lookahead_start[s],
+                      std::vector<count_t>(t.lookahead_rule.begin() + t.lookahead_start[s],
                                            t.lookahead_rule.begin() + t.lookahead_start[s + 1]));
         }
     }
@@ -152,7 +150,7 @@ TEST(Lalr, GotoTablesSortedAndFoundByMapGoto) {
     // Every nonterminal shift of every record is a goto.
     size_t nonterminal_shifts = 0;
     for (const ShiftRecord &r : b->automaton.shift_list)
-        for (int16_t target : r.shifts)
+        for (count_t target : r.shifts)
             if (!g.is_token(t.state_symbol[target])) {
                 ++nonterminal_shifts;
                 EXPECT_TRUE(seen.count({r.number, t.state_symbol[target]})) << r.number;

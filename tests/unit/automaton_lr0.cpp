@@ -8,15 +8,14 @@
 #include "automaton/derivations.h"
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
-#include "driver/diagnostics.h"
-#include "driver/options.h"
+#include "support/diagnostics.h"
 #include "support/grammar_builder.h"
 
 using test_support::build_grammar;
 
 namespace {
 
-using Records = std::vector<std::pair<int, std::vector<int16_t>>>;
+using Records = std::vector<std::pair<int, std::vector<count_t>>>;
 
 Lr0Automaton build(const Grammar &g) {
     Derivations d = set_derivations(g);
@@ -24,10 +23,10 @@ Lr0Automaton build(const Grammar &g) {
     return build_lr0_states(g, d);
 }
 
-std::vector<int16_t> accessing_symbols(const Lr0Automaton &a) {
-    std::vector<int16_t> symbols;
+std::vector<count_t> accessing_symbols(const Lr0Automaton &a) {
+    std::vector<count_t> symbols;
     for (size_t s = 0; s < a.states.size(); ++s) {
-        EXPECT_EQ(a.states[s].number, static_cast<int16_t>(s));
+        EXPECT_EQ(a.states[s].number, static_cast<count_t>(s));
         symbols.push_back(a.states[s].accessing_symbol);
     }
     return symbols;
@@ -52,10 +51,10 @@ Records reductions(const Lr0Automaton &a) {
 TEST(Lr0States, LeftRecursiveStartSymbol) {
     Grammar g = build_grammar({{"a", "b"}, {"S : S a", "S : b"}, {}});
     Lr0Automaton a = build(g);
-    const int16_t A = 3, B = 4, S = 5;
-    EXPECT_EQ(accessing_symbols(a), (std::vector<int16_t>{0, B, S, A, 0, 0}));
-    EXPECT_EQ(a.states[2].kernel, (std::vector<int16_t>{1}));
-    EXPECT_EQ(a.states[3].kernel, (std::vector<int16_t>{2}));
+    const count_t A = 3, B = 4, S = 5;
+    EXPECT_EQ(accessing_symbols(a), (std::vector<count_t>{0, B, S, A, 0, 0}));
+    EXPECT_EQ(a.states[2].kernel, (std::vector<count_t>{1}));
+    EXPECT_EQ(a.states[3].kernel, (std::vector<count_t>{2}));
     EXPECT_EQ(shifts(a), (Records{{0, {1, 2}}, {2, {4, 3}}, {4, {5}}}));
     EXPECT_EQ(reductions(a), (Records{{1, {2}}, {3, {1}}}));
     EXPECT_EQ(a.final_state, 5);
@@ -67,8 +66,8 @@ TEST(Lr0States, LeftRecursiveStartSymbol) {
 TEST(Lr0States, RightRecursiveStartSymbolGetsStartState) {
     Grammar g = build_grammar({{"a", "b"}, {"S : a S", "S : b"}, {}});
     Lr0Automaton a = build(g);
-    const int16_t A = 3, B = 4, S = 5;
-    EXPECT_EQ(accessing_symbols(a), (std::vector<int16_t>{0, A, B, S, S, 0, 0}));
+    const count_t A = 3, B = 4, S = 5;
+    EXPECT_EQ(accessing_symbols(a), (std::vector<count_t>{0, A, B, S, S, 0, 0}));
     EXPECT_EQ(shifts(a), (Records{{0, {1, 2, 4}}, {1, {1, 2, 3}}, {4, {5}}, {5, {6}}}));
     EXPECT_EQ(reductions(a), (Records{{2, {2}}, {3, {1}}}));
     EXPECT_TRUE(a.states[4].kernel.empty());
@@ -81,8 +80,8 @@ TEST(Lr0States, RightRecursiveStartSymbolGetsStartState) {
 TEST(Lr0States, AcceptRecordInsertedInStateOrder) {
     Grammar g = build_grammar({{"y", "z"}, {"S : A", "A : S", "A : B z", "B : y"}, {}});
     Lr0Automaton a = build(g);
-    const int16_t Y = 3, Z = 4, S = 5, A = 6, B = 7;
-    EXPECT_EQ(accessing_symbols(a), (std::vector<int16_t>{0, Y, S, A, B, Z, 0, 0}));
+    const count_t Y = 3, Z = 4, S = 5, A = 6, B = 7;
+    EXPECT_EQ(accessing_symbols(a), (std::vector<count_t>{0, Y, S, A, B, Z, 0, 0}));
     EXPECT_EQ(shifts(a), (Records{{0, {1, 2, 3, 4}}, {2, {6}}, {4, {5}}, {6, {7}}}));
     EXPECT_EQ(a.final_state, 7);
 
@@ -121,13 +120,13 @@ TEST(Lr0States, StartStateEntryAfterStopState) {
 TEST(Lr0States, AcceptingStateIsNotShared) {
     Grammar g = build_grammar({{"x", "w", "y", "z"}, {"S : B x", "S : w B", "B : S y", "B : z"}, {}});
     Lr0Automaton a = build(g);
-    const int16_t S = 7;
+    const count_t S = 7;
     ASSERT_GT(a.state_count, 5);
     EXPECT_EQ(a.states[3].accessing_symbol, S);
     EXPECT_EQ(a.states[5].accessing_symbol, S);
     EXPECT_EQ(a.states[3].kernel, a.states[5].kernel);
     const Records records = shifts(a);
-    const int16_t end = static_cast<int16_t>(a.final_state - 1);
+    const count_t end = static_cast<count_t>(a.final_state - 1);
     for (const auto &[state, targets] : records) {
         const bool accepts = std::count(targets.begin(), targets.end(), end) > 0;
         EXPECT_EQ(accepts, state == 3) << state;
@@ -144,7 +143,7 @@ TEST(Lr0States, AcceptingStateIsNotShared) {
 TEST(Lr0States, EmptyStartSymbol) {
     Grammar g = build_grammar({{}, {"s :"}, {}});
     Lr0Automaton a = build(g);
-    EXPECT_EQ(accessing_symbols(a), (std::vector<int16_t>{0, 3, 0, 0}));
+    EXPECT_EQ(accessing_symbols(a), (std::vector<count_t>{0, 3, 0, 0}));
     EXPECT_EQ(shifts(a), (Records{{0, {1}}, {1, {2}}, {2, {3}}}));
     EXPECT_EQ(reductions(a), (Records{{0, {1}}}));
     EXPECT_EQ(a.final_state, 3);
@@ -158,9 +157,9 @@ TEST(Lr0States, EqualItemSumsStayDistinct) {
     Lr0Automaton a = build(g);
     // 0 -p-> 1, 0 -X-> 2 {1,4}, 2 -p-> 3 {2}, 2 -q-> 4 {5}, 4 -r-> 5 {6}.
     ASSERT_GE(a.state_count, 6);
-    EXPECT_EQ(a.states[2].kernel, (std::vector<int16_t>{1, 4}));
-    EXPECT_EQ(a.states[4].kernel, (std::vector<int16_t>{5}));
-    EXPECT_EQ(shifts(a)[1], (std::pair<int, std::vector<int16_t>>{2, {3, 4}}));
+    EXPECT_EQ(a.states[2].kernel, (std::vector<count_t>{1, 4}));
+    EXPECT_EQ(a.states[4].kernel, (std::vector<count_t>{5}));
+    EXPECT_EQ(shifts(a)[1], (std::pair<int, std::vector<count_t>>{2, {3, 4}}));
     EXPECT_EQ(a.state_count, 9);  // plus start state, end and final state
 }
 
@@ -187,7 +186,7 @@ TEST(Lr0States, DegenerateGrammars) {
         Grammar g = build_grammar({{"x"}, c.rules, {}});
         if (!c.start.empty())
             for (int s = g.token_count; s < g.symbol_count; ++s)
-                if (g.symbol_names[s] == c.start) g.start_symbol = static_cast<int16_t>(s);
+                if (g.symbol_names[s] == c.start) g.start_symbol = static_cast<count_t>(s);
         Lr0Automaton a = build(g);
         EXPECT_EQ(shifts(a), c.shifts) << c.rules.front();
         EXPECT_EQ(reductions(a), c.reductions) << c.rules.front();
@@ -223,12 +222,12 @@ int expected_subset_states(int n) {
 
 }  // namespace
 
-// Runs `phase` and returns the exit code it ends the run with (0 when it
-// returns) and what it wrote to standard error.
+// Runs `phase` on `grammar`, read (so its tables say) from g.y up to line
+// 7, and returns the exit code it ends the run with (0 when it returns)
+// and what it wrote to standard error.
 template <class Phase>
-std::pair<int, std::string> run_end(Phase phase) {
-    grammar_file_name = "g.y";
-    line_number = 7;
+std::pair<int, std::string> run_end(Grammar &grammar, Phase phase) {
+    grammar.source = {"g.y", 7};
     testing::internal::CaptureStderr();
     int code = 0;
     try {
@@ -244,14 +243,14 @@ TEST(Lr0States, ManyStatesAndTheStateLimit) {
 
     // 13 * 4095 states after a's: the 32768th state ends the run.
     Grammar g = subset_grammar(13);
-    EXPECT_EQ(run_end([&] { build(g); }),
+    EXPECT_EQ(run_end(g, [&] { build(g); }),
               (std::pair<int, std::string>{1, "\"g.y\", line 7: limit of 32767 exceeded, too many states\n"}));
 }
 
 TEST(AutomatonLimits, GotosAndLookaheadSets) {
     // n = 11: 13425 states, but 11 * 10 * 512 gotos on the Ci.
     Grammar g = subset_grammar(11);
-    EXPECT_EQ(run_end([&] {
+    EXPECT_EQ(run_end(g, [&] {
                   Derivations d = set_derivations(g);
                   set_nullable(g, d);
                   Lr0Automaton a = build_lr0_states(g, d);
@@ -263,7 +262,7 @@ TEST(AutomatonLimits, GotosAndLookaheadSets) {
     // n = 10 with two empty rules for every Ci: 23040 gotos, but each state
     // after an a reduces both empty rules of every live Ci.
     Grammar h = subset_grammar(10, {"", ""});
-    EXPECT_EQ(run_end([&] {
+    EXPECT_EQ(run_end(h, [&] {
                   Derivations d = set_derivations(h);
                   set_nullable(h, d);
                   Lr0Automaton a = build_lr0_states(h, d);

@@ -46,19 +46,19 @@ public:
     // each.  The added rule's positions stay in the kernels: BEFORE_START
     // marks the first state, AFTER_START the state entered by the start
     // symbol from it.
-    std::map<std::vector<int16_t>, Counts> counts_by_kernel() const {
+    std::map<std::vector<count_t>, Counts> counts_by_kernel() const {
         std::map<std::vector<int>, std::map<int, std::set<int>>> lookaheads;  // core -> rule -> tokens
         std::map<std::vector<int>, std::set<int>> shifted;
-        std::map<std::vector<int>, std::vector<int16_t>> kernel_of;
+        std::map<std::vector<int>, std::vector<count_t>> kernel_of;
         for (const ItemSet &state : states_) {
             std::vector<int> core;
-            std::vector<int16_t> kernel;
+            std::vector<count_t> kernel;
             for (const Item &item : state) {
                 if (core.empty() || core.back() != item.first) core.push_back(item.first);
             }
             for (int position : core)
                 if (position < 0 || is_kernel(position))
-                    kernel.push_back(static_cast<int16_t>(position));
+                    kernel.push_back(static_cast<count_t>(position));
             kernel_of[core] = kernel;
             auto &sets = lookaheads[core];
             auto &shifts = shifted[core];
@@ -69,7 +69,7 @@ public:
                 else if (next < 0 && item.second != NO_TOKEN) sets[-next].insert(item.second);
             }
         }
-        std::map<std::vector<int16_t>, Counts> result;
+        std::map<std::vector<count_t>, Counts> result;
         for (const auto &[core, sets] : lookaheads) {
             Counts counts;
             std::map<int, int> uses;
@@ -206,7 +206,7 @@ std::string describe(const test_support::GrammarDescription &description) {
 
 // The target of state 0's transition on the start symbol.
 int state_entered_by_start(const Grammar &grammar, const LalrTables &tables) {
-    for (int16_t target : tables.state_shifts[0]->shifts)
+    for (count_t target : tables.state_shifts[0]->shifts)
         if (tables.state_symbol[target] == grammar.start_symbol) return target;
     return -1;
 }
@@ -223,7 +223,7 @@ TEST(ConflictCanonical, CountsAgreeWithMergedCanonicalAutomaton) {
         set_nullable(grammar, derivations);
         Lr0Automaton automaton = build_lr0_states(grammar, derivations);
         LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
-        ConflictResults conflicts = resolve_conflicts(grammar, tables);
+        ConflictResults conflicts = resolve_conflicts(grammar, tables, false, nullptr);
 
         const Canonical canonical(grammar);
         const auto expected = canonical.counts_by_kernel();
@@ -236,7 +236,7 @@ TEST(ConflictCanonical, CountsAgreeWithMergedCanonicalAutomaton) {
         size_t found = 0;
         const int start_state = state_entered_by_start(grammar, tables);
         for (int s = 0; s < automaton.state_count; ++s) {
-            std::vector<int16_t> kernel = tables.state_cores[s]->kernel;
+            std::vector<count_t> kernel = tables.state_cores[s]->kernel;
             if (s == 0) kernel.insert(kernel.begin(), BEFORE_START);
             if (s == start_state) kernel.insert(kernel.begin(), AFTER_START);
             // What is left with an empty kernel are the two end states.

@@ -39,7 +39,7 @@ Explained explain(const GrammarDescription &description, const ExampleLimits &li
     set_nullable(grammar, derivations);
     Lr0Automaton automaton = build_lr0_states(grammar, derivations);
     LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
-    ConflictResults conflicts = resolve_conflicts(grammar, tables);
+    ConflictResults conflicts = resolve_conflicts(grammar, tables, false, nullptr);
     Explained out;
     for (size_t s = 0; s < conflicts.state_has_conflicts.size(); ++s)
         if (conflicts.state_has_conflicts[s]) {

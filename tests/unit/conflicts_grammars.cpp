@@ -12,8 +12,7 @@
 #include "automaton/lr0_states.h"
 #include "conflicts/report.h"
 #include "conflicts/resolution.h"
-#include "driver/files.h"
-#include "driver/options.h"
+#include "output/listing.h"
 #include "support/grammar_builder.h"
 #include "support/listing_text.h"
 
@@ -37,17 +36,14 @@ Generated generate(const test_support::GrammarDescription &description) {
     LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
 
     FILE *listing = std::tmpfile();
-    report_output = listing;
-    verbose_flag = 1;
-    grammar_file_name = "g.y";
+    grammar.source = {"g.y", 1};
     testing::internal::CaptureStderr();
-    ConflictResults conflicts = resolve_conflicts(grammar, tables);
-    write_listing(grammar, tables, conflicts);
+    ConflictResults conflicts = resolve_conflicts(grammar, tables, true, listing);
+    report_conflicts(grammar, tables, conflicts, listing);
+    write_listing(grammar, tables, conflicts, listing);
     Generated out{test_support::read_back(listing), testing::internal::GetCapturedStderr(),
                   conflicts.state_has_conflicts};
     std::fclose(listing);
-    report_output = nullptr;
-    verbose_flag = 0;
     return out;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "automaton/bitset.h"
+#include "support/bitset.h"
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
 #include "reader/grammar.h"
@@ -20,11 +20,11 @@ using test_support::read_back;
 // successor states, its reducible rules and, when it needs look-aheads,
 // one token list per rule.
 struct HandState {
-    int16_t symbol = 0;
-    std::vector<int16_t> shifts;
-    std::vector<int16_t> rules;
-    std::vector<std::vector<int16_t>> lookaheads;
-    std::vector<int16_t> kernel = {};
+    count_t symbol = 0;
+    std::vector<count_t> shifts;
+    std::vector<count_t> rules;
+    std::vector<std::vector<count_t>> lookaheads;
+    std::vector<count_t> kernel = {};
 };
 
 struct HandAutomaton {
@@ -37,19 +37,19 @@ struct HandAutomaton {
 inline void build_tables(const Grammar &grammar, const std::vector<HandState> &states,
                          HandAutomaton &out) {
     const int count = static_cast<int>(states.size());
-    out.lr0.state_count = static_cast<int16_t>(count);
+    out.lr0.state_count = static_cast<count_t>(count);
     out.lr0.states.resize(count);
     for (int s = 0; s < count; ++s) {
-        out.lr0.states[s].number = static_cast<int16_t>(s);
+        out.lr0.states[s].number = static_cast<count_t>(s);
         out.lr0.states[s].accessing_symbol = states[s].symbol;
         out.lr0.states[s].kernel = states[s].kernel;
         if (!states[s].shifts.empty())
-            out.lr0.shift_list.push_back({static_cast<int16_t>(s), states[s].shifts});
+            out.lr0.shift_list.push_back({static_cast<count_t>(s), states[s].shifts});
         if (!states[s].rules.empty())
-            out.lr0.reduction_list.push_back({static_cast<int16_t>(s), states[s].rules});
+            out.lr0.reduction_list.push_back({static_cast<count_t>(s), states[s].rules});
     }
     LalrTables &t = out.tables;
-    t.token_set_words = static_cast<int16_t>(set_words(grammar.token_count));
+    t.token_set_words = static_cast<count_t>(set_words(grammar.token_count));
     t.state_cores.assign(count, nullptr);
     t.state_symbol.assign(count, 0);
     t.state_shifts.assign(count, nullptr);
@@ -65,19 +65,19 @@ inline void build_tables(const Grammar &grammar, const std::vector<HandState> &s
         t.state_reductions[record.number] = &record;
     int entries = 0;
     for (int s = 0; s < count; ++s) {
-        t.lookahead_start[s] = static_cast<int16_t>(entries);
-        for (int16_t target : states[s].shifts)
+        t.lookahead_start[s] = static_cast<count_t>(entries);
+        for (count_t target : states[s].shifts)
             if (states[target].symbol == grammar.error_token) t.state_consistent[s] = 0;
         if (states[s].lookaheads.empty()) continue;
         t.state_consistent[s] = 0;
         for (size_t k = 0; k < states[s].rules.size(); ++k) {
             t.lookahead_rule.push_back(states[s].rules[k]);
             t.lookahead_sets.resize(t.lookahead_sets.size() + t.token_set_words, 0);
-            for (int16_t token : states[s].lookaheads[k]) bit_set(t.lookahead_set(entries), token);
+            for (count_t token : states[s].lookaheads[k]) bit_set(t.lookahead_set(entries), token);
             ++entries;
         }
     }
-    t.lookahead_start[count] = static_cast<int16_t>(entries);
+    t.lookahead_start[count] = static_cast<count_t>(entries);
 }
 
 }  // namespace conflicts_test

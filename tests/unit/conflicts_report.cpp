@@ -7,8 +7,7 @@
 
 #include "conflicts/report.h"
 #include "conflicts/resolution.h"
-#include "driver/files.h"
-#include "driver/options.h"
+#include "output/listing.h"
 #include "support/grammar_builder.h"
 #include "unit/conflicts_hand_tables.h"
 
@@ -21,7 +20,7 @@ using test_support::state_text;
 // Tokens: $ 0, error 1, $illegal. 2, NUM 3, '+' 4, '*' 5; E is 6.
 // Rules 1 E -> E '+' E (items 0-3), 2 E -> E '*' E (items 4-7),
 // 3 E -> NUM (items 8-9).
-constexpr int16_t END = 0, ERR = 1, NUM = 3, PLUS = 4, TIMES = 5, E = 6;
+constexpr count_t END = 0, ERR = 1, NUM = 3, PLUS = 4, TIMES = 5, E = 6;
 
 Grammar expression_grammar(const std::vector<test_support::PrecedenceLine> &precedence = {}) {
     return test_support::build_grammar(
@@ -33,24 +32,19 @@ struct Reported {
     std::string err;
 };
 
-// Resolution and then the report of a run with or without -v, as the
-// driver calls them.
-Reported report(const Grammar &grammar, LalrTables &tables, bool verbose,
+// Resolution and then the report of a run on g.y with or without -v, as
+// the driver calls them.
+Reported report(Grammar &grammar, LalrTables &tables, bool verbose,
            ConflictResults *given = nullptr) {
     FILE *listing = std::tmpfile();
-    report_output = listing;
-    verbose_flag = verbose;
-    grammar_file_name = "g.y";
+    grammar.source = {"g.y", 1};
     testing::internal::CaptureStderr();
-    ConflictResults results = given ? *given : resolve_conflicts(grammar, tables);
-    if (verbose)
-        write_listing(grammar, tables, results);
-    else
-        report_conflicts(grammar, tables, results);
+    ConflictResults results =
+        given ? *given : resolve_conflicts(grammar, tables, verbose, listing);
+    report_conflicts(grammar, tables, results, verbose ? listing : nullptr);
+    if (verbose) write_listing(grammar, tables, results, listing);
     Reported run{read_back(listing), testing::internal::GetCapturedStderr()};
     std::fclose(listing);
-    report_output = nullptr;
-    verbose_flag = 0;
     return run;
 }
 
@@ -103,10 +97,10 @@ TEST(ConflictListing, WholeListingAfterNonassociativeResolution) {
 
 struct ActionsCase {
     const char *what;
-    std::vector<int16_t> shifts;
-    std::vector<int16_t> rules;
-    std::vector<std::vector<int16_t>> lookaheads;
-    std::vector<int16_t> errors;
+    std::vector<count_t> shifts;
+    std::vector<count_t> rules;
+    std::vector<std::vector<count_t>> lookaheads;
+    std::vector<count_t> errors;
     const char *text;
 };
 

@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "automaton/bitset.h"
+#include "support/bitset.h"
 #include "conflicts/resolution.h"
-#include "driver/files.h"
-#include "driver/options.h"
 #include "support/grammar_builder.h"
 #include "unit/conflicts_hand_tables.h"
 
@@ -18,10 +16,10 @@ namespace {
 using test_support::PrecedenceLine;
 using namespace conflicts_test;
 
-std::vector<int16_t> tokens_of(const Grammar &grammar, const LalrTables &tables, int entry) {
-    std::vector<int16_t> tokens;
+std::vector<count_t> tokens_of(const Grammar &grammar, const LalrTables &tables, int entry) {
+    std::vector<count_t> tokens;
     for (int t = 0; t < grammar.token_count; ++t)
-        if (bit_test(tables.lookahead_set(entry), t)) tokens.push_back(static_cast<int16_t>(t));
+        if (bit_test(tables.lookahead_set(entry), t)) tokens.push_back(static_cast<count_t>(t));
     return tokens;
 }
 
@@ -29,18 +27,14 @@ std::vector<int16_t> tokens_of(const Grammar &grammar, const LalrTables &tables,
 std::string resolve_verbose(const Grammar &grammar, LalrTables &tables,
                             ConflictResults &results) {
     FILE *listing = std::tmpfile();
-    report_output = listing;
-    verbose_flag = 1;
-    results = resolve_conflicts(grammar, tables);
-    verbose_flag = 0;
-    report_output = nullptr;
+    results = resolve_conflicts(grammar, tables, true, listing);
     std::string text = read_back(listing);
     std::fclose(listing);
     return text;
 }
 
 // Tokens: $ 0, error 1, $illegal. 2, NUM 3, '+' 4, '*' 5; E is 6.
-constexpr int16_t END = 0, PLUS = 4, TIMES = 5, E = 6;
+constexpr count_t END = 0, PLUS = 4, TIMES = 5, E = 6;
 
 Grammar expression_grammar(const std::vector<PrecedenceLine> &precedence) {
     return test_support::build_grammar(
@@ -59,9 +53,9 @@ std::vector<HandState> plus_state() {
 struct PrecedenceCase {
     const char *what;
     std::vector<PrecedenceLine> precedence;
-    std::vector<int16_t> shifts_after;     // state 1's record after resolution
-    std::vector<int16_t> lookaheads_after; // rule 1's set after resolution
-    std::vector<int16_t> errors;
+    std::vector<count_t> shifts_after;     // state 1's record after resolution
+    std::vector<count_t> lookaheads_after; // rule 1's set after resolution
+    std::vector<count_t> errors;
     bool flagged;
     const char *lines;
 };
@@ -125,14 +119,11 @@ TEST(ConflictResolution, SameResultsWithoutVerboseAndNoText) {
     HandAutomaton hand;
     build_tables(grammar, plus_state(), hand);
     FILE *listing = std::tmpfile();
-    report_output = listing;
-    verbose_flag = 0;
-    ConflictResults results = resolve_conflicts(grammar, hand.tables);
+    ConflictResults results = resolve_conflicts(grammar, hand.tables, false, listing);
     EXPECT_EQ(read_back(listing), "");
     std::fclose(listing);
-    report_output = nullptr;
-    EXPECT_EQ(hand.tables.state_shifts[1]->shifts, (std::vector<int16_t>{0, 3}));
-    EXPECT_EQ(results.state_errors[1], (std::vector<int16_t>{PLUS}));
+    EXPECT_EQ(hand.tables.state_shifts[1]->shifts, (std::vector<count_t>{0, 3}));
+    EXPECT_EQ(results.state_errors[1], (std::vector<count_t>{PLUS}));
 }
 
 // Tokens: $ 0, error 1, $illegal. 2, NUM 3, '<' 4, '=' 5, ';' 6; S 7, E 8.
@@ -163,8 +154,8 @@ TEST(ConflictResolution, ErrorListsOfSeveralEntriesAreCombined) {
     EXPECT_EQ(lines,
               "Conflict in state 1 between rule 1 and token '<' resolved as an error.\n"
               "Conflict in state 1 between rule 2 and token '=' resolved as an error.\n");
-    EXPECT_EQ(results.state_errors[1], (std::vector<int16_t>{4, 5}));
-    EXPECT_EQ(tie.tables.state_shifts[1]->shifts, (std::vector<int16_t>{0, 0}));
+    EXPECT_EQ(results.state_errors[1], (std::vector<count_t>{4, 5}));
+    EXPECT_EQ(tie.tables.state_shifts[1]->shifts, (std::vector<count_t>{0, 0}));
     // Both sets keep only $, which they share: a reduce/reduce conflict.
     EXPECT_EQ(results.state_has_conflicts[1], 1);
     EXPECT_EQ(count_reduce_reduce(grammar, tie.tables, results, 1), 1);
@@ -187,8 +178,8 @@ TEST(ConflictResolution, ReduceReduceFlaggedAfterShiftReduceSettled) {
                  hand);
     ConflictResults results;
     resolve_verbose(grammar, hand.tables, results);
-    EXPECT_EQ(hand.tables.state_shifts[1]->shifts, (std::vector<int16_t>{0, 3}));
-    EXPECT_EQ(tokens_of(grammar, hand.tables, 0), (std::vector<int16_t>{END, PLUS}));
+    EXPECT_EQ(hand.tables.state_shifts[1]->shifts, (std::vector<count_t>{0, 3}));
+    EXPECT_EQ(tokens_of(grammar, hand.tables, 0), (std::vector<count_t>{END, PLUS}));
     EXPECT_EQ(results.state_has_conflicts[1], 1);
     EXPECT_EQ(count_shift_reduce(grammar, hand.tables, results, 1), 1);   // '*'
     EXPECT_EQ(count_reduce_reduce(grammar, hand.tables, results, 1), 1);  // $
@@ -205,7 +196,7 @@ TEST(ConflictResolution, CountsOfStatesWithoutShiftsOrWithOneEntry) {
                   {PLUS, {3}, {2}, {{END, PLUS}}},
                   {PLUS, {}, {}, {}}},
                  hand);
-    ConflictResults results = resolve_conflicts(grammar, hand.tables);
+    ConflictResults results = resolve_conflicts(grammar, hand.tables, false, nullptr);
     EXPECT_EQ(count_shift_reduce(grammar, hand.tables, results, 1), 0);
     EXPECT_EQ(count_reduce_reduce(grammar, hand.tables, results, 1), 1);
     EXPECT_EQ(count_shift_reduce(grammar, hand.tables, results, 2), 1);

@@ -10,47 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.h"
+#include "driver/file_search.h"
 #include "driver/files.h"
+#include "driver/installation.h"
 #include "driver/options.h"
 #include "support/cli_run.h"
 
+using test_support::Scene;
 using test_support::TempDir;
 
 namespace {
 
 using Paths = std::vector<std::string>;
-
-// Runs the test in `dir` with the given variables set (or unset for a null
-// value), and puts the directory and the variables back afterwards.
-class Scene {
-public:
-    Scene(const std::string &dir, const std::vector<std::pair<std::string, const char *>> &vars)
-        : old_dir_(std::filesystem::current_path()) {
-        for (const auto &[name, value] : vars) {
-            const char *old = std::getenv(name.c_str());
-            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-            if (value)
-                setenv(name.c_str(), value, 1);
-            else
-                unsetenv(name.c_str());
-        }
-        std::filesystem::current_path(dir);
-    }
-    ~Scene() {
-        std::filesystem::current_path(old_dir_);
-        for (const auto &[name, value] : saved_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::filesystem::path old_dir_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 std::string read_and_close(FILE *stream) {
     std::string text;
@@ -106,7 +77,7 @@ TEST(DriverSearch, NamePart) {
 TEST(DriverSearch, OutputNames) {
     struct Case {
         const char *grammar;
-        int16_t fixed_names;
+        bool fixed_names;
         std::string base;
     };
     const std::vector<Case> cases = {
@@ -117,37 +88,35 @@ TEST(DriverSearch, OutputNames) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.grammar);
-        grammar_file_name = c.grammar;
-        fixed_names_flag = c.fixed_names;
-        form_output_names();
-        EXPECT_EQ(std::string(parser_file_name), c.base + ".tbc");
-        EXPECT_EQ(std::string(defines_file_name), c.base + ".tbh");
-        EXPECT_EQ(std::string(report_file_name), c.base + ".out");
-        EXPECT_EQ(std::string(attrs_file_name), c.base + ".sth");
-        EXPECT_EQ(std::string(guard_file_name), c.base + ".gdc");
-        for (char *&name : {std::ref(parser_file_name), std::ref(defines_file_name),
-                            std::ref(report_file_name), std::ref(attrs_file_name),
-                            std::ref(guard_file_name)}) {
-            release(name);
-            name = nullptr;
-        }
+        Options options;
+        options.grammar_file_name = c.grammar;
+        options.fixed_names_flag = c.fixed_names;
+        DriverFiles files;
+        files.form_output_names(options);
+        EXPECT_EQ(files.parser_file_name, c.base + ".tbc");
+        EXPECT_EQ(files.defines_file_name, c.base + ".tbh");
+        EXPECT_EQ(files.report_file_name, c.base + ".out");
+        EXPECT_EQ(files.attrs_file_name, c.base + ".sth");
+        EXPECT_EQ(files.guard_file_name, c.base + ".gdc");
     }
-    fixed_names_flag = 0;
-    grammar_file_name = nullptr;
 }
 
 // Each place the search looks holds a copy of the file naming that place.
 // Reading and then deleting the copy found shows each step of the order.
+// Last comes the skeleton folder beside the running program; for this test
+// program that is the build tree's share/murla, which holds murla.sim but
+// no g.y.
 TEST(DriverSearch, ReadingSearchesInOrder) {
     struct Case {
         std::string requested;
         const char *vezuzero;
         Paths places;  // in the order they must be found
+        bool installed;  // found at last beside the program
     };
     const std::vector<Case> cases = {
-        {"sub/g.y", "v1;v2", {"g.y", "sub/g.y", "v1/g.y", "v2/g.y", "p1/g.y", "p2/g.y"}},
+        {"sub/g.y", "v1;v2", {"g.y", "sub/g.y", "v1/g.y", "v2/g.y", "p1/g.y", "p2/g.y"}, false},
         // With no directory part the current directory is tried twice.
-        {"murla.sim", nullptr, {"murla.sim", "p1/murla.sim", "p2/murla.sim"}},
+        {"murla.sim", nullptr, {"murla.sim", "p1/murla.sim", "p2/murla.sim"}, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.requested);
@@ -160,7 +129,13 @@ TEST(DriverSearch, ReadingSearchesInOrder) {
             EXPECT_EQ(read_and_close(found), place);
             std::filesystem::remove(place);
         }
-        EXPECT_EQ(search_open("VEZUZERO", c.requested.c_str(), "r"), nullptr);
+        FILE *last = search_open("VEZUZERO", c.requested.c_str(), "r");
+        if (c.installed) {
+            ASSERT_NE(last, nullptr);
+            EXPECT_EQ(read_and_close(last), test_support::read_file(installed_file("murla.sim")));
+        } else {
+            EXPECT_EQ(last, nullptr);
+        }
     }
 }
 

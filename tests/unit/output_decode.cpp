@@ -11,12 +11,11 @@
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
 #include "conflicts/resolution.h"
-#include "driver/files.h"
-#include "driver/options.h"
 #include "output/parser_file.h"
 #include "support/grammar_builder.h"
 #include "support/table_decoder.h"
 #include "support/cli_run.h"
+#include "support/scratch_files.h"
 
 namespace {
 
@@ -40,26 +39,19 @@ std::string generate(const GrammarDescription &shape, test_support::ExpectedActi
     set_nullable(grammar, derivations);
     Lr0Automaton automaton = build_lr0_states(grammar, derivations);
     LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
-    verbose_flag = 0;
-    ConflictResults conflicts = resolve_conflicts(grammar, tables);
+    ConflictResults conflicts = resolve_conflicts(grammar, tables, false, nullptr);
     expected = test_support::expected_actions(grammar, tables, conflicts);
 
-    table_output = tmpfile();
-    action_output = tmpfile();
-    attrs_output = tmpfile();
-    skeleton_input = tmpfile();
-    grammar_input = tmpfile();
-    grammar_file_name = "g.y";
-    write_action_prologue(grammar);
-    write_action_epilogue(grammar);
-    write_parser_file(grammar, automaton, tables, conflicts);
-    std::string text = test_support::stream_contents(table_output);
-    for (FILE **stream :
-         {&table_output, &action_output, &attrs_output, &skeleton_input, &grammar_input}) {
-        fclose(*stream);
-        *stream = nullptr;
-    }
-    return text;
+    // An empty skeleton and no declarations or trailing code: the text is
+    // the tables.
+    using test_support::ScratchFiles;
+    ScratchFiles files;
+    for (FILE **stream : {&files.table_output, &files.action_output, &files.attrs_output,
+                          &files.skeleton_input, &files.grammar_input})
+        *stream = ScratchFiles::scratch();
+    grammar.source = {"g.y", 1};
+    write_parser_file(files, grammar, automaton, tables, conflicts);
+    return test_support::stream_contents(files.table_output);
 }
 
 void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.name; }
@@ -157,7 +149,7 @@ GrammarDescription random_grammar(std::mt19937 &random) {
     int tokens = 1 + pick(4);
     int nonterminals = 1 + pick(3);
     for (int t = 0; t < tokens; ++t) shape.tokens.push_back("t" + std::to_string(t));
-    const int16_t assocs[] = {ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC};
+    const count_t assocs[] = {ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC};
     for (int t = 0; t < tokens; ++t)
         if (pick(2)) shape.precedence.push_back({assocs[pick(3)], {shape.tokens[t]}});
     for (int a = 0; a < nonterminals; ++a) {

@@ -4,23 +4,22 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/files.h"
 #include "output/default_actions.h"
 #include "support/cli_run.h"
 
 namespace {
 
 // Tokens: $ 0, error 1, $illegal. 2, a 3, b 4, c 5; nonterminal X 6.
-constexpr int16_t X = 6;
+constexpr count_t X = 6;
 
 struct RowCase {
     const char *name;
-    std::vector<int16_t> shift_symbols;   // -1: a shift removed by resolution
-    std::vector<std::pair<int16_t, std::vector<int>>> lookaheads;  // rule, tokens
-    std::vector<int16_t> errors;
-    std::vector<int16_t> rules;           // the reduction record
+    std::vector<count_t> shift_symbols;   // -1: a shift removed by resolution
+    std::vector<std::pair<count_t, std::vector<int>>> lookaheads;  // rule, tokens
+    std::vector<count_t> errors;
+    std::vector<count_t> rules;           // the reduction record
     bool consistent;
-    int16_t want_default;
+    count_t want_default;
     std::vector<int16_t> want_row;
 };
 
@@ -44,9 +43,9 @@ TEST_P(ActionRow, BuildsRowAndDefault) {
     tables.token_set_words = 1;
     tables.state_symbol.assign(states, 0);
     for (int k = 1; k < states; ++k) {
-        int16_t symbol = c.shift_symbols[k - 1];
+        count_t symbol = c.shift_symbols[k - 1];
         tables.state_symbol[k] = symbol < 0 ? 0 : symbol;
-        shifts.shifts.push_back(static_cast<int16_t>(symbol < 0 ? 0 : k));
+        shifts.shifts.push_back(static_cast<count_t>(symbol < 0 ? 0 : k));
     }
     tables.state_shifts.assign(states, nullptr);
     if (!shifts.shifts.empty()) tables.state_shifts[0] = &shifts;
@@ -54,7 +53,7 @@ TEST_P(ActionRow, BuildsRowAndDefault) {
     if (!c.rules.empty()) tables.state_reductions[0] = &reductions;
     tables.state_consistent.assign(states, 1);
     tables.state_consistent[0] = c.consistent;
-    int16_t entries = static_cast<int16_t>(c.lookaheads.size());
+    count_t entries = static_cast<count_t>(c.lookaheads.size());
     tables.lookahead_start.assign(states + 1, entries);
     tables.lookahead_start[0] = 0;
     for (const auto &[rule, tokens] : c.lookaheads) {
@@ -110,13 +109,12 @@ TEST(DefaultGotos, TieRuleEmptyColumnAndNoGotos) {
     tables.goto_target = {5, 3, 5, 3, 4, 4};
     int state_count = 9;
 
-    table_output = tmpfile();
+    FILE *out = tmpfile();
     TableVectors vectors(state_count + 3);
-    write_default_gotos(grammar, tables, state_count, vectors);
-    EXPECT_EQ(test_support::stream_contents(table_output),
+    write_default_gotos(out, grammar, tables, state_count, vectors);
+    EXPECT_EQ(test_support::stream_contents(out),
               "\nstatic short yydefgoto[] = {     3,\n     4,    -1\n};\n");
-    fclose(table_output);
-    table_output = nullptr;
+    fclose(out);
 
     EXPECT_EQ(vectors.vector_froms[9], (std::vector<int16_t>{0, 2}));
     EXPECT_EQ(vectors.vector_tos[9], (std::vector<int16_t>{5, 5}));
@@ -137,9 +135,9 @@ TEST(DefaultGotos, MostFrequentTargetWins) {
     tables.goto_index = {0, 3};
     tables.goto_source = {1, 2, 4};
     tables.goto_target = {7, 2, 7};
-    std::vector<int16_t> counts(8);
+    std::vector<count_t> counts(8);
     EXPECT_EQ(default_goto(grammar, tables, 6, counts), 7);
-    EXPECT_EQ(counts, std::vector<int16_t>(8));
+    EXPECT_EQ(counts, std::vector<count_t>(8));
 }
 
 }  // namespace

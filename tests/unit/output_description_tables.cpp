@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/files.h"
 #include "output/description_tables.h"
 #include "support/grammar_builder.h"
 #include "support/table_decoder.h"
@@ -14,30 +13,28 @@ namespace {
 
 class DescriptionTables : public ::testing::Test {
 protected:
-    void SetUp() override { table_output = tmpfile(); }
-    void TearDown() override {
-        fclose(table_output);
-        table_output = nullptr;
-    }
+    void SetUp() override { out = tmpfile(); }
+    void TearDown() override { fclose(out); }
     std::string written() {
-        fflush(table_output);
-        rewind(table_output);
+        fflush(out);
+        rewind(out);
         std::string text;
-        for (int c; (c = getc(table_output)) != EOF;) text += static_cast<char>(c);
+        for (int c; (c = getc(out)) != EOF;) text += static_cast<char>(c);
         return text;
     }
+    FILE *out = nullptr;
 };
 
 TEST_F(DescriptionTables, NoTranslationsGiveTheIdentityMacroOnly) {
     Grammar grammar = test_support::build_grammar({{"x"}, {"s : x"}, {}});
-    write_translation_table(grammar);
+    write_translation_table(out, grammar);
     EXPECT_EQ(written(), "\n#define YYTRANSLATE(x) (x)\n");
 }
 
 // 126 tokens still fit a char table, 127 need shorts.  User numbers
 // without a token read 2; the table runs up to max_user_token.
 TEST_F(DescriptionTables, TranslationTableTypeAndLength) {
-    for (int16_t tokens : {126, 127}) {
+    for (count_t tokens : {126, 127}) {
         Grammar grammar;
         grammar.translations_flag = 1;
         grammar.token_count = tokens;
@@ -45,9 +42,9 @@ TEST_F(DescriptionTables, TranslationTableTypeAndLength) {
         grammar.token_translation.assign(301, 2);
         grammar.token_translation[300] = 3;
         grammar.token_translation[65] = 4;
-        fclose(table_output);
-        table_output = tmpfile();
-        write_translation_table(grammar);
+        fclose(out);
+        out = tmpfile();
+        write_translation_table(out, grammar);
         std::string text = written();
         EXPECT_EQ(text.rfind(tokens == 126 ? "\n#define YYTRANSLATE(x) (yytranslate[x])\n"
                                              "\nstatic char yytranslate[] = {     0,\n"
@@ -69,7 +66,7 @@ TEST_F(DescriptionTables, NamesAreEscapedCStrings) {
         {{"'\"'", "back\\slash", std::string("bell\007"), "tab\tnl\nbs\b",
           std::string("e\xe9") + "\x7f", "plain"},
          {"s : plain"}, {}});
-    write_rule_tables(grammar);
+    write_rule_tables(out, grammar);
     std::vector<std::string> names = test_support::table_elements(written(), "yytname");
     std::vector<std::string> want = {
         "0", "\"error\"", "\"$illegal.\"", "\"'\\\"'\"", "\"back\\\\slash\"", "\"bell\\007\"",
@@ -82,7 +79,7 @@ TEST_F(DescriptionTables, NamesAreEscapedCStrings) {
 TEST_F(DescriptionTables, RuleTablesOfOneRule) {
     Grammar grammar = test_support::build_grammar({{"x", "y"}, {"s : x y x"}, {}});
     grammar.rule_line[1] = 12;
-    write_rule_tables(grammar);
+    write_rule_tables(out, grammar);
     EXPECT_EQ(written(),
               "\nstatic short yyrline[] = {     0,\n    12\n};\n"
               "\nstatic char * yytname[] = {     0,\n"
@@ -100,8 +97,8 @@ TEST_F(DescriptionTables, LineBreaksAndEmptyFirstRule) {
     test_support::GrammarDescription shape{{"x"}, {"s :"}, {}};
     for (int i = 0; i < 10; ++i) shape.rules.push_back("s : x");
     Grammar grammar = test_support::build_grammar(shape);
-    write_rhs_tables(grammar);
-    write_rule_tables(grammar);
+    write_rhs_tables(out, grammar);
+    write_rule_tables(out, grammar);
     std::string text = written();
     EXPECT_NE(text.find("\nstatic short yyprhs[] = {     0,\n     0,     1,     3,     5,     7,"
                         "     9,    11,    13,    15,    17,\n    19\n};\n"),

@@ -9,22 +9,21 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/files.h"
-#include "driver/options.h"
+#include <memory>
+
 #include "output/parser_file.h"
+#include "reader/action_copier.h"
 #include "support/grammar_builder.h"
 #include "support/table_decoder.h"
 #include "support/cli_run.h"
 #include "support/calculator_tables.h"
+#include "support/scratch_files.h"
 
 namespace {
 
-FILE *stream_holding(const std::string &text) {
-    FILE *stream = tmpfile();
-    fputs(text.c_str(), stream);
-    rewind(stream);
-    return stream;
-}
+using test_support::ScratchFiles;
+
+FILE *stream_holding(const std::string &text) { return ScratchFiles::holding(text); }
 
 // Symbols: $ 0, error 1, $illegal. 2, NUM 3, '+' 4, expr 5.  Rules:
 // 1 expr : expr '+' expr, 2 expr : NUM.  The LR(0) states:
@@ -60,8 +59,8 @@ struct Calculator {
 
         automaton.state_count = 7;
         automaton.final_state = 6;
-        const int16_t symbols[] = {0, 3, 5, 4, 5, 0, 0};
-        for (int16_t s = 0; s < 7; ++s) automaton.states.push_back({s, symbols[s], {}});
+        const count_t symbols[] = {0, 3, 5, 4, 5, 0, 0};
+        for (count_t s = 0; s < 7; ++s) automaton.states.push_back({s, symbols[s], {}});
         automaton.shift_list = {{0, {1, 2}}, {2, {5, 3}}, {3, {1, 4}}, {4, {0}}, {5, {6}}};
         automaton.reduction_list = {{1, {2}}, {4, {1}}};
 
@@ -89,37 +88,31 @@ struct Calculator {
 class ParserFile : public ::testing::Test {
 protected:
     void SetUp() override { open_streams(); }
-    void TearDown() override { close_streams(); }
     void open_streams() {
-        table_output = stream_holding("/* banner */\n#define\tNUM\t258\n\n");
-        fseek(table_output, 0, SEEK_END);
-        action_output = tmpfile();
-        attrs_output = stream_holding("%{ text %}\n");
-        fseek(attrs_output, 0, SEEK_END);
-        guard_output = tmpfile();
-        skeleton_input = stream_holding("SKELETON\n");
-        grammar_input = stream_holding("");
-        grammar_file_name = "calc.y";
-        attrs_file_name = sth_name;
-        line_number = 7;
+        files = std::make_unique<ScratchFiles>();
+        files->table_output = stream_holding("/* banner */\n#define\tNUM\t258\n\n");
+        fseek(files->table_output, 0, SEEK_END);
+        files->action_output = tmpfile();
+        files->attrs_output = stream_holding("%{ text %}\n");
+        fseek(files->attrs_output, 0, SEEK_END);
+        files->guard_output = tmpfile();
+        files->skeleton_input = stream_holding("SKELETON\n");
+        files->grammar_input = stream_holding("");
+        files->attrs_file_name = "calc.sth";
     }
-    void close_streams() {
-        for (FILE **stream : {&table_output, &action_output, &attrs_output, &guard_output,
-                              &skeleton_input, &grammar_input}) {
-            fclose(*stream);
-            *stream = nullptr;
-        }
-        attrs_file_name = nullptr;
-        grammar_file_name = nullptr;
-    }
+    // The reader frames the action text and leaves the grammar read up to
+    // line 7 of calc.y.
     std::string write(Calculator &c) {
-        write_action_prologue(c.grammar);
-        fputs("\ncase 2:\n{ yyval = 1; }\nbreak;", action_output);
-        write_action_epilogue(c.grammar);
-        write_parser_file(c.grammar, c.automaton, c.tables, c.conflicts);
-        return test_support::stream_contents(table_output);
+        ReaderState reader(*files, "calc.y");
+        reader.grammar.semantic_parser_flag = c.grammar.semantic_parser_flag;
+        write_action_prologue(reader);
+        fputs("\ncase 2:\n{ yyval = 1; }\nbreak;", files->action_output);
+        write_action_epilogue(reader);
+        c.grammar.source = {"calc.y", 7};
+        write_parser_file(*files, c.grammar, c.automaton, c.tables, c.conflicts);
+        return test_support::stream_contents(files->table_output);
     }
-    char sth_name[9] = "calc.sth";
+    std::unique_ptr<ScratchFiles> files;
 };
 
 // The packing of the calculator, by hand.  Rows (token: action) and
@@ -166,10 +159,10 @@ TEST_F(ParserFile, CalculatorTablesDecodeToTheAutomaton) {
 
 TEST_F(ParserFile, NormalModeLayoutFromBannerToTrailingCode) {
     Calculator c;
-    fclose(grammar_input);
-    grammar_input = stream_holding("int main() { return yyparse(); }\n");
-    fclose(skeleton_input);
-    skeleton_input = stream_holding("head $ middle $ tail\n");
+    fclose(files->grammar_input);
+    files->grammar_input = stream_holding("int main() { return yyparse(); }\n");
+    fclose(files->skeleton_input);
+    files->skeleton_input = stream_holding("head $ middle $ tail\n");
     std::string text = write(c);
 
     const std::string actions = "\n  switch (yyn) {\n\ncase 2:\n{ yyval = 1; }\nbreak;\n}\n";
@@ -184,8 +177,7 @@ TEST_F(ParserFile, NormalModeLayoutFromBannerToTrailingCode) {
 }
 
 TEST_F(ParserFile, PurityLineFollowsThePureParserFlag) {
-    for (int16_t pure : {0, 1}) {
-        close_streams();
+    for (count_t pure : {0, 1}) {
         open_streams();
         Calculator c;
         c.grammar.pure_parser_flag = pure;
@@ -214,7 +206,7 @@ TEST_F(ParserFile, SemanticModeIncludesAttributesAndWritesRhsAndStateSymbols) {
               std::string::npos) << text;
     // The guard function is framed, the action function is spliced nowhere
     // (the skeleton has no '$').
-    EXPECT_NE(test_support::stream_contents(guard_output).find("yyguard(n, yyvsp, yylsp)"), std::string::npos);
+    EXPECT_NE(test_support::stream_contents(files->guard_output).find("yyguard(n, yyvsp, yylsp)"), std::string::npos);
     EXPECT_EQ(text.find("yyaction"), std::string::npos);
 }
 

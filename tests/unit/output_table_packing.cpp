@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <random>
 
-#include "driver/diagnostics.h"
+#include "support/diagnostics.h"
 #include "output/table_packing.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST(TablePacking, IdenticalRowsShareABaseIdenticalColumnsDoNot) {
     });
     PackedTables packed;
     sort_vectors(vectors, packed);
-    pack_table(vectors, 2, packed);
+    pack_table(vectors, 2, packed, {});
     EXPECT_EQ(packed.vector_base[0], packed.vector_base[1]);
     EXPECT_NE(packed.vector_base[2], packed.vector_base[3]);
     EXPECT_EQ(std::count(packed.packed_table.begin(), packed.packed_table.end(), 7), 1);
@@ -71,7 +71,7 @@ TEST(TablePacking, FittingCandidateWithATakenBaseIsPassedOver) {
         TableVectors vectors = make_vectors({{{0, 1}, {31999, 1}}, {{1, 2}, {far, 2}}});
         PackedTables packed;
         sort_vectors(vectors, packed);
-        pack_table(vectors, 2, packed);
+        pack_table(vectors, 2, packed, {});
         EXPECT_EQ(packed.vector_base[0], 0);
         EXPECT_EQ(packed.vector_base[1], 1) << far;
         EXPECT_EQ(packed.highest_used, 31999);
@@ -96,7 +96,7 @@ TEST(TablePacking, PositionBeyondTheLimitEndsTheRun) {
         PackedTables packed;
         sort_vectors(vectors, packed);
         try {
-            pack_table(vectors, 1, packed);
+            pack_table(vectors, 1, packed, {});
             ADD_FAILURE() << "packing went past the table";
         } catch (const RunEnd &end) {
             EXPECT_EQ(end.code, 1);
@@ -110,7 +110,7 @@ TEST(TablePackingDeathTest, NoBaseLeftIsAnInternalError) {
     TableVectors vectors = make_vectors({full_table(), {{0, 2}}});
     PackedTables packed;
     sort_vectors(vectors, packed);
-    EXPECT_EXIT(pack_table(vectors, 1, packed), ::testing::ExitedWithCode(3),
+    EXPECT_EXIT(pack_table(vectors, 1, packed, {}), ::testing::ExitedWithCode(3),
                 "internal error, pack_vector");
 }
 
@@ -212,7 +212,7 @@ TEST(TablePacking, AgreesWithThePlainFirstFitSearch) {
         PackedTables packed;
         sort_vectors(vectors, packed);
         std::vector<int> want = reference_bases(vectors, packed.vector_order, state_count);
-        pack_table(vectors, state_count, packed);
+        pack_table(vectors, state_count, packed, {});
         ASSERT_EQ(std::vector<int>(packed.vector_base.begin(), packed.vector_base.end()), want)
             << "round " << round;
     }
@@ -256,11 +256,11 @@ TEST(TablePacking, AgreesWithThePlainAlgorithmsUpToTheEndOfTheTable) {
         if (want.no_base) continue;  // an internal error: covered by its own test
         if (want.ends_run) {
             ++overflows;
-            EXPECT_THROW(pack_table(vectors, state_count, packed), RunEnd) << "round " << round;
+            EXPECT_THROW(pack_table(vectors, state_count, packed, {}), RunEnd) << "round " << round;
             continue;
         }
         ++fits;
-        pack_table(vectors, state_count, packed);
+        pack_table(vectors, state_count, packed, {});
         ASSERT_EQ(std::vector<int>(packed.vector_base.begin(), packed.vector_base.end()),
                   want.bases)
             << "round " << round;

@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/diagnostics.h"
-#include "driver/files.h"
-#include "driver/options.h"
 #include "reader/grammar.h"
+#include "support/cli_run.h"
+#include "support/diagnostics.h"
+#include "support/scratch_files.h"
 
 namespace reader_test {
 
@@ -22,54 +22,35 @@ struct ReadResult {
     std::string actions; // action_output
     std::string err;     // standard error
     std::string rest;    // what is left unread in grammar_input
-    int line = 0;        // line_number afterwards
+    int line = 0;        // the last line read (of a grammar read to its end)
 };
-
-inline FILE *scratch_with(const std::string &text) {
-    FILE *f = tmpfile();
-    fwrite(text.data(), 1, text.size(), f);
-    rewind(f);
-    return f;
-}
-
-inline std::string contents(FILE *f) {
-    std::string text;
-    rewind(f);
-    for (int c; (c = getc(f)) != EOF;) text.push_back(static_cast<char>(c));
-    fclose(f);
-    return text;
-}
 
 inline std::string remaining(FILE *f) {
     std::string text;
     for (int c; (c = getc(f)) != EOF;) text.push_back(static_cast<char>(c));
-    fclose(f);
     return text;
 }
 
 inline ReadResult read_text(const std::string &text, const char *file_name = "g.y") {
+    using test_support::ScratchFiles;
     ReadResult result;
-    grammar_file_name = file_name;
-    defines_flag = 0;
-    grammar_input = scratch_with(text);
-    table_output = tmpfile();
-    attrs_output = tmpfile();
-    action_output = tmpfile();
-    guard_output = nullptr;
-    defines_output = nullptr;
+    ScratchFiles files;
+    files.grammar_input = ScratchFiles::holding(text);
+    files.table_output = ScratchFiles::scratch();
+    files.attrs_output = ScratchFiles::scratch();
+    files.action_output = ScratchFiles::scratch();
     testing::internal::CaptureStderr();
     try {
-        result.grammar = read_grammar();
+        result.grammar = read_grammar(files, file_name);
     } catch (const RunEnd &end) {
         result.exit_code = end.code;
     }
     result.err = testing::internal::GetCapturedStderr();
-    result.line = line_number;
-    result.rest = remaining(grammar_input);
-    result.table = contents(table_output);
-    result.attrs = contents(attrs_output);
-    result.actions = contents(action_output);
-    grammar_input = table_output = attrs_output = action_output = nullptr;
+    result.line = result.grammar.source.line;
+    result.rest = remaining(files.grammar_input);
+    result.table = test_support::stream_contents(files.table_output);
+    result.attrs = test_support::stream_contents(files.attrs_output);
+    result.actions = test_support::stream_contents(files.action_output);
     return result;
 }
 

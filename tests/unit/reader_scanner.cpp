@@ -5,6 +5,7 @@
 
 #include "reader/symbol_table.h"
 #include "reader_fixture.h"
+#include "support/scratch_files.h"
 
 using reader_test::read_text;
 
@@ -105,20 +106,21 @@ TEST(ReaderScanner, BucketHash) {
 }
 
 TEST(ReaderScanner, SymbolsShareOneEntryPerText) {
-    init_symbol_table();
-    symbol_entry *first = intern_symbol("same");
-    symbol_entry *other = intern_symbol("Same");
+    test_support::ScratchFiles files;
+    ReaderState reader(files, "g.y");
+    init_symbol_table(reader);
+    symbol_entry *first = intern_symbol(reader, "same");
+    symbol_entry *other = intern_symbol(reader, "Same");
     EXPECT_NE(first, other);
-    EXPECT_EQ(intern_symbol("same"), first);
+    EXPECT_EQ(intern_symbol(reader, "same"), first);
     // "aq" and "bw" share the bucket of "error" (179): the newest comes
     // first in the chain, and both are still found.
     ASSERT_EQ(symbol_hash("aq"), 179);
     ASSERT_EQ(symbol_hash("bw"), 179);
-    symbol_entry *older = intern_symbol("aq");
-    symbol_entry *newer = intern_symbol("bw");
+    symbol_entry *older = intern_symbol(reader, "aq");
+    symbol_entry *newer = intern_symbol(reader, "bw");
     EXPECT_EQ(newer->hash_next, older);
-    EXPECT_EQ(intern_symbol("aq"), older);
-    EXPECT_EQ(intern_symbol("bw"), newer);
+    EXPECT_EQ(intern_symbol(reader, "aq"), older);
+    EXPECT_EQ(intern_symbol(reader, "bw"), newer);
     EXPECT_EQ(first->order_next, other);
-    release_symbol_table();
 }

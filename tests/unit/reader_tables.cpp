@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "reader_fixture.h"
+#include "support/grammar_builder.h"
 
 using reader_test::read_text;
-using V = std::vector<int16_t>;
+using V = std::vector<count_t>;
 using Names = std::vector<std::string>;
 
 TEST(ReaderTables, SmallExpressionGrammar) {
@@ -32,7 +33,7 @@ TEST(ReaderTables, SmallExpressionGrammar) {
     EXPECT_EQ(g.max_user_token, 258);
     ASSERT_EQ(g.token_translation.size(), 259u);
     for (int u = 0; u <= 258; ++u) {
-        int16_t expected = u == 43 ? 4 : u == 256 ? 1 : u == 257 ? 2 : u == 258 ? 3 : 2;
+        count_t expected = u == 43 ? 4 : u == 256 ? 1 : u == 257 ? 2 : u == 258 ? 3 : 2;
         EXPECT_EQ(g.token_translation[u], expected) << "user number " << u;
     }
     EXPECT_EQ(r.table, "\n/*  A Murla parser, made from g.y  */\n\n#define\tNUM\t258\n\n");
@@ -220,4 +221,32 @@ TEST(ReaderTables, NonterminalsCountOnceAndLateStart) {
     EXPECT_EQ(g.symbol_names, (Names{"$", "error", "$illegal.", "A", "expr", "b"}));
     EXPECT_EQ(g.start_symbol, 5);
     EXPECT_EQ(g.rule_items, (V{3, -1, 4, -2, 0}));
+}
+
+// The grammar builder's text reads back into the tables it builds: the
+// benchmark times the reader on that text and relies on it.
+TEST(ReaderTables, GrammarBuilderTextReadsBackToTheBuiltTables) {
+    const std::vector<test_support::GrammarDescription> cases = {
+        {{"NUM", "'+'", "'*'", "'-'"},
+         {"e : e '+' e", "e : e '*' e", "e : '-' e %prec '*'", "e : NUM", "e : f", "f :"},
+         {{ASSOC_LEFT, {"'+'"}}, {ASSOC_RIGHT, {"'*'", "'-'"}}, {ASSOC_NONASSOC, {"NUM"}}}},
+        // A nonterminal used but given no rules comes last.
+        {{"x"}, {"s : u x", "s : t", "t : x"}, {}},
+    };
+    for (const auto &description : cases) {
+        SCOPED_TRACE(description.rules.front());
+        const Grammar built = test_support::build_grammar(description);
+        auto r = read_text(test_support::grammar_text(description));
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const Grammar &g = r.grammar;
+        EXPECT_EQ(g.symbol_names, built.symbol_names);
+        EXPECT_EQ(g.token_count, built.token_count);
+        EXPECT_EQ(g.start_symbol, built.start_symbol);
+        EXPECT_EQ(g.rule_items, built.rule_items);
+        EXPECT_EQ(g.rule_lhs, built.rule_lhs);
+        EXPECT_EQ(g.rule_rhs_start, built.rule_rhs_start);
+        EXPECT_EQ(g.rule_precedence, built.rule_precedence);
+        EXPECT_EQ(g.symbol_precedence, built.symbol_precedence);
+        EXPECT_EQ(g.symbol_assoc, built.symbol_assoc);
+    }
 }

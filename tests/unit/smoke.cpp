@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "automaton/bitset.h"
+#include "support/bitset.h"
 
 TEST(BitSet, WordLayout) {
     uint16_t set[2] = {0, 0};
@@ -19,6 +19,6 @@ TEST(GrammarBuilder, WorkedExampleTables) {
     EXPECT_EQ(g.symbol_count, 6);
     EXPECT_EQ(g.token_count, 5);
     EXPECT_EQ(g.start_symbol, 5);
-    EXPECT_EQ(g.rule_items, (std::vector<int16_t>{5, 4, 3, -1, 3, -2, 0}));
+    EXPECT_EQ(g.rule_items, (std::vector<count_t>{5, 4, 3, -1, 3, -2, 0}));
     EXPECT_EQ(g.rule_rhs_start[2], 4);
 }

@@ -1,43 +1,46 @@
-// The ways a run ends on an error, and the allocator.
-#include "driver/diagnostics.h"
+// The ways a run ends on an error.
+#include "support/diagnostics.h"
 
 #include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-
-#include "driver/options.h"
 
 namespace {
 
 // Room for a formatted message, terminator included; longer texts are cut.
 constexpr size_t message_buffer_size = 200;
 
-// The largest signed 16-bit count, named in every limit message.
-constexpr int count_limit = 32767;
-
 }  // namespace
 
-void fatal_error(const char *message) {
-    const char *file = grammar_file_name ? grammar_file_name : "(null)";
-    std::fprintf(stderr, "\"%s\", line %d: %s\n", file, line_number, message);
+void fatal_error(const SourcePosition &at, const char *message) {
+    const char *file = at.file_name ? at.file_name : "(null)";
+    std::fprintf(stderr, "\"%s\", line %d: %s\n", file, at.line, message);
     throw RunEnd{1};
 }
 
-void fatal_error_format(const char *format, ...) {
+void fatal_error_format(const SourcePosition &at, const char *format, ...) {
     char buffer[message_buffer_size];
     va_list args;
     va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    fatal_error(buffer);
+    fatal_error(at, buffer);
 }
 
-void limit_exceeded(const char *what) {
+void limit_exceeded(const SourcePosition &at, const char *what) {
     char buffer[message_buffer_size];
     std::snprintf(buffer, sizeof buffer, "limit of %d exceeded, too many %s", count_limit, what);
-    fatal_error(buffer);
+    fatal_error(at, buffer);
+}
+
+void count_up(count_t &count, const SourcePosition &at, const char *what) {
+    if (count >= count_limit) limit_exceeded(at, what);
+    ++count;
+}
+
+void check_count(long long total, const SourcePosition &at, const char *what) {
+    if (total > count_limit) limit_exceeded(at, what);
 }
 
 void internal_error(const char *where) {
@@ -51,12 +54,3 @@ void storage_exhausted() {
     std::fputs("storage limit exceeded", stderr);
     throw RunEnd{1};
 }
-
-void *allocate(size_t size) {
-    // size + 1 cannot wrap to a small request: SIZE_MAX + 1 would be 0.
-    void *block = size < SIZE_MAX ? std::calloc(size + 1, 1) : nullptr;
-    if (!block) storage_exhausted();
-    return block;
-}
-
-void release(void *block) { std::free(block); }

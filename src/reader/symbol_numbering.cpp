@@ -1,20 +1,18 @@
-#include "reader/packing.h"
+#include "reader/symbol_numbering.h"
 
 #include <cstdio>
 
-#include "driver/diagnostics.h"
-#include "driver/files.h"
-#include "driver/options.h"
 #include "reader/reader_state.h"
+#include "support/diagnostics.h"
 
 namespace {
 
-constexpr int16_t first_automatic_user_number = 256;
-constexpr int16_t illegal_token = 2;
+constexpr count_t first_automatic_user_number = 256;
+constexpr count_t illegal_token = 2;
 
 // Symbols used but never declared or given rules become nonterminals
 // without rules.
-void define_unknown_symbols() {
+void define_unknown_symbols(ReaderState &reader) {
     Grammar &g = reader.grammar;
     for (symbol_entry *s = reader.first_symbol; s; s = s->order_next) {
         if (s->symbol_class != SC_UNKNOWN) continue;
@@ -22,25 +20,26 @@ void define_unknown_symbols() {
                 s->name.c_str());
         s->symbol_class = SC_NONTERMINAL;
         s->number = g.nonterminal_count;
-        count_up(g.nonterminal_count, "nonterminals");
+        count_up(g.nonterminal_count, reader.position, "nonterminals");
         --g.token_count;
     }
 }
 
-void number_symbols() {
+void number_symbols(ReaderState &reader) {
     Grammar &g = reader.grammar;
     int next_token_number = 1;
     int next_user_number = first_automatic_user_number;
     for (symbol_entry *s = reader.first_symbol; s; s = s->order_next) {
         if (s->symbol_class == SC_NONTERMINAL) {
-            s->number = static_cast<int16_t>(s->number + g.token_count);
+            s->number = static_cast<count_t>(s->number + g.token_count);
         } else {
             if (g.translations_flag && s->user_number == 0) {
-                if (next_user_number > INT16_MAX) limit_exceeded("token numbers");
-                s->user_number = static_cast<int16_t>(next_user_number++);
+                if (next_user_number > count_limit)
+                    limit_exceeded(reader.position, "token numbers");
+                s->user_number = static_cast<count_t>(next_user_number++);
             }
             if (s->user_number > g.max_user_token) g.max_user_token = s->user_number;
-            s->number = static_cast<int16_t>(next_token_number++);
+            s->number = static_cast<count_t>(next_token_number++);
         }
         g.symbol_names[s->number] = s->name;
         g.symbol_precedence[s->number] = s->precedence;
@@ -48,42 +47,45 @@ void number_symbols() {
     }
 }
 
-void fill_token_translation() {
+void fill_token_translation(ReaderState &reader) {
     Grammar &g = reader.grammar;
     g.token_translation.assign(static_cast<size_t>(g.max_user_token) + 1, illegal_token);
     for (symbol_entry *s = reader.first_symbol; s; s = s->order_next) {
         if (s->number >= g.token_count) continue;
-        int16_t &entry = g.token_translation[s->user_number];
+        count_t &entry = g.token_translation[s->user_number];
         if (entry != illegal_token)
-            fatal_error_format("tokens %s and %s both assigned number %d",
+            fatal_error_format(reader.position, "tokens %s and %s both assigned number %d",
                                g.symbol_names[entry].c_str(), s->name.c_str(), s->user_number);
         entry = s->number;
     }
 }
 
-void check_start_symbol() {
+void check_start_symbol(ReaderState &reader) {
     Grammar &g = reader.grammar;
     symbol_entry *start = reader.start_symbol_entry;
     if (start->number < g.token_count)
-        fatal_error_format("the start symbol %s is a token", start->name.c_str());
-    if (!start->has_rules) fatal_error_format("the start symbol %s is undefined", start->name.c_str());
+        fatal_error_format(reader.position, "the start symbol %s is a token", start->name.c_str());
+    if (!start->has_rules)
+        fatal_error_format(reader.position, "the start symbol %s is undefined",
+                           start->name.c_str());
     g.start_symbol = start->number;
 }
 
-void write_header() {
+void write_header(ReaderState &reader) {
     const Grammar &g = reader.grammar;
-    write_token_defines(defines_output);
+    write_token_defines(reader, reader.files.defines_output);
     if (g.semantic_parser_flag)
         for (int i = g.token_count; i < g.symbol_count; ++i)
             if (g.symbol_names[i][0] != '@')
-                fprintf(defines_output, "#define\tNT%s\t%d\n", g.symbol_names[i].c_str(), i);
-    fclose(defines_output);
-    defines_output = nullptr;
+                fprintf(reader.files.defines_output, "#define\tNT%s\t%d\n",
+                        g.symbol_names[i].c_str(), i);
+    fclose(reader.files.defines_output);
+    reader.files.defines_output = nullptr;
 }
 
 }  // namespace
 
-void pack_symbols() {
+void pack_symbols(ReaderState &reader) {
     Grammar &g = reader.grammar;
     g.symbol_names.assign(g.symbol_count, std::string());
     g.symbol_names[0].push_back('$');
@@ -91,16 +93,17 @@ void pack_symbols() {
     g.symbol_assoc.assign(g.symbol_count, ASSOC_NONE);
     g.max_user_token = 255;
 
-    define_unknown_symbols();
-    number_symbols();
-    if (g.translations_flag) fill_token_translation();
+    define_unknown_symbols(reader);
+    number_symbols(reader);
+    if (g.translations_flag) fill_token_translation(reader);
     g.error_token = reader.error_symbol_entry->number;
-    write_token_defines(table_output);
-    check_start_symbol();
-    if (defines_flag && defines_output) write_header();
+    write_token_defines(reader, reader.files.table_output);
+    check_start_symbol(reader);
+    // The header stream is open only under -d.
+    if (reader.files.defines_output) write_header(reader);
 }
 
-void write_token_defines(FILE *stream) {
+void write_token_defines(ReaderState &reader, FILE *stream) {
     const Grammar &g = reader.grammar;
     for (symbol_entry *s = reader.first_symbol; s; s = s->order_next) {
         if (s->number >= g.token_count || s->name[0] == '\'' || s == reader.error_symbol_entry ||
@@ -108,12 +111,13 @@ void write_token_defines(FILE *stream) {
             continue;
         fprintf(stream, "#define\t%s\t%d\n", s->name.c_str(),
                 g.translations_flag ? s->user_number : s->number);
-        if (g.semantic_parser_flag) fprintf(stream, "#define\tT%s\t%d\n", s->name.c_str(), s->number);
+        if (g.semantic_parser_flag)
+            fprintf(stream, "#define\tT%s\t%d\n", s->name.c_str(), s->number);
     }
     putc('\n', stream);
 }
 
-void pack_rules() {
+void pack_rules(ReaderState &reader) {
     Grammar &g = reader.grammar;
     g.rule_items.assign(static_cast<size_t>(g.item_count) + 1, 0);
     g.rule_lhs.assign(static_cast<size_t>(g.rule_count) + 1, 0);
@@ -125,7 +129,7 @@ void pack_rules() {
     grammar_node *node = reader.grammar_list;
     while (node) {
         g.rule_lhs[rule] = node->symbol->number;
-        g.rule_rhs_start[rule] = static_cast<int16_t>(item);
+        g.rule_rhs_start[rule] = static_cast<count_t>(item);
         symbol_entry *prec_symbol = node->prec_symbol;
         for (node = node->next; node->symbol; node = node->next) {
             g.rule_items[item++] = node->symbol->number;
@@ -133,7 +137,7 @@ void pack_rules() {
                 g.rule_precedence[rule] = node->symbol->precedence;
         }
         if (prec_symbol) g.rule_precedence[rule] = prec_symbol->precedence;
-        g.rule_items[item++] = static_cast<int16_t>(-rule);
+        g.rule_items[item++] = static_cast<count_t>(-rule);
         ++rule;
         node = node->next;
     }

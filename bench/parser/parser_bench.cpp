@@ -1,0 +1,140 @@
+// The speed of a generated parser against a hand-written one: both parse
+// the same long stream of tokens of the language of expr.y from memory.
+// Each parser runs several times; the best run counts.  Reports millions
+// of tokens per second for each and the ratio, generated / hand-written.
+// Usage: parser_bench [statements [runs]] (default 200000 statements, 9 runs).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+extern "C" {
+#include "expr.tbh"
+}
+#include "stream.h"
+
+namespace {
+
+// Writes a random program of the benchmark language as tokens, one
+// statement per line.
+class ProgramMaker {
+public:
+    explicit ProgramMaker(unsigned seed) : random_(seed) {}
+
+    std::vector<bench_token> program(int statements) {
+        while (statements-- > 0) statement(0);
+        add(0);
+        return std::move(tokens_);
+    }
+
+private:
+    int below(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+
+    void add(int kind, unsigned value = 0) {
+        tokens_.push_back({kind, value, line_, column_});
+        column_ += 2;
+    }
+    void end_line() {
+        ++line_;
+        column_ = 1;
+    }
+
+    void statement(int depth) {
+        const int choice = below(20);
+        if (choice < 10 || depth > 3) {
+            add(ID, static_cast<unsigned>(below(26)));
+            add('=');
+            expression(0);
+            add(';');
+            end_line();
+        } else if (choice < 14) {
+            add(PRINT);
+            expression(0);
+            add(';');
+            end_line();
+        } else if (choice < 16) {
+            add('{');
+            end_line();
+            for (int k = below(4); k >= 0; --k) statement(depth + 1);
+            add('}');
+            end_line();
+        } else {
+            add(choice < 18 ? IF : WHILE);
+            add('(');
+            expression(0);
+            add(')');
+            statement(depth + 1);
+        }
+    }
+
+    void expression(int depth) {
+        static const int operators[] = {'+', '-', '*', '<', '+', '*'};
+        const int choice = depth > 4 ? below(2) : below(10);
+        if (choice == 0) {
+            add(NUM, static_cast<unsigned>(below(1000)));
+        } else if (choice == 1) {
+            add(ID, static_cast<unsigned>(below(26)));
+        } else if (choice == 2) {
+            add('(');
+            expression(depth + 1);
+            add(')');
+        } else if (choice == 3) {
+            add('-');
+            expression(depth + 1);
+        } else {
+            expression(depth + 1);
+            add(operators[below(6)]);
+            expression(depth + 1);
+        }
+    }
+
+    std::mt19937 random_;
+    std::vector<bench_token> tokens_;
+    int line_ = 1;
+    int column_ = 1;
+};
+
+// The best time of `runs` parses, in seconds; every parse must succeed
+// with the same checksum.
+template <typename Parse>
+double best_time(Parse parse, int runs, unsigned &checksum) {
+    double best = 1e30;
+    for (int k = 0; k < runs; ++k) {
+        unsigned sum = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const int result = parse(&sum);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (result != 0 || (k > 0 && sum != checksum)) {
+            std::fprintf(stderr, "parse failed (result %d)\n", result);
+            std::exit(1);
+        }
+        checksum = sum;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const int statements = argc > 1 ? std::atoi(argv[1]) : 200000;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
+    const std::vector<bench_token> tokens = ProgramMaker(12345).program(statements);
+    bench_stream = tokens.data();
+    const double count = static_cast<double>(tokens.size());
+
+    unsigned generated_sum = 0, hand_sum = 0;
+    const double generated = best_time(generated_parse, runs, generated_sum);
+    const double hand = best_time(hand_parse, runs, hand_sum);
+    if (generated_sum != hand_sum) {
+        std::fprintf(stderr, "the checksums differ: generated %u, hand-written %u\n", generated_sum, hand_sum);
+        return 1;
+    }
+    std::printf("%zu tokens, best of %d runs\n", tokens.size(), runs);
+    std::printf("generated parser     %8.1f million tokens/s\n", count / generated / 1e6);
+    std::printf("hand-written parser  %8.1f million tokens/s\n", count / hand / 1e6);
+    std::printf("ratio                %8.2f\n", hand / generated);
+    return 0;
+}

@@ -1,0 +1,34 @@
+# What `cmake --install` puts under the prefix, and the Debian package made
+# from the same rules by `cpack -G DEB`:
+#   bin/murla                      the program, alone
+#   share/murla/                   its skeletons, found from bin/murla
+#   share/man/man1/murla.1         the manual page
+#   lib/cmake/murla/               the CMake package: murla::murla, murla_target()
+install(TARGETS murla EXPORT murlaTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${MURLA_SKELETON_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/murla)
+install(FILES ${PROJECT_BINARY_DIR}/share/man/man1/murla.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(MURLA_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/murla)
+install(EXPORT murlaTargets NAMESPACE murla:: DESTINATION ${MURLA_PACKAGE_DIR})
+include(CMakePackageConfigHelpers)
+# The program runs on the build machine, so the package fits a project of
+# any architecture.
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/murlaConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/murlaConfig.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/murla_target.cmake
+              ${PROJECT_BINARY_DIR}/murlaConfigVersion.cmake
+        DESTINATION ${MURLA_PACKAGE_DIR})
+
+if(PROJECT_IS_TOP_LEVEL)
+  set(CPACK_PACKAGE_NAME murla)
+  set(CPACK_PACKAGE_VENDOR "murla developers")
+  set(CPACK_PACKAGE_CONTACT "murla developers")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "LALR(1) parser generator that writes C parsers")
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  include(CPack)
+endif()

@@ -1,0 +1,115 @@
+# murla_target(<Name> <grammar> [DEFINES] [VERBOSE] [SEMANTIC])
+#
+# Adds a custom command that runs murla::murla on <grammar> (a path relative
+# to the current source folder) and writes into CMAKE_CURRENT_BINARY_DIR,
+# where <base> is the grammar's file name less a trailing ".y":
+#
+#   <base>.c         the parser (murla's .tbc)
+#   <base>.h         with DEFINES: the token #defines (murla -d, its .tbh)
+#   <base>.out       with VERBOSE: the listing of the states (murla -v)
+#   <base>_guard.c   with SEMANTIC, for a grammar with %semantic_parser: the
+#   <base>.sth       guard functions (.gdc) and the declarations file that
+#                    both C files include
+#
+# and sets, in the calling scope:
+#
+#   MURLA_<Name>_DEFINED        TRUE
+#   MURLA_<Name>_INPUT          the grammar, as a full path
+#   MURLA_<Name>_OUTPUT_SOURCE  <base>.c; with SEMANTIC also <base>_guard.c
+#   MURLA_<Name>_OUTPUT_HEADER  <base>.h (DEFINES)
+#   MURLA_<Name>_OUTPUT_REPORT  <base>.out (VERBOSE)
+#   MURLA_<Name>_OUTPUT_GUARD   <base>_guard.c (SEMANTIC)
+#   MURLA_<Name>_OUTPUTS        every file above that is written
+#
+# The parser is generated again whenever the grammar, murla or its
+# skeletons change.  Each call works in a folder of its own, murla_<Name>,
+# so several calls in one directory and parallel builds do not meet.
+#
+# The two C files of a semantic parser are old-style C; with GCC and Clang
+# they are compiled with -std=c89 and without the warnings that their fixed
+# function heads draw (see the README).
+include_guard(GLOBAL)
+
+# One optional output of murla_target(): with <keyword>, murla runs with
+# -<letter>, and its <from> file becomes <base>.<to>, which the variable
+# MURLA_<Name>_OUTPUT_<variable> names.
+macro(_murla_optional_output keyword letter from to variable)
+  if(murla_${keyword})
+    list(APPEND run -${letter})
+    list(APPEND outputs ${out}/${base}.${to})
+    list(APPEND renames COMMAND ${CMAKE_COMMAND} -E rename ${work}/${generated}.${from} ${out}/${base}.${to})
+    set(MURLA_${name}_OUTPUT_${variable} ${out}/${base}.${to} PARENT_SCOPE)
+  endif()
+endmacro()
+
+function(murla_target name grammar)
+  cmake_parse_arguments(PARSE_ARGV 2 murla "DEFINES;VERBOSE;SEMANTIC" "" "")
+  if(murla_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "murla_target(${name}): unknown arguments: ${murla_UNPARSED_ARGUMENTS}")
+  endif()
+
+  cmake_path(ABSOLUTE_PATH grammar BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+             NORMALIZE OUTPUT_VARIABLE input)
+  cmake_path(GET input FILENAME file)
+  string(REGEX REPLACE "\\.y$" "" base "${file}")
+  set(out ${CMAKE_CURRENT_BINARY_DIR})
+  set(work ${out}/murla_${name})
+  # The skeletons beside the program, which murla would find last; copied
+  # into the folder where it runs, they come before any VEZUZERO or PATH
+  # of the machine that builds.
+  set(skeleton_dir $<TARGET_FILE_DIR:murla::murla>/../share/murla)
+  set(skeletons ${skeleton_dir}/murla.sim ${skeleton_dir}/murla.hai)
+
+  # murla writes its outputs beside the grammar name it is given.  Under -y
+  # they are y.tbc, y.tbh and y.out in the working folder, and the full
+  # path keeps the real grammar in the parser's #line directives.  A
+  # semantic parser's C files include the declarations file by the name
+  # murla derives from the grammar's, so there murla runs on a copy of the
+  # grammar under its own name.
+  if(murla_SEMANTIC)
+    set(generated ${base})
+    set(run COMMAND ${CMAKE_COMMAND} -E copy ${input} ${work}/${file}
+            COMMAND ${CMAKE_COMMAND} -E chdir ${work} $<TARGET_FILE:murla::murla>)
+    set(grammar_argument ${file})
+  else()
+    set(generated y)
+    set(run COMMAND ${CMAKE_COMMAND} -E chdir ${work} $<TARGET_FILE:murla::murla> -y)
+    set(grammar_argument ${input})
+  endif()
+
+  set(source ${out}/${base}.c)
+  set(outputs ${source})
+  set(sources ${source})
+  set(renames COMMAND ${CMAKE_COMMAND} -E rename ${work}/${generated}.tbc ${source})
+  _murla_optional_output(DEFINES d tbh h HEADER)
+  _murla_optional_output(VERBOSE v out out REPORT)
+  if(murla_SEMANTIC)
+    set(guard ${out}/${base}_guard.c)
+    list(APPEND sources ${guard})
+    list(APPEND outputs ${guard} ${out}/${base}.sth)
+    list(APPEND renames
+      COMMAND ${CMAKE_COMMAND} -E rename ${work}/${base}.gdc ${guard}
+      COMMAND ${CMAKE_COMMAND} -E rename ${work}/${base}.sth ${out}/${base}.sth)
+    set(MURLA_${name}_OUTPUT_GUARD ${guard} PARENT_SCOPE)
+    if(CMAKE_C_COMPILER_ID MATCHES "GNU|Clang")
+      set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS
+        "-std=c89;-Wno-implicit-int;-Wno-return-type;-Wno-unused-parameter")
+    endif()
+  endif()
+
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${work}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${work}
+    COMMAND ${CMAKE_COMMAND} -E copy ${skeletons} ${work}
+    ${run} ${grammar_argument}
+    ${renames}
+    DEPENDS ${input} murla::murla ${skeletons}
+    COMMENT "Generating the ${name} parser from ${file} with murla"
+    VERBATIM)
+
+  set(MURLA_${name}_DEFINED TRUE PARENT_SCOPE)
+  set(MURLA_${name}_INPUT ${input} PARENT_SCOPE)
+  set(MURLA_${name}_OUTPUT_SOURCE ${sources} PARENT_SCOPE)
+  set(MURLA_${name}_OUTPUTS ${outputs} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,61 @@
+// The run sequence: every phase once, in order, then the end of the run.
+// This is the one file that sees every stage.
+#include "driver/run.h"
+
+#include <new>
+#include <optional>
+
+#include "automaton/derivations.h"
+#include "automaton/lalr.h"
+#include "automaton/lr0_states.h"
+#include "conflicts/conflict_examples.h"
+#include "conflicts/report.h"
+#include "conflicts/resolution.h"
+#include "driver/files.h"
+#include "driver/help.h"
+#include "driver/options.h"
+#include "output/listing.h"
+#include "output/parser_file.h"
+#include "reader/grammar.h"
+#include "support/diagnostics.h"
+
+namespace {
+
+// The phases from reading the grammar to the parser text in the table
+// stream.  Their tables are gone when this returns, or when a RunEnd
+// unwinds it.
+void generate_parser(const Options &options, DriverFiles &files) {
+    Grammar grammar = read_grammar(files, options.grammar_file_name);
+    Derivations derivations = set_derivations(grammar);
+    set_nullable(grammar, derivations);
+    Lr0Automaton automaton = build_lr0_states(grammar, derivations);
+    LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
+    ConflictResults conflicts =
+        resolve_conflicts(grammar, tables, options.verbose_flag, files.report_output);
+    // The listing stream is open only under -v.
+    report_conflicts(grammar, tables, conflicts, files.report_output);
+    if (options.verbose_flag) write_listing(grammar, tables, conflicts, files.report_output);
+    if (options.examples_flag) write_conflict_examples(grammar, derivations, tables, conflicts, stderr);
+    write_parser_file(files, grammar, automaton, tables, conflicts);
+}
+
+}  // namespace
+
+int run(int argc, char **argv) {
+    if (std::optional<int> answered = answer_help_or_version(argc, argv)) return *answered;
+    DriverFiles files;
+    try {
+        try {
+            const Options options = parse_command_line(argc, argv);
+            files.open(options);
+            generate_parser(options, files);
+        } catch (const std::bad_alloc &) {
+            storage_exhausted();  // reports, then throws RunEnd{1}
+        }
+    } catch (const RunEnd &end) {
+        // The files are closed as `files` goes; nothing is deleted then.
+        if (end.keep_files) return end.code;
+        return files.finish(end.code);
+    }
+    return files.finish(0);
+}

@@ -1,0 +1,15 @@
+// The -v listing: the token numbers and every state of the automaton in
+// readable form, with the actions the parser tables take.
+#pragma once
+
+#include <cstdio>
+
+#include "automaton/lalr.h"
+#include "conflicts/resolution.h"
+#include "reader/grammar.h"
+
+// Writes the token table and then every state: its kernel items, shifts,
+// %nonassoc errors, reductions with their look-ahead tokens, and gotos.
+// The default reduction of each state is the one its yydefact entry takes.
+void write_listing(const Grammar &grammar, const LalrTables &tables,
+                   const ConflictResults &conflicts, FILE *out);

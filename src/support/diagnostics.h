@@ -1,0 +1,44 @@
+// How a run ends on an error: the run-ending exception, the fatal forms
+// with the place they name, the limit checks, internal errors and
+// exhausted storage.
+#pragma once
+
+#include "support/count.h"
+
+// Thrown to end the run from anywhere inside a phase; `run` catches it,
+// cleans up and returns the code.  Everything that ends a run with exit
+// code 1 or 2 goes through this one type.
+struct RunEnd {
+    int code;
+    // The memory stop of the rules section ends the run without the
+    // cleanup: the temporary files stay and no parser file is written.
+    bool keep_files = false;
+};
+
+// The grammar file and the line of it that a fatal message names.  Before
+// the grammar file is known the name is null, shown as "(null)", and the
+// line 0.
+struct SourcePosition {
+    const char *file_name = nullptr;
+    count_t line = 0;
+};
+
+// "\"%s\", line %d: %s\n" with the file name and line of `at`, then the run
+// ends with code 1.
+[[noreturn]] void fatal_error(const SourcePosition &at, const char *message);
+// printf-style message formatted into a 200-byte buffer (cut to fit), then
+// fatal_error.
+[[noreturn]] void fatal_error_format(const SourcePosition &at, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
+// "limit of <count_limit> exceeded, too many <what>" through fatal_error.
+[[noreturn]] void limit_exceeded(const SourcePosition &at, const char *what);
+// Adds one to a count, ending the run through limit_exceeded when the count
+// would pass count_limit.
+void count_up(count_t &count, const SourcePosition &at, const char *what);
+// Ends the run through limit_exceeded when `total` passes count_limit.
+void check_count(long long total, const SourcePosition &at, const char *what);
+// "internal error, <where>\n" and "Abnormal program termination\n" on
+// stderr, then _exit(3): nothing flushed, closed or deleted.
+[[noreturn]] void internal_error(const char *where);
+// "storage limit exceeded" (no line end), then the run ends with code 1.
+[[noreturn]] void storage_exhausted();

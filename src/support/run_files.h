@@ -1,0 +1,41 @@
+// The streams and file names of one run.  The driver makes the object,
+// opens the files and closes them at the end; each phase reads and writes
+// the streams it is handed here.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+class RunFiles {
+public:
+    FILE *grammar_input = nullptr;   // after reading: the trailing code
+    FILE *skeleton_input = nullptr;  // murla.sim; murla.hai in semantic mode
+    FILE *report_output = nullptr;   // <base>.out with -v, else null
+    FILE *defines_output = nullptr;  // <base>.tbh with -d, else null; null once written
+    FILE *action_output = nullptr;   // temporary "acXXXXXX", w+
+    FILE *attrs_output = nullptr;    // temporary "atXXXXXX", w+; <base>.sth in semantic mode
+    FILE *table_output = nullptr;    // temporary "taXXXXXX", w+; becomes <base>.tbc
+    FILE *guard_output = nullptr;    // <base>.gdc in semantic mode
+
+    std::string parser_file_name;   // <base>.tbc
+    std::string defines_file_name;  // <base>.tbh
+    std::string report_file_name;   // <base>.out
+    std::string attrs_file_name;    // <base>.sth
+    std::string guard_file_name;    // <base>.gdc
+
+    // Switches to the semantic-parser skeleton and files: from here on
+    // skeleton_input reads murla.hai, attrs_output writes the .sth file
+    // (which starts with the attribute text written so far) and
+    // guard_output the .gdc file.  Only the first call acts.
+    virtual void switch_to_semantic_parser() = 0;
+
+    RunFiles(const RunFiles &) = delete;
+    RunFiles &operator=(const RunFiles &) = delete;
+
+protected:
+    RunFiles() = default;
+    ~RunFiles() = default;
+};
+
+// Copies `from`, from its current position to its end, onto `to`.
+void copy_stream(FILE *from, FILE *to);
