@@ -25,12 +25,9 @@
 #include <string>
 #include <vector>
 
-#include "automaton/derivations.h"
-#include "automaton/lalr.h"
-#include "automaton/lr0_states.h"
 #include "conflicts/conflict_examples.h"
-#include "conflicts/resolution.h"
 #include "support/grammar_builder.h"
+#include "support/resolved_grammar.h"
 
 namespace {
 
@@ -115,26 +112,23 @@ int count_lines(const std::string &text, const std::string &start) {
 }
 
 Figures measure(const GrammarDescription &description) {
-    const Grammar grammar = test_support::build_grammar(description);
-    Derivations derivations = set_derivations(grammar);
-    set_nullable(grammar, derivations);
-    Lr0Automaton automaton = build_lr0_states(grammar, derivations);
-    LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
-    const ConflictResults conflicts = resolve_conflicts(grammar, tables, false, nullptr);
-
+    const test_support::ResolvedGrammar run(description);
+    auto write_examples = [&run](FILE *out) {
+        write_conflict_examples(run.grammar, run.derivations, run.tables, run.conflicts, out);
+    };
     Figures figures;
     figures.milliseconds = 1e30;
-    for (int run = 0; run < 3; ++run) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         FILE *sink = std::fopen("/dev/null", "w");
         const auto begin = std::chrono::steady_clock::now();
-        write_conflict_examples(grammar, derivations, tables, conflicts, sink);
+        write_examples(sink);
         const auto end = std::chrono::steady_clock::now();
         std::fclose(sink);
         figures.milliseconds = std::min(
             figures.milliseconds, std::chrono::duration<double, std::milli>(end - begin).count());
     }
     FILE *text = std::tmpfile();
-    write_conflict_examples(grammar, derivations, tables, conflicts, text);
+    write_examples(text);
     std::string written;
     std::rewind(text);
     for (int c; (c = std::getc(text)) != EOF;) written += static_cast<char>(c);

@@ -10,13 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "automaton/derivations.h"
-#include "automaton/lalr.h"
-#include "automaton/lr0_states.h"
 #include "conflicts/conflict_examples.h"
-#include "conflicts/resolution.h"
 #include "support/grammar_builder.h"
 #include "support/listing_text.h"
+#include "support/resolved_grammar.h"
 #include "support/sentential_forms.h"
 
 namespace {
@@ -34,20 +31,16 @@ struct Explained {
 
 // The phases of a run up to conflict resolution, then the examples.
 Explained explain(const GrammarDescription &description, const ExampleLimits &limits = {}) {
-    Grammar grammar = test_support::build_grammar(description);
-    Derivations derivations = set_derivations(grammar);
-    set_nullable(grammar, derivations);
-    Lr0Automaton automaton = build_lr0_states(grammar, derivations);
-    LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
-    ConflictResults conflicts = resolve_conflicts(grammar, tables, false, nullptr);
+    const test_support::ResolvedGrammar run(description);
     Explained out;
-    for (size_t s = 0; s < conflicts.state_has_conflicts.size(); ++s)
-        if (conflicts.state_has_conflicts[s]) {
-            out.shift_reduce += count_shift_reduce(grammar, tables, conflicts, static_cast<int>(s));
-            out.reduce_reduce += count_reduce_reduce(grammar, tables, conflicts, static_cast<int>(s));
+    for (size_t s = 0; s < run.conflicts.state_has_conflicts.size(); ++s)
+        if (run.conflicts.state_has_conflicts[s]) {
+            const int state = static_cast<int>(s);
+            out.shift_reduce += count_shift_reduce(run.grammar, run.tables, run.conflicts, state);
+            out.reduce_reduce += count_reduce_reduce(run.grammar, run.tables, run.conflicts, state);
         }
     FILE *stream = std::tmpfile();
-    write_conflict_examples(grammar, derivations, tables, conflicts, stream, limits);
+    write_conflict_examples(run.grammar, run.derivations, run.tables, run.conflicts, stream, limits);
     out.text = test_support::read_back(stream);
     std::fclose(stream);
     out.blocks = test_support::read_example_blocks(out.text);
