@@ -105,10 +105,8 @@ private:
     }
 
     std::vector<int> shift_items(const Conflict &conflict) const {
-        std::vector<int> items;
-        for (int item : automaton_.closure(conflict.state))
-            if (automaton_.symbol_at(item) == conflict.token) items.push_back(item);
-        return items;
+        const auto items = automaton_.items_before(conflict.state, conflict.token);
+        return {items.begin(), items.end()};
     }
     int reduce_item(int rule) const { return automaton_.rule_end(rule); }
 

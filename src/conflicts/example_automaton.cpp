@@ -4,6 +4,7 @@
 #include <climits>
 #include <deque>
 
+#include "support/bitset.h"
 #include "support/diagnostics.h"
 
 ExampleAutomaton::ExampleAutomaton(const Grammar &grammar, const Derivations &derivations,
@@ -27,10 +28,9 @@ ExampleAutomaton::ExampleAutomaton(const Grammar &grammar, const Derivations &de
 
     const int states = static_cast<int>(tables.state_symbol.size());
     closure_work_ = std::make_unique<Closure>(prepare_closure(grammar, derivations, grammar.item_count));
-    closures_.resize(states);
     by_next_symbol_.resize(states);
     next_symbols_.resize(states);
-    closure_known_.assign(states, 0);
+    items_ordered_.assign(states, 0);
     transitions_.resize(states);
     for (int s = 0; s < states; ++s) add_transitions(s);
 
@@ -61,7 +61,7 @@ ExampleAutomaton::ExampleAutomaton(const Grammar &grammar, const Derivations &de
 
 bool ExampleAutomaton::symbol_begins_with(int symbol, int token) const {
     if (is_token(symbol)) return symbol == token;
-    return first_tokens_[symbol - grammar_.token_count][token] != 0;
+    return bit_test(first_tokens(symbol), token);
 }
 
 bool ExampleAutomaton::rest_begins_with(int item, int token) const {
@@ -72,29 +72,33 @@ bool ExampleAutomaton::rest_begins_with(int item, int token) const {
     return false;
 }
 
+uint16_t *ExampleAutomaton::first_tokens(int symbol) {
+    return first_tokens_.data() + static_cast<size_t>(symbol - grammar_.token_count) * token_words_;
+}
+const uint16_t *ExampleAutomaton::first_tokens(int symbol) const {
+    return first_tokens_.data() + static_cast<size_t>(symbol - grammar_.token_count) * token_words_;
+}
+
 // FIRST sets by repeated passes over the rules until nothing is added.
 void ExampleAutomaton::find_first_tokens() {
-    const int tokens = grammar_.token_count;
-    first_tokens_.assign(grammar_.nonterminal_count, std::vector<char>(tokens, 0));
+    token_words_ = set_words(grammar_.token_count);
+    first_tokens_.assign(static_cast<size_t>(grammar_.nonterminal_count) * token_words_, 0);
+    std::vector<uint16_t> before(token_words_);
     for (bool changed = true; changed;) {
         changed = false;
         for (int r = 1; r <= grammar_.rule_count; ++r) {
-            std::vector<char> &first = first_tokens_[rule_lhs(r) - tokens];
+            uint16_t *first = first_tokens(rule_lhs(r));
+            before.assign(first, first + token_words_);
             for (int k = rule_start(r); symbol_at(k) > 0; ++k) {
                 const int symbol = symbol_at(k);
                 if (is_token(symbol)) {
-                    changed = changed || !first[symbol];
-                    first[symbol] = 1;
+                    bit_set(first, symbol);
                     break;
                 }
-                const std::vector<char> &inner = first_tokens_[symbol - tokens];
-                for (int t = 0; t < tokens; ++t)
-                    if (inner[t] && !first[t]) {
-                        first[t] = 1;
-                        changed = true;
-                    }
+                set_union(first, first_tokens(symbol), token_words_);
                 if (!nullable(symbol)) break;
             }
+            changed = changed || !std::equal(before.begin(), before.end(), first);
         }
     }
 }
@@ -105,26 +109,24 @@ int ExampleAutomaton::go(int state, int symbol) const {
     return place != list.end() && place->first == symbol ? place->second : -1;
 }
 
-const std::vector<int> &ExampleAutomaton::closure(int state) const {
-    if (!closure_known_[state]) {
-        closure_known_[state] = 1;
-        const auto &kernel = tables_.state_cores[state]->kernel;
-        if (state == 0 || !kernel.empty()) {
-            compute_closure(*closure_work_, kernel.data(), static_cast<int>(kernel.size()));
-            const auto &items = closure_work_->closure_items;
-            closures_[state].assign(items.begin(), items.begin() + closure_work_->closure_size);
-        }
-        std::vector<int> &ordered = by_next_symbol_[state];
-        ordered = closures_[state];
-        std::stable_sort(ordered.begin(), ordered.end(),
-                         [this](int a, int b) { return symbol_at(a) < symbol_at(b); });
-        for (int item : ordered) next_symbols_[state].push_back(symbol_at(item));
-    }
-    return closures_[state];
+// The closure of the state, ordered by the symbol after the dot (the items
+// of one symbol stay ascending).
+void ExampleAutomaton::order_items(int state) const {
+    if (items_ordered_[state]) return;
+    items_ordered_[state] = 1;
+    const auto &kernel = tables_.state_cores[state]->kernel;
+    if (state != 0 && kernel.empty()) return;
+    compute_closure(*closure_work_, kernel.data(), static_cast<int>(kernel.size()));
+    const auto &closure = closure_work_->closure_items;
+    std::vector<int> &ordered = by_next_symbol_[state];
+    ordered.assign(closure.begin(), closure.begin() + closure_work_->closure_size);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [this](int a, int b) { return symbol_at(a) < symbol_at(b); });
+    for (int item : ordered) next_symbols_[state].push_back(symbol_at(item));
 }
 
 std::span<const int> ExampleAutomaton::items_before(int state, int symbol) const {
-    closure(state);
+    order_items(state);
     const std::vector<int> &symbols = next_symbols_[state];
     const auto [first, last] = std::equal_range(symbols.begin(), symbols.end(), symbol);
     return std::span<const int>(by_next_symbol_[state]).subspan(first - symbols.begin(), last - first);
@@ -146,22 +148,18 @@ void ExampleAutomaton::add_transitions(int state) {
     }
     std::sort(list.begin(), list.end());
     if (!removed) return;
-    std::vector<std::pair<int, int>> restored;
-    for (int item : closure(state)) {
-        const int symbol = symbol_at(item);
-        if (symbol <= 0 || !is_token(symbol) || go(state, symbol) >= 0) continue;
-        const bool known = std::any_of(restored.begin(), restored.end(),
-                                       [&](const auto &entry) { return entry.first == symbol; });
-        if (!known) restored.emplace_back(symbol, removed_shift_target(state, symbol));
-    }
-    list.insert(list.end(), restored.begin(), restored.end());
+    order_items(state);
+    std::vector<int> tokens = next_symbols_[state];
+    tokens.erase(std::unique(tokens.begin(), tokens.end()), tokens.end());
+    for (int symbol : tokens)
+        if (symbol > 0 && is_token(symbol) && go(state, symbol) < 0)
+            list.emplace_back(symbol, removed_shift_target(state, symbol));
     std::sort(list.begin(), list.end());
 }
 
 int ExampleAutomaton::removed_shift_target(int state, int token) const {
     std::vector<int> kernel;
-    for (int item : closure(state))
-        if (symbol_at(item) == token) kernel.push_back(item + 1);
+    for (int item : items_before(state, token)) kernel.push_back(item + 1);
     for (size_t q = 0; q < tables_.state_cores.size(); ++q) {
         const auto &candidate = tables_.state_cores[q]->kernel;
         if (tables_.state_symbol[q] == token &&

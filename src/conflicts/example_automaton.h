@@ -5,6 +5,7 @@
 // strings can start with a given token.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <utility>
@@ -21,7 +22,6 @@ public:
                      const LalrTables &tables);
 
     const Grammar &grammar() const { return grammar_; }
-    int state_count() const { return static_cast<int>(transitions_.size()); }
     bool is_token(int symbol) const { return symbol < grammar_.token_count; }
     bool nullable(int symbol) const {
         return !is_token(symbol) && derivations_.nullable(symbol);
@@ -56,14 +56,16 @@ public:
     const std::vector<int> &predecessors(int state) const { return predecessors_[state]; }
     // Fewest symbols that lead from state 0 to `state`.
     int distance(int state) const { return distance_[state]; }
-    // Every item of the state, ascending.  State 0 holds the closure of the
-    // start symbol's rules; the states added to end a parse hold none.
-    const std::vector<int> &closure(int state) const;
-    // The items of the state with `symbol` after the dot, ascending.
+    // The items of the state (its closure) with `symbol` after the dot,
+    // ascending.  State 0 holds the closure of the start symbol's rules;
+    // the states added to end a parse hold no items.
     std::span<const int> items_before(int state, int symbol) const;
 
 private:
     void find_first_tokens();
+    uint16_t *first_tokens(int symbol);
+    const uint16_t *first_tokens(int symbol) const;
+    void order_items(int state) const;
     void add_transitions(int state);
     int removed_shift_target(int state, int token) const;
 
@@ -74,20 +76,19 @@ private:
     std::vector<int> rule_end_;
     std::vector<std::vector<int>> rules_by_lhs_;
     std::vector<int> rest_needed_;
-    // Per nonterminal, the tokens its strings can begin with, as bits.
-    std::vector<std::vector<char>> first_tokens_;
+    // Per nonterminal, the set of tokens its strings can begin with.
+    std::vector<uint16_t> first_tokens_;
+    int token_words_ = 0;
     // Per state, (symbol, target) pairs ascending by symbol.
     std::vector<std::vector<std::pair<int, int>>> transitions_;
     std::vector<std::vector<int>> predecessors_;
     std::vector<int> distance_;
-    // Closures are computed when first asked for.
+    // Per state, computed when first asked for: the closure ordered by the
+    // symbol after the dot, and those symbols in the same order.
     mutable std::unique_ptr<Closure> closure_work_;
-    mutable std::vector<std::vector<int>> closures_;
-    // Per state, the closure ordered by the symbol after the dot, and
-    // those symbols in the same order.
     mutable std::vector<std::vector<int>> by_next_symbol_;
     mutable std::vector<std::vector<int>> next_symbols_;
-    mutable std::vector<char> closure_known_;
+    mutable std::vector<char> items_ordered_;
 };
 
 // The conflict token and the shortest derivations that begin with it.
