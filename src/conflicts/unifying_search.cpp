@@ -21,6 +21,8 @@ constexpr int derive_cost = 1;
 constexpr int repeat_cost = 6;
 // Taking a symbol before the conflict through a state off the guiding way.
 constexpr int detour_cost = 12;
+// Entering a rule of a nonterminal that both sides could read as it is.
+constexpr int expand_alike_cost = 8;
 // The symbols that lead from the start of input to the state where the
 // known symbols begin are counted ahead, so that examples needing little
 // context come first.
@@ -254,8 +256,9 @@ private:
                 continue;
             int ahead[2] = {here->ahead[0], here->ahead[1]};
             ahead[side] += automaton_.rest_needed(start) - (automaton_.nullable(symbol) ? 0 : 1);
-            const int cost = here->cost + (repeats(stack.rbegin(), stack.rend(), rule) ? repeat_cost
-                                                                                      : derive_cost);
+            const int cost = here->cost +
+                             (repeats(stack.rbegin(), stack.rend(), rule) ? repeat_cost : derive_cost) +
+                             (waiting == symbol ? expand_alike_cost : 0);
             queue_step(here, Step::enter, side, rule, cost,
                        priority(cost, ahead, here->before, here->left_state));
         }
