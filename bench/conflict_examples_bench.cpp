@@ -9,6 +9,10 @@
 //              search ends without an input;
 //   merged     100 pairs of contexts whose states LALR merges: 200
 //              reduce/reduce conflicts without a shared prefix;
+//   statements a statement list with 10 kinds of if statement, each with
+//              its own else and its own expressions: 230 shift/reduce
+//              conflicts between a statement ending and the list going
+//              on, or an else;
 //   endless    200 copies of s : a R C | b R D, R : R X | (empty),
 //              a : X, b : X: no single input exists, yet the search can
 //              always go on, so each conflict spends its budget and the
@@ -92,6 +96,23 @@ GrammarDescription merged(int copies) {
                      {"s : P a D", "s : Q b D", "s : P b F", "s : Q a F", "a : X", "b : X"});
 }
 
+GrammarDescription statements(int copies) {
+    GrammarDescription grammar{{"THEN", "X", "ID", "'('", "')'", "'*'"},
+                               {"stmts : stmts stmt", "stmts : stmt", "stmt : X"},
+                               {}};
+    for (int i = 0; i < copies / 20; ++i) {
+        const std::string n = std::to_string(i);
+        for (const char *token : {"IF", "ELSE", "OP"}) grammar.tokens.push_back(token + n);
+        for (const std::string &rule :
+             {"stmt : s" + n, "s" + n + " : IF" + n + " c" + n + " THEN stmts",
+              "s" + n + " : IF" + n + " c" + n + " THEN stmts ELSE" + n + " stmts",
+              "c" + n + " : c" + n + " OP" + n + " t" + n, "c" + n + " : t" + n,
+              "t" + n + " : ID", "t" + n + " : '(' c" + n + " ')'", "t" + n + " : t" + n + " '*' ID"})
+            grammar.rules.push_back(rule);
+    }
+    return grammar;
+}
+
 GrammarDescription endless(int copies) {
     return copies_of(copies, {"X", "C", "D"},
                      {"s : a r C", "s : b r D", "r : r X", "r :", "a : X", "b : X"});
@@ -150,14 +171,14 @@ int main(int argc, char **argv) {
     };
     const Family families[] = {{"operators", operators}, {"dangling", dangling},
                                {"lookahead", lookahead}, {"merged", merged},
-                               {"endless", endless}};
-    std::printf("%-10s %6s %6s %9s %8s %10s\n", "grammar", "rules", "blocks", "examples", "gave up",
+                               {"statements", statements}, {"endless", endless}};
+    std::printf("%-11s %6s %6s %9s %8s %10s\n", "grammar", "rules", "blocks", "examples", "gave up",
                 "-e ms");
     for (const Family &family : families) {
         if (!only.empty() && only != family.name) continue;
         const GrammarDescription description = family.make(copies);
         const Figures figures = measure(description);
-        std::printf("%-10s %6zu %6d %9d %8d %10.1f\n", family.name, description.rules.size(),
+        std::printf("%-11s %6zu %6d %9d %8d %10.1f\n", family.name, description.rules.size(),
                     figures.conflicts, figures.examples, figures.gave_up, figures.milliseconds);
     }
 }

@@ -16,7 +16,7 @@
 // the limit for one conflict, so early conflicts cannot starve later ones.
 struct ExampleLimits {
     int per_conflict = 4000;
-    int per_run = 200000;
+    int per_run = 300000;
 };
 
 // One block per counted conflict, by state and then token; for a token
