@@ -114,8 +114,8 @@ TEST(DriverCommandLine, HelpAndVersionAreAnsweredAlone) {
     auto help = run_murla(dir.path(), {"--help"});
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out.rfind("usage: murla [-dvy] grammar.y\n", 0), 0u) << help.out;
-    for (const char *option : {"\n  -d ", "\n  -v ", "\n  -y ", "\n  --help ", "\n  --version "})
+    EXPECT_EQ(help.out.rfind("usage: murla [-devy] grammar.y\n", 0), 0u) << help.out;
+    for (const char *option : {"\n  -d ", "\n  -e ", "\n  -v ", "\n  -y ", "\n  --help ", "\n  --version "})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     auto version = run_murla(dir.path(), {"--version"});
