@@ -59,15 +59,19 @@ FILE *with_plain_line_ends(FILE *input) {
     return copy;
 }
 
-}  // namespace
-
-FILE *open_or_fail(const char *name, const char *mode) {
-    FILE *stream = search_open("VEZUZERO", name, mode);
+// The stream, or the report for `name` and the end of the run (code 2).
+FILE *opened_or_fail(FILE *stream, const char *name) {
     if (!stream) {
         report_file_failure(name, errno);
         throw RunEnd{2};
     }
     return stream;
+}
+
+}  // namespace
+
+FILE *open_or_fail(const char *name, const char *mode) {
+    return opened_or_fail(search_open("VEZUZERO", name, mode), name);
 }
 
 DriverFiles::~DriverFiles() {
@@ -88,7 +92,9 @@ void DriverFiles::form_output_names(const Options &options) {
 
 void DriverFiles::open(const Options &options) {
     form_output_names(options);
-    grammar_input = with_plain_line_ends(open_or_fail(options.grammar_file_name, "r"));
+    const char *grammar = options.grammar_file_name;
+    FILE *grammar_file = opened_or_fail(search_grammar("VEZUZERO", grammar), grammar);
+    grammar_input = with_plain_line_ends(grammar_file);
     skeleton_input = open_or_fail("murla.sim", "r");
     if (options.verbose_flag) report_output = open_or_fail(report_file_name.c_str(), "w");
     if (options.defines_flag) defines_output = open_or_fail(defines_file_name.c_str(), "w");
