@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "reader/c_text.h"
 #include "reader/scanner.h"
 #include "support/diagnostics.h"
 
@@ -15,8 +16,9 @@ struct Copier {
     grammar_node *rule;
     int offset;
     bool guard;
+    CTextCopier text{reader, out, "unterminated comment"};
 
-    void put(int c) const { putc(c, out); }
+    void put(int c) const { text.put(c); }
     void write_head() const {
         fprintf(out, "\ncase %d:\n", reader.grammar.rule_count);
         fprintf(out, "#line %d \"%s\"\n", reader.position.line, reader.position.file_name);
@@ -26,8 +28,6 @@ struct Copier {
         fatal_error(reader.position, guard ? "unterminated %guard clause" : "unmatched '{'");
     }
 
-    void copy_string(int quote) const;
-    int copy_comment() const;
     int copy_value() const;
     int copy_location() const;
     // Copies up to the end of the body; returns the character that ended
@@ -46,49 +46,6 @@ int16_t read_decimal(ReaderState &reader, int &c) {
         c = read_char(reader);
     }
     return value;
-}
-
-void Copier::copy_string(int quote) const {
-    put(quote);
-    for (;;) {
-        int c = read_char(reader);
-        if (c == EOF || c == '\n') fatal_error(reader.position, "unterminated string");
-        put(c);
-        if (c == quote) return;
-        if (c == '\\') {
-            c = read_char(reader);
-            if (c == EOF) fatal_error(reader.position, "unterminated string");
-            put(c);
-            if (c == '\n') ++reader.position.line;
-        }
-    }
-}
-
-// After a slash: copies a comment if one starts here.  Returns the next
-// character to dispatch.
-int Copier::copy_comment() const {
-    put('/');
-    int c = read_char(reader);
-    if (c != '*') return c;
-    put(c);
-    c = read_char(reader);
-    for (;;) {
-        if (c == EOF) fatal_error(reader.position, "unterminated comment");
-        if (c == '*') {
-            while (c == '*') {
-                put(c);
-                c = read_char(reader);
-            }
-            if (c == '/') {
-                put(c);
-                return read_char(reader);
-            }
-            continue;
-        }
-        put(c);
-        if (c == '\n') ++reader.position.line;
-        c = read_char(reader);
-    }
 }
 
 // After a dollar sign.  Returns the next character to dispatch.
@@ -172,15 +129,14 @@ int Copier::copy_body() const {
             c = read_char(reader);
             break;
         case '\n':
-            put(c);
-            ++reader.position.line;
+            text.put_line_end();
             c = read_char(reader);
             break;
         case '"': case '\'':
-            copy_string(c);
+            text.copy_quoted(c);
             c = read_char(reader);
             break;
-        case '/': c = copy_comment(); break;
+        case '/': c = text.copy_slash(); break;
         case '$': c = copy_value(); break;
         case '@': c = copy_location(); break;
         case EOF: end_of_file();

@@ -92,6 +92,14 @@ TEST(ReaderCopiedText, ActionBodyTranslation) {
         {"A { s = \"$1 } @2 \\\" {\"; c = '}'; d = '\\''; /* $$ } ** */ }",
          " s = \"$1 } @2 \\\" {\"; c = '}'; d = '\\''; /* $$ } ** */ "},
         {"A { a = b / c; d = e //f\n; }", " a = b / c; d = e //f\n; "},
+        // A // comment is copied as it is to the end of its line: quotes,
+        // braces, '$' and '@' in it are not looked at.
+        {"A { x = 1; // it's \"a\" { } $1 @1 $x\n y = $1; }",
+         " x = 1; // it's \"a\" { } $1 @1 $x\n y = yyvsp[0].v; "},
+        // A backslash at the line end carries the comment on, as in C.
+        {"A { // it's \\\n } $1 \n $1; }", " // it's \\\n } $1 \n yyvsp[0].v; "},
+        // In a string or a /* */ comment, // is plain text.
+        {"A { s = \"//\"; c = '/'; /* // } */ $1; }", " s = \"//\"; c = '/'; /* // } */ yyvsp[0].v; "},
         {"A { $1 } B { $$ = $2 + $3; }", " yyval.v = yyvsp[-1] + yyvsp[0].w; "},
     };
     for (const auto &c : cases) {
@@ -106,6 +114,39 @@ TEST(ReaderCopiedText, ActionBodyTranslation) {
         EXPECT_EQ(arm.substr(open, arm.size() - open - 13), c.body);
         EXPECT_EQ(arm.substr(arm.size() - 13), ";\n    break;}");
     }
+}
+
+// Every place C text is copied takes // comments whole: the %{ block (a
+// "%}" in the comment does not end it), the %union (a brace in the comment
+// does not count), the actions and the guards (a ';' or '{' in the comment
+// does not end the guard).  The line count stays right after them.
+TEST(ReaderCopiedText, LineCommentsInEveryCopiedPlace) {
+    auto r = read_text(
+        "%{\n"
+        "int a; // it's \"q\" { %} $1\n"
+        "%}\n"
+        "%union { int v; // it's } \"x\" {\n"
+        "  char *s; }\n"
+        "%semantic_parser\n"
+        "%token <v> A\n"
+        "%type <v> s\n"
+        "%%\n"
+        "s : A %guard $1 > 0 // it's ; { $1\n"
+        "  { $$ = $1; // it's \"q\" } $1 @1\n"
+        "  }\n"
+        "  | A A { $$ = $2; } ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.attrs.rfind("#line 1 \"g.y\"\n\nint a; // it's \"q\" { %} $1\n"
+                            "\n#line 4 \"g.y\"\n"
+                            "typedef union { int v; // it's } \"x\" {\n  char *s; } YYSTYPE;\n",
+                            0),
+              0u)
+        << r.attrs;
+    EXPECT_EQ(arms(r.guards),
+              "\ncase 1:\n#line 10 \"g.y\"\n{ yyvsp[1].v > 0 // it's ; { $1\n  ;\n    break;}");
+    EXPECT_EQ(arms(r.actions),
+              "\ncase 1:\n#line 11 \"g.y\"\n{ yyval.v = yyvsp[1].v; // it's \"q\" } $1 @1\n  ;\n    break;}"
+              "\ncase 2:\n#line 13 \"g.y\"\n{ yyval.v = yyvsp[2].v; ;\n    break;}");
 }
 
 TEST(ReaderCopiedText, UntypedValueWarnings) {
