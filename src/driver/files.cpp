@@ -130,14 +130,14 @@ void DriverFiles::switch_to_semantic_parser() {
     skeleton_input = open_or_fail("murla.hai", "r");
     // The .sth file starts with everything written to the attribute
     // temporary so far; from here on attrs_output writes to it directly.
-    FILE *attrs_file = open_or_fail(attrs_file_name.c_str(), "w");
+    FILE *attrs_file = open_or_fail(attrs_file_name.c_str(), "w+");
     if (attrs_output) {
         std::rewind(attrs_output);
         copy_stream(attrs_output, attrs_file);
         std::fclose(attrs_output);
     }
     attrs_output = attrs_file;
-    guard_output = open_or_fail(guard_file_name.c_str(), "w");
+    guard_output = open_or_fail(guard_file_name.c_str(), "w+");
 }
 
 // Writes the table stream to the parser file; false (after the report)

@@ -5,6 +5,7 @@
 #include "reader/c_text.h"
 #include "reader/scanner.h"
 #include "support/diagnostics.h"
+#include "support/line_directive.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct Copier {
     void put(int c) const { text.put(c); }
     void write_head() const {
         fprintf(out, "\ncase %d:\n", reader.grammar.rule_count);
-        fprintf(out, "#line %d \"%s\"\n", reader.position.line, reader.position.file_name);
+        write_line_directive(out, reader.position.line, reader.position.file_name);
         put('{');
     }
     [[noreturn]] void end_of_file() const {
@@ -165,6 +166,7 @@ void copy_action(ReaderState &reader, grammar_node *rule, int offset) {
     copier.write_head();
     copier.copy_body();
     fputs(";\n    break;}", reader.files.action_output);
+    reader.actions_end_in_grammar_text = true;
 }
 
 void copy_guard(ReaderState &reader, grammar_node *rule, int offset, bool action_pending) {
@@ -173,6 +175,7 @@ void copy_guard(ReaderState &reader, grammar_node *rule, int offset, bool action
     copier.write_head();
     int end = copier.copy_body();
     fputs(";\n    break;}", reader.files.guard_output);
+    reader.guards_end_in_grammar_text = true;
     if (end == '{') {
         if (action_pending) fatal_error(reader.position, "two actions at end of one rule");
         copy_action(reader, rule, offset);

@@ -6,6 +6,7 @@
 #include "reader/reader_state.h"
 #include "reader/scanner.h"
 #include "support/diagnostics.h"
+#include "support/line_directive.h"
 
 namespace {
 
@@ -80,14 +81,17 @@ void read_declarations(ReaderState &reader) {
 void copy_prologue(ReaderState &reader) {
     const CTextCopier text{reader, reader.files.attrs_output,
                            "unterminated comment in %{ definition"};
-    fprintf(text.out, "#line %d \"%s\"\n", reader.position.line, reader.position.file_name);
+    write_line_directive(text.out, reader.position.line, reader.position.file_name);
     int c = read_char(reader);
     for (;;) {
         switch (c) {
         case EOF: fatal_error(reader.position, "unterminated %{ definition");
         case '%':
             c = read_char(reader);
-            if (c == '}') return;
+            if (c == '}') {
+                reader.attrs_end_in_grammar_text = true;
+                return;
+            }
             text.put('%');
             continue;
         case '"': case '\'':
@@ -202,7 +206,8 @@ bool copy_union(ReaderState &reader) {
         fatal_error(reader.position, "multiple %union declarations");
     reader.grammar.union_declared_flag = true;
     const CTextCopier text{reader, reader.files.attrs_output, "unterminated comment"};
-    fprintf(text.out, "\n#line %d \"%s\"\n", reader.position.line, reader.position.file_name);
+    putc('\n', text.out);
+    write_line_directive(text.out, reader.position.line, reader.position.file_name);
     fputs("typedef union", text.out);
 
     // Quotes are plain text here; only comments are copied whole.
@@ -224,12 +229,23 @@ bool copy_union(ReaderState &reader) {
         c = read_char(reader);
     }
     fputs(" YYSTYPE;\n", text.out);
+    reader.attrs_end_in_grammar_text = true;
     int after = next_significant_char(reader);
     if (after != ';') unread_char(reader, after);
     return true;
 }
 
+void end_copied_declarations(ReaderState &reader) {
+    if (!reader.attrs_end_in_grammar_text) return;
+    reader.attrs_end_in_grammar_text = false;
+    if (reader.grammar.semantic_parser_flag)
+        write_line_directive_back(reader.files.attrs_output, reader.files.attrs_file_name);
+    else
+        reader.grammar.attrs_resume_points.push_back(ftell(reader.files.attrs_output));
+}
+
 void write_default_definitions(ReaderState &reader) {
+    end_copied_declarations(reader);
     fputs("\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n\t   int "
           "first_line;\n\t  int first_column;\n      int last_line;\n\t    int last_column;\n\t "
           "   char *text;\n   }\n  yyltype;\n\n#define YYLTYPE yyltype\n#endif\n\n",

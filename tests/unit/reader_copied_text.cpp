@@ -55,6 +55,39 @@ TEST(ReaderCopiedText, DeclarationsTextInOrder) {
     EXPECT_EQ(r.grammar.rule_line[1], 11);  // the %union text kept the line count
 }
 
+// Where murla's own text follows copied grammar text, the reader keeps the
+// offset: the parser file gets a #line back to itself there.  That is
+// before the default definitions after the %{ %} and %union text, at the
+// end after a %union between rules, and before the close of the action
+// switch after the last arm.
+TEST(ReaderCopiedText, ResumePointsAfterCopiedText) {
+    const long defaults = static_cast<long>(default_definitions.size());
+    struct Case {
+        const char *grammar;
+        long attrs_point;    // from the end of the declarations text; -1: none
+        long actions_point;  // from the end of the action text; -1: none
+    };
+    const Case cases[] = {
+        {"%%\ns : ;\n", -1, -1},
+        {"%{ int a; %}\n%%\ns : ;\n", defaults + static_cast<long>(default_value_type.size()), -1},
+        {"%union { int v; }\n%%\ns : ;\n", defaults, -1},
+        {"%%\ns : ;\n%union { int v; }\n", 0, -1},
+        {"%%\ns : { a(); } ;\n", -1, 3},
+        {"%token x\n%%\ns : { a(); } x { b(); } | x ;\n", -1, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grammar);
+        auto r = read_text(c.grammar);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        std::vector<long> attrs, actions;
+        if (c.attrs_point >= 0) attrs.push_back(static_cast<long>(r.attrs.size()) - c.attrs_point);
+        if (c.actions_point >= 0)
+            actions.push_back(static_cast<long>(r.actions.size()) - c.actions_point);
+        EXPECT_EQ(r.grammar.attrs_resume_points, attrs);
+        EXPECT_EQ(r.grammar.action_resume_points, actions);
+    }
+}
+
 TEST(ReaderCopiedText, UnionWithoutSemicolonAndDefaultValueType) {
     auto r = read_text("%union{int i;}%token A\n%%\ns : A ;\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
