@@ -41,12 +41,16 @@ mode_t plain_create_mode() {
     return 0666 & ~mask;
 }
 
+// The stream, or the report for `name` and the end of the run (code 2).
+FILE *opened_or_fail(FILE *stream, const char *name) {
+    if (!stream) file_failure(name, errno);
+    return stream;
+}
+
 }  // namespace
 
 FILE *open_or_fail(const char *name, const char *mode) {
-    FILE *stream = search_open("VEZUZERO", name, mode);
-    if (!stream) file_failure(name, errno);
-    return stream;
+    return opened_or_fail(search_open("VEZUZERO", name, mode), name);
 }
 
 DriverFiles::~DriverFiles() {
@@ -67,11 +71,12 @@ void DriverFiles::form_output_names(const Options &options) {
 
 void DriverFiles::open(const Options &options) {
     form_output_names(options);
-    grammar_input = with_plain_line_ends(open_or_fail(options.grammar_file_name, "r"),
-                                         options.grammar_file_name);
+    const char *grammar = options.grammar_file_name;
+    FILE *grammar_file = opened_or_fail(search_grammar("VEZUZERO", grammar), grammar);
+    grammar_input = with_plain_line_ends(grammar_file, grammar);
     skeleton_input = open_or_fail("murla.sim", "r");
-    if (options.verbose_flag) report_output = open_output(report_file_name);
-    if (options.defines_flag) defines_output = open_output(defines_file_name);
+    if (options.verbose_flag) report_output = open_output(report_file_name, "w");
+    if (options.defines_flag) defines_output = open_output(defines_file_name, "w");
     action_output = open_temporary(action_temp_name_, "acXXXXXX");
     attrs_output = open_temporary(attrs_temp_name_, "atXXXXXX");
     table_output = open_temporary(table_temp_name_, "taXXXXXX");
@@ -99,9 +104,10 @@ FILE *DriverFiles::with_plain_line_ends(FILE *input, const char *name) {
     return copy;
 }
 
-// Opens a listing, header or semantic-parser file for writing.
-FILE *DriverFiles::open_output(const std::string &name) {
-    FILE *stream = open_or_fail(name.c_str(), "w");
+// Opens a listing, header or semantic-parser file for writing ("w"), or
+// for writing and reading back ("w+").
+FILE *DriverFiles::open_output(const std::string &name, const char *mode) {
+    FILE *stream = open_or_fail(name.c_str(), mode);
     opened_outputs_.push_back(name);
     return stream;
 }
@@ -132,7 +138,7 @@ void DriverFiles::switch_to_semantic_parser() {
     // The .sth file starts with everything written to the attribute
     // temporary so far; from here on attrs_output writes to it directly.
     rewind_for_reading(attrs_output);
-    FILE *attrs_file = open_output(attrs_file_name);
+    FILE *attrs_file = open_output(attrs_file_name, "w+");
     const bool read_failed = !copy_stream(attrs_output, attrs_file) && std::ferror(attrs_output);
     const int error = errno;
     std::fclose(attrs_output);
@@ -141,7 +147,7 @@ void DriverFiles::switch_to_semantic_parser() {
     // A failed write to the .sth file stays flagged on its stream, and is
     // reported when the file is closed.
     if (read_failed) write_failure(attrs_temp_name_, error);
-    guard_output = open_output(guard_file_name);
+    guard_output = open_output(guard_file_name, "w+");
 }
 
 // The name under which a failure of `stream`, one of the streams of this

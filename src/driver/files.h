@@ -36,7 +36,7 @@ public:
     int finish(int code);
 
 private:
-    FILE *open_output(const std::string &name);
+    FILE *open_output(const std::string &name, const char *mode);
     FILE *open_temporary(std::string &stored_name, const char *pattern);
     FILE *with_plain_line_ends(FILE *input, const char *name);
     const std::string &name_of(const FILE *stream) const;
