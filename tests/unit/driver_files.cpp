@@ -14,6 +14,7 @@
 #include "driver/options.h"
 #include "support/cli_run.h"
 #include "support/diagnostics.h"
+#include "support/line_directive.h"
 
 using test_support::read_file;
 using test_support::Scene;
@@ -174,6 +175,40 @@ TEST_F(DriverFinish, FailedWritesEndTheRunWithCodeTwo) {
         EXPECT_EQ(code, 2);
         EXPECT_EQ(err.rfind("murla: " + c.failing, 0), 0u) << err;
         EXPECT_TRUE(err.ends_with(": File too large\n")) << err;
+        EXPECT_EQ(dir.read("g.tbc"), earlier_parser);
+        EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
+    }
+}
+
+// A #line back to the file itself counts the lines written so far by
+// reading the stream back.  A write that failed before (here while a limit
+// was in force, as on a disk that was full for a moment) stays flagged
+// through that, and ends the run when the stream is checked.
+TEST_F(DriverFinish, FailedWritesStayFlaggedThroughLineCounting) {
+    struct Case {
+        std::string failing;
+        FILE *RunFiles::*stream;
+    };
+    const std::vector<Case> cases = {{"g.gdc", &RunFiles::guard_output},
+                                     {"ta", &RunFiles::table_output}};
+    const rlim_t limit = 4096;
+    const std::string text(3 * limit, 'x');
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.failing);
+        DriverFiles files;
+        files.open(options_for_g());
+        files.switch_to_semantic_parser();
+        {
+            FileSizeLimit file_size_limit(limit);
+            std::fputs(text.c_str(), files.*c.stream);
+            std::fflush(files.*c.stream);
+        }
+        write_line_directive_back(files.*c.stream, "g.gdc");
+        CaptureStderr();
+        const int code = files.finish(0);
+        const std::string err = GetCapturedStderr();
+        EXPECT_EQ(code, 2);
+        EXPECT_EQ(err.rfind("murla: " + c.failing, 0), 0u) << err;
         EXPECT_EQ(dir.read("g.tbc"), earlier_parser);
         EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
     }
