@@ -7,19 +7,20 @@
 
 #include "automaton/derivations.h"
 #include "reader/grammar.h"
+#include "support/bitset.h"
 #include "support/count.h"
 
 // In-place closures of an n x n bit matrix stored row after row, each row
-// (n + 15) / 16 words.
-void transitive_closure(uint16_t *matrix, int n);
-void reflexive_transitive_closure(uint16_t *matrix, int n);
+// set_words(n) words.
+void transitive_closure(set_word *matrix, int n);
+void reflexive_transitive_closure(set_word *matrix, int n);
 
 struct Closure {
     const Grammar *grammar = nullptr;
     int rule_set_words = 0;
     // One rule set per nonterminal (row symbol - token_count): the rules
     // whose start items enter a closure when the dot stands before it.
-    std::vector<uint16_t> predicted_rules;
+    std::vector<set_word> predicted_rules;
     // Per nonterminal, the words from predicted_first to predicted_end - 1
     // hold every set bit of its row (both 0 for an empty row).  A closure
     // touches only the words its kernel's rows span, so closures of states
@@ -27,11 +28,11 @@ struct Closure {
     std::vector<int> predicted_first;
     std::vector<int> predicted_end;
     // Scratch rule set; all zero between calls.
-    std::vector<uint16_t> closure_rules;
+    std::vector<set_word> closure_rules;
     std::vector<count_t> closure_items;
     int closure_size = 0;
 
-    const uint16_t *predicted(int symbol) const {
+    const set_word *predicted(int symbol) const {
         return predicted_rules.data() +
                static_cast<size_t>(symbol - grammar->token_count) * rule_set_words;
     }

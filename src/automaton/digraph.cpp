@@ -6,7 +6,7 @@
 
 #include "support/bitset.h"
 
-void close_over_relation(const Relation &relation, uint16_t *sets, int words) {
+void close_over_relation(const Relation &relation, set_word *sets, int words) {
     const int nodes = relation.node_count();
     auto set = [&](int i) { return sets + static_cast<size_t>(i) * words; };
     // Per node: 0 before it is met; while it is open, the least stack

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/bitset.h"
 #include "support/count.h"
 
 // A relation over the nodes 0 .. node_count() - 1: the successors of node
@@ -23,4 +24,4 @@ struct Relation {
 // component end with equal sets.  One depth-first walk (DeRemer and
 // Pennello's digraph traversal) with its own stack of frames, so that long
 // chains need no deep recursion: one set union per edge.
-void close_over_relation(const Relation &relation, uint16_t *sets, int words);
+void close_over_relation(const Relation &relation, set_word *sets, int words);

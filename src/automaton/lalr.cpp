@@ -66,7 +66,8 @@ private:
         const int states = automaton_.state_count;
         tables_.state_consistent.assign(states, 0);
         tables_.lookahead_start.assign(states + 1, 0);
-        int count = 0;
+        // Wider than count_t, so that the check sees a total past the limit.
+        long long count = 0;
         for (int s = 0; s < states; ++s) {
             tables_.lookahead_start[s] = static_cast<count_t>(count);
             const ReductionRecord *reductions = tables_.state_reductions[s];
@@ -90,12 +91,12 @@ private:
         tables_.lookahead_start[states] = static_cast<count_t>(count);
         tables_.lookahead_sets.assign(static_cast<size_t>(count) * tables_.token_set_words, 0);
         tables_.lookahead_rule.clear();
-        tables_.lookahead_rule.reserve(count);
+        tables_.lookahead_rule.reserve(static_cast<size_t>(count));
         for (int s = 0; s < states; ++s)
             if (!tables_.state_consistent[s] && tables_.state_reductions[s])
                 for (count_t rule : tables_.state_reductions[s]->rules)
                     tables_.lookahead_rule.push_back(rule);
-        lookback_head_.assign(count, -1);
+        lookback_head_.assign(static_cast<size_t>(count), -1);
     }
 
     // The nonterminal shifts of a record are its last entries.
@@ -137,7 +138,7 @@ private:
             });
     }
 
-    uint16_t *follows(int goto_number) {
+    set_word *follows(int goto_number) {
         return goto_follows_.data() + static_cast<size_t>(goto_number) * tables_.token_set_words;
     }
 
@@ -262,7 +263,7 @@ private:
     Lr0Automaton &automaton_;
     LalrTables &tables_;
     int longest_rhs_ = 0;
-    std::vector<uint16_t> goto_follows_;
+    std::vector<set_word> goto_follows_;
     Relation includes_;
     // Lookback lists: per look-ahead entry a chain of nodes.
     std::vector<int> lookback_head_;

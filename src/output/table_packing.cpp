@@ -13,34 +13,49 @@
 
 namespace {
 
-// Bases lie between -32767 (a vector whose first index is large, placed at
-// position 0) and MAX_TABLE_SIZE; this marks the ones taken.
+// The bases given so far.  A base is at least -f for the first index f of
+// its vector (a vector placed with that index on position 0), so it is
+// never below -largest_index.
 class BaseSet {
 public:
-    BaseSet() : taken_(MAX_TABLE_SIZE + 32768) {}
-    bool contains(int base) const { return taken_[base + 32768]; }
-    void insert(int base) { taken_[base + 32768] = true; }
+    explicit BaseSet(int largest_index) : offset_(largest_index) {}
+    bool contains(int base) const {
+        const size_t k = index(base);
+        return k < taken_.size() && taken_[k];
+    }
+    void insert(int base) {
+        const size_t k = index(base);
+        if (k >= taken_.size()) taken_.resize(std::max(k + 1, 2 * taken_.size()));
+        taken_[k] = true;
+    }
 
 private:
+    size_t index(int base) const { return static_cast<size_t>(base + offset_); }
+    int offset_;
     std::vector<bool> taken_;
 };
 
 // The taken positions as bits, 64 to a word, so that 64 candidate bases
-// can be tried at once.  The words reach 64 positions past the end of the
-// table and those stay clear.
+// can be tried at once.  Positions past the words held are free.
 class TakenPositions {
 public:
-    TakenPositions() : words_((MAX_TABLE_SIZE + 127) / 64) {}
-    void take(int p) { words_[p >> 6] |= uint64_t{1} << (p & 63); }
+    void take(int p) {
+        const size_t word = static_cast<size_t>(p >> 6);
+        if (word >= words_.size()) words_.resize(std::max(word + 1, 2 * words_.size()));
+        words_[word] |= uint64_t{1} << (p & 63);
+    }
     // Bit i tells whether position p + i is taken.
     uint64_t window(int p) const {
-        int word = p >> 6, bit = p & 63;
-        uint64_t bits = words_[word] >> bit;
-        if (bit) bits |= words_[word + 1] << (64 - bit);
+        const int word = p >> 6, bit = p & 63;
+        uint64_t bits = word_at(word) >> bit;
+        if (bit) bits |= word_at(word + 1) << (64 - bit);
         return bits;
     }
 
 private:
+    uint64_t word_at(int word) const {
+        return static_cast<size_t>(word) < words_.size() ? words_[word] : 0;
+    }
     std::vector<uint64_t> words_;
 };
 
@@ -81,12 +96,11 @@ constexpr int no_base = INT_MIN;
 
 // The first of the 64 candidates from j on at which every entry of the
 // vector falls on a free position and whose base no earlier vector uses;
-// no_base when none is.  Every position of these candidates lies inside the
-// table.
-int first_fit_in_window(const std::vector<int16_t> &froms, const TakenPositions &taken,
+// no_base when none is.
+int first_fit_in_window(const std::vector<count_t> &froms, const TakenPositions &taken,
                         const BaseSet &bases, int j) {
     uint64_t blocked = 0;
-    for (int16_t from : froms) blocked |= taken.window(j + from);
+    for (count_t from : froms) blocked |= taken.window(j + from);
     for (uint64_t open = ~blocked; open != 0; open &= open - 1) {
         int candidate = j + std::countr_zero(open);
         if (!bases.contains(candidate)) return candidate;
@@ -94,13 +108,21 @@ int first_fit_in_window(const std::vector<int16_t> &froms, const TakenPositions 
     return no_base;
 }
 
+// Makes room in the table for position p.
+void reach_position(PackedTables &packed, int p) {
+    const size_t size = static_cast<size_t>(p) + 1;
+    if (size <= packed.packed_table.size()) return;
+    const size_t grown = std::max(size, 2 * packed.packed_table.size());
+    packed.packed_table.resize(grown, 0);
+    packed.packed_check.resize(grown, -1);
+}
+
 // First fit from lowest_free: the lowest base at which every entry of the
 // vector falls on a free position and that no earlier vector uses.  The
-// candidates are tried 64 at a time while all their positions lie inside
-// the table, then one by one, so that the first candidate reaching past
-// the end stops the run.
+// candidates are tried 64 at a time; past the positions used so far every
+// candidate fits, so the search always ends.
 int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet &bases,
-                TakenPositions &taken, int i, const SourcePosition &at) {
+                TakenPositions &taken, int i) {
     int v = packed.vector_order[i];
     int t = vectors.vector_tally[v];
     const auto &froms = vectors.vector_froms[v];
@@ -108,65 +130,62 @@ int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet
     if (t == 0) internal_error("pack_vector");
 
     int base = no_base;
-    int j = packed.lowest_free - froms[0];
-    for (; j + froms[t - 1] + 63 < MAX_TABLE_SIZE && base == no_base; j += 64)
+    for (int j = packed.lowest_free - froms[0]; base == no_base; j += 64)
         base = first_fit_in_window(froms, taken, bases, j);
-    for (; j < MAX_TABLE_SIZE && base == no_base; ++j) {
-        bool fits = true;
-        for (int k = 0; k < t && fits; ++k) {
-            int position = j + froms[k];
-            if (position >= MAX_TABLE_SIZE)
-                fatal_error_format(at, "maximum table size (%d) exceeded", MAX_TABLE_SIZE);
-            if (packed.packed_table[position] != 0) fits = false;
-        }
-        if (fits && !bases.contains(j)) base = j;
-    }
-    if (base == no_base) internal_error("pack_vector");
 
+    reach_position(packed, base + froms[t - 1]);
     for (int k = 0; k < t; ++k) {
         packed.packed_table[base + froms[k]] = tos[k];
         packed.packed_check[base + froms[k]] = froms[k];
         taken.take(base + froms[k]);
     }
-    while (packed.lowest_free < MAX_TABLE_SIZE && packed.packed_table[packed.lowest_free] != 0)
+    const int size = static_cast<int>(packed.packed_table.size());
+    while (packed.lowest_free < size && packed.packed_table[packed.lowest_free] != 0)
         ++packed.lowest_free;
     int last = base + froms[t - 1];
-    if (last > packed.highest_used) packed.highest_used = static_cast<count_t>(last);
+    if (last > packed.highest_used) packed.highest_used = last;
     return base;
 }
 
-int16_t base_of(const PackedTables &packed, int v) {
-    return v < static_cast<int>(packed.vector_base.size()) ? packed.vector_base[v] : YYFLAG;
+count_t base_of(const PackedTables &packed, int v) {
+    return v < static_cast<int>(packed.vector_base.size()) ? packed.vector_base[v] : flag_entry;
 }
 
-void write_bases(FILE *out, const Grammar &grammar, int state_count, PackedTables &packed) {
-    TableText text(out);
-    text.open("\nstatic short yypact[] = {%6d", base_of(packed, 0));
-    for (int v = 1; v < state_count; ++v) text.element(base_of(packed, v));
-    text.close();
+// The values with every flag_entry shown as the parser's YYFLAG.
+std::vector<count_t> with_flag(std::vector<count_t> values, count_t flag) {
+    std::replace(values.begin(), values.end(), flag_entry, flag);
+    return values;
+}
+
+void write_bases(FILE *out, const Grammar &grammar, int state_count, count_t flag,
+                 PackedTables &packed) {
+    std::vector<count_t> bases(std::max(state_count, 1));
+    for (int v = 0; v < static_cast<int>(bases.size()); ++v) bases[v] = base_of(packed, v);
+    write_table(out, "yypact", with_flag(std::move(bases), flag));
     if (grammar.nonterminal_count > 0) {
-        text.open("\nstatic short yypgoto[] = {%6d", base_of(packed, state_count));
-        for (int k = 1; k < grammar.nonterminal_count; ++k)
-            text.element(base_of(packed, state_count + k));
-        text.close();
+        std::vector<count_t> goto_bases(grammar.nonterminal_count);
+        for (int k = 0; k < grammar.nonterminal_count; ++k)
+            goto_bases[k] = base_of(packed, state_count + k);
+        write_table(out, "yypgoto", with_flag(std::move(goto_bases), flag));
     }
     release_vector(packed.vector_base);
 }
 
-void write_packed_table(FILE *out, PackedTables &packed) {
+// yytable and yycheck hold the positions 0 to YYLAST.
+void fit_to_highest_used(PackedTables &packed) {
+    reach_position(packed, packed.highest_used);
+    packed.packed_table.resize(static_cast<size_t>(packed.highest_used) + 1);
+    packed.packed_check.resize(static_cast<size_t>(packed.highest_used) + 1);
+}
+
+void write_packed_table(FILE *out, count_t flag, PackedTables &packed) {
     fprintf(out, "\n\n#define\tYYLAST\t\t%d\n\n", packed.highest_used);
-    TableText text(out);
-    text.open("\nstatic short yytable[] = {%6d", packed.packed_table[0]);
-    for (int p = 1; p <= packed.highest_used; ++p) text.element(packed.packed_table[p]);
-    text.close();
+    write_table(out, "yytable", with_flag(std::move(packed.packed_table), flag));
     release_vector(packed.packed_table);
 }
 
 void write_check_table(FILE *out, PackedTables &packed) {
-    TableText text(out);
-    text.open("\nstatic short yycheck[] = {%6d", packed.packed_check[0]);
-    for (int p = 1; p <= packed.highest_used; ++p) text.element(packed.packed_check[p]);
-    text.close();
+    write_table(out, "yycheck", packed.packed_check);
     release_vector(packed.packed_check);
 }
 
@@ -187,27 +206,28 @@ void sort_vectors(const TableVectors &vectors, PackedTables &packed) {
     packed.order_count = static_cast<int>(order.size());
 }
 
-void pack_table(TableVectors &vectors, int state_count, PackedTables &packed,
-                const SourcePosition &at) {
-    packed.vector_base.assign(vectors.vector_count, YYFLAG);
+void pack_table(TableVectors &vectors, int state_count, PackedTables &packed) {
+    packed.vector_base.assign(vectors.vector_count, flag_entry);
     packed.order_bases.assign(packed.order_count, 0);
-    packed.packed_table.assign(MAX_TABLE_SIZE, 0);
-    packed.packed_check.assign(MAX_TABLE_SIZE, -1);
+    packed.packed_table.clear();
+    packed.packed_check.clear();
     packed.lowest_free = 0;
     packed.highest_used = 0;
 
-    BaseSet bases;
+    int largest_index = 0;
+    for (int v : packed.vector_order)
+        largest_index = std::max(largest_index, static_cast<int>(vectors.vector_froms[v].back()));
+    BaseSet bases(largest_index);
     PlacedRows rows(vectors);
     TakenPositions taken;
     for (int i = 0; i < packed.order_count; ++i) {
         int v = packed.vector_order[i];
         int m = matching_vector(packed, rows, state_count, i);
-        int base =
-            m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, i, at);
+        int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, i);
         if (v < state_count && m < 0) rows.insert(v);
         bases.insert(base);
-        packed.order_bases[i] = static_cast<int16_t>(base);
-        packed.vector_base[packed.vector_order[i]] = static_cast<int16_t>(base);
+        packed.order_bases[i] = base;
+        packed.vector_base[packed.vector_order[i]] = base;
     }
 
     release_vector(vectors.vector_froms);
@@ -238,8 +258,10 @@ void write_action_tables(FILE *out, const Grammar &grammar, Lr0Automaton &automa
 
     PackedTables packed;
     sort_vectors(vectors, packed);
-    pack_table(vectors, state_count, packed, grammar.source);
-    write_bases(out, grammar, state_count, packed);
-    write_packed_table(out, packed);
+    pack_table(vectors, state_count, packed);
+    fit_to_highest_used(packed);
+    const count_t flag = parser_flag(grammar, state_count);
+    write_bases(out, grammar, state_count, flag, packed);
+    write_packed_table(out, flag, packed);
     write_check_table(out, packed);
 }

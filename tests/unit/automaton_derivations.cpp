@@ -82,13 +82,13 @@ TEST(Closure, WarshallPivotOuterReachesLongChains) {
     // 0 -> 1 -> ... -> 19 -> 0 given in an order that a single pass with
     // the pivot inside would miss; rows span two words.
     const int n = 20, words = set_words(n);
-    std::vector<uint16_t> m(n * words, 0);
+    std::vector<set_word> m(n * words, 0);
     for (int i = 0; i < n; ++i) bit_set(m.data() + ((i + 1) % n) * words, i);  // i+1 -> i
     transitive_closure(m.data(), n);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) EXPECT_TRUE(bit_test(m.data() + i * words, j)) << i << "," << j;
 
-    std::vector<uint16_t> chain(n * words, 0);
+    std::vector<set_word> chain(n * words, 0);
     for (int i = 0; i + 1 < n; ++i) bit_set(chain.data() + i * words, i + 1);
     reflexive_transitive_closure(chain.data(), n);
     for (int i = 0; i < n; ++i)
@@ -102,7 +102,7 @@ TEST(Closure, TransitiveClosureMatchesReachability) {
     std::mt19937 random(7);
     for (int round = 0; round < 200; ++round) {
         const int n = 1 + static_cast<int>(random() % 40), words = set_words(n);
-        std::vector<uint16_t> m(n * words, 0);
+        std::vector<set_word> m(n * words, 0);
         std::vector<std::vector<int>> edges(n);
         for (int e = static_cast<int>(random() % (2 * n + 1)); e > 0; --e) {
             const int i = static_cast<int>(random() % n), j = static_cast<int>(random() % n);
@@ -166,7 +166,7 @@ TEST(Closure, RuleSetWordBoundaries) {
         Grammar g = build_grammar({tokens, rules, {}});
         Derivations d = derive(g);
         Closure c = prepare_closure(g, d, g.item_count);
-        EXPECT_EQ(c.rule_set_words, (n + 16) / 16);
+        EXPECT_EQ(c.rule_set_words, set_words(n + 1));
         std::vector<count_t> expected;
         for (int r = 1; r <= n; ++r) expected.push_back(g.rule_rhs_start[r]);
         EXPECT_EQ(closure_of(c, {}), expected) << n;

@@ -27,11 +27,11 @@ TEST(Digraph, EverySetTakesInTheSetsOfWhatItReaches) {
             for (int j : list) relation.targets.push_back(static_cast<count_t>(j));
         }
         relation.start.push_back(static_cast<int>(relation.targets.size()));
-        std::vector<uint16_t> sets(static_cast<size_t>(nodes) * words, 0);
+        std::vector<set_word> sets(static_cast<size_t>(nodes) * words, 0);
         for (int bits = static_cast<int>(random() % (2 * nodes)); bits > 0; --bits)
             bit_set(sets.data() + (random() % nodes) * words, static_cast<int>(random() % elements));
 
-        std::vector<uint16_t> want(sets.size(), 0);
+        std::vector<set_word> want(sets.size(), 0);
         for (int i = 0; i < nodes; ++i) {
             std::vector<bool> reached(nodes, false);
             std::vector<int> stack = {i};
