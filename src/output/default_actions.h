@@ -42,12 +42,20 @@ count_t parser_flag(const Grammar &grammar, int state_count);
 // above 32767.
 bool wide_state_stack(int state_count);
 
-// Fills action_row (token_count entries) with the actions of `state` and
-// returns its default reduction, 0 for none.  Actions: n > 0 shift to n,
-// -r reduce by r, flag_entry error, 0 take the default.
+// An action row being built: one entry per token, and the tokens whose
+// entries were set, so that building and reading a row costs what its
+// entries cost, not what the tokens do.  Every other entry is 0.
+struct RowBuffer {
+    explicit RowBuffer(int token_count) : entries(token_count, 0) {}
+    std::vector<count_t> entries;
+    std::vector<count_t> tokens;  // no token twice; entries may be back to 0
+};
+
+// Fills `row` with the actions of `state` and returns its default
+// reduction, 0 for none.  Actions: n > 0 shift to n, -r reduce by r,
+// flag_entry error, 0 take the default.
 count_t build_action_row(const Grammar &grammar, const LalrTables &tables,
-                         const ConflictResults &conflicts, int state,
-                         std::vector<count_t> &action_row);
+                         const ConflictResults &conflicts, int state, RowBuffer &row);
 // The most frequent target of the gotos on `nonterminal` (the lowest state
 // among equals), -1 when it has none.  `counts` has state_count entries,
 // all 0, and is left so.

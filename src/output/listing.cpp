@@ -206,7 +206,7 @@ private:
     std::vector<set_word> shifted_;
     std::vector<set_word> errors_;
     // Scratch action row for build_action_row.
-    std::vector<count_t> action_row_;
+    RowBuffer action_row_;
 };
 
 }  // namespace

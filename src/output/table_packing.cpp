@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -44,6 +45,7 @@ public:
         if (word >= words_.size()) words_.resize(std::max(word + 1, 2 * words_.size()));
         words_[word] |= uint64_t{1} << (p & 63);
     }
+    bool test(int p) const { return (word_at(p >> 6) >> (p & 63)) & 1; }
     // Bit i tells whether position p + i is taken.
     uint64_t window(int p) const {
         const int word = p >> 6, bit = p & 63;
@@ -94,18 +96,81 @@ int matching_vector(const PackedTables &packed, const PlacedRows &rows, int stat
 // Bases can be negative; this one is below them all.
 constexpr int no_base = INT_MIN;
 
-// The first of the 64 candidates from j on at which every entry of the
-// vector falls on a free position and whose base no earlier vector uses;
-// no_base when none is.
-int first_fit_in_window(const std::vector<count_t> &froms, const TakenPositions &taken,
-                        const BaseSet &bases, int j) {
-    uint64_t blocked = 0;
-    for (count_t from : froms) blocked |= taken.window(j + from);
-    for (uint64_t open = ~blocked; open != 0; open &= open - 1) {
-        int candidate = j + std::countr_zero(open);
-        if (!bases.contains(candidate)) return candidate;
+// What the searches for the vectors of one shape (their indices less the
+// first one) have found out.  Vectors of one shape fit at the same first
+// positions (where their first entry lands): no first position below
+// `resume` fits them, except the `exceptions`, ascending, where every
+// position was free but the base was taken.  Positions are only ever taken
+// and bases only ever used, so this stays true, and the search for the
+// next vector of the shape need not look below `resume` again.
+struct ShapeSearch {
+    int resume = 0;
+    std::vector<int> exceptions;
+};
+
+class ShapeSearches {
+public:
+    ShapeSearch &of(const std::vector<count_t> &froms) {
+        shape_.assign(froms.begin(), froms.end());
+        for (count_t &from : shape_) from -= froms[0];
+        return searches_[shape_];
     }
-    return no_base;
+
+private:
+    std::vector<count_t> shape_;
+    std::map<std::vector<count_t>, ShapeSearch> searches_;
+};
+
+bool positions_free(const std::vector<count_t> &froms, const TakenPositions &taken, int base) {
+    for (count_t from : froms)
+        if (taken.test(base + from)) return false;
+    return true;
+}
+
+// The lowest exception that fits now; the exceptions whose positions are
+// taken by now are dropped.  no_base when none fits.
+int fitting_exception(const std::vector<count_t> &froms, const TakenPositions &taken,
+                      const BaseSet &bases, ShapeSearch &search) {
+    int found = no_base;
+    size_t kept = 0;
+    for (int p : search.exceptions) {
+        const int base = p - froms[0];
+        if (found == no_base) {
+            if (!positions_free(froms, taken, base)) continue;
+            if (!bases.contains(base)) {
+                found = base;  // its positions are taken from now on
+                continue;
+            }
+        }
+        search.exceptions[kept++] = p;
+    }
+    search.exceptions.resize(kept);
+    return found;
+}
+
+// First fit from lowest_free: the lowest base at which every entry of the
+// vector falls on a free position and that no earlier vector uses.  The
+// candidates are tried 64 at a time, from where the last search for the
+// shape ended; past the positions used so far every candidate fits, so the
+// search always ends.
+int first_fit(const std::vector<count_t> &froms, const TakenPositions &taken,
+              const BaseSet &bases, ShapeSearch &search, int lowest_free) {
+    const int exception = fitting_exception(froms, taken, bases, search);
+    if (exception != no_base) return exception;
+    for (int j = std::max(search.resume, lowest_free) - froms[0];; j += 64) {
+        // The entries are looked at until all 64 candidates are blocked.
+        uint64_t blocked = 0;
+        for (auto from = froms.begin(); from != froms.end() && ~blocked != 0; ++from)
+            blocked |= taken.window(j + *from);
+        for (uint64_t open = ~blocked; open != 0; open &= open - 1) {
+            const int candidate = j + std::countr_zero(open);
+            if (!bases.contains(candidate)) {
+                search.resume = candidate + froms[0] + 1;
+                return candidate;
+            }
+            search.exceptions.push_back(candidate + froms[0]);
+        }
+    }
 }
 
 // Makes room in the table for position p.
@@ -117,21 +182,16 @@ void reach_position(PackedTables &packed, int p) {
     packed.packed_check.resize(grown, -1);
 }
 
-// First fit from lowest_free: the lowest base at which every entry of the
-// vector falls on a free position and that no earlier vector uses.  The
-// candidates are tried 64 at a time; past the positions used so far every
-// candidate fits, so the search always ends.
+// Places the vector at position i of the order at its first fit.
 int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet &bases,
-                TakenPositions &taken, int i) {
+                TakenPositions &taken, ShapeSearches &searches, int i) {
     int v = packed.vector_order[i];
     int t = vectors.vector_tally[v];
     const auto &froms = vectors.vector_froms[v];
     const auto &tos = vectors.vector_tos[v];
     if (t == 0) internal_error("pack_vector");
 
-    int base = no_base;
-    for (int j = packed.lowest_free - froms[0]; base == no_base; j += 64)
-        base = first_fit_in_window(froms, taken, bases, j);
+    const int base = first_fit(froms, taken, bases, searches.of(froms), packed.lowest_free);
 
     reach_position(packed, base + froms[t - 1]);
     for (int k = 0; k < t; ++k) {
@@ -220,10 +280,11 @@ void pack_table(TableVectors &vectors, int state_count, PackedTables &packed) {
     BaseSet bases(largest_index);
     PlacedRows rows(vectors);
     TakenPositions taken;
+    ShapeSearches searches;
     for (int i = 0; i < packed.order_count; ++i) {
         int v = packed.vector_order[i];
         int m = matching_vector(packed, rows, state_count, i);
-        int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, i);
+        int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, searches, i);
         if (v < state_count && m < 0) rows.insert(v);
         bases.insert(base);
         packed.order_bases[i] = base;

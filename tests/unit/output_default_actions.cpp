@@ -66,9 +66,16 @@ TEST_P(ActionRow, BuildsRowAndDefault) {
     conflicts.state_errors.resize(states);
     conflicts.state_errors[0] = c.errors;
 
-    std::vector<count_t> row(6, 99);
+    RowBuffer row(6);
     EXPECT_EQ(build_action_row(grammar, tables, conflicts, 0, row), c.want_default);
-    EXPECT_EQ(row, c.want_row);
+    EXPECT_EQ(row.entries, c.want_row);
+    // The buffer holds one row at a time: a state without actions, built
+    // next, leaves nothing of the row before.
+    const int empty_state = states - 1;
+    if (empty_state > 0) {
+        EXPECT_EQ(build_action_row(grammar, tables, conflicts, empty_state, row), 0);
+        EXPECT_EQ(row.entries, std::vector<count_t>(6, 0));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

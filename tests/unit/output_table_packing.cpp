@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 #include "output/table_packing.h"
 
@@ -126,7 +127,8 @@ ReferencePacking reference_packing(const TableVectors &vectors, const std::vecto
     // Room for every vector past the widest one.
     int room = 0;
     for (const auto &froms : vectors.vector_froms) room += froms.empty() ? 0 : froms.back() + 1;
-    std::vector<int> table(room, 0), used;
+    std::vector<int> table(room, 0);
+    std::set<int> used;
     std::vector<int> &base = result.bases;
     base.assign(vectors.vector_count, flag_entry);
     int lowest_free = 0;
@@ -144,7 +146,7 @@ ReferencePacking reference_packing(const TableVectors &vectors, const std::vecto
         for (int j = lowest_free - froms[0]; !placed; ++j) {
             bool fits = true;
             for (size_t k = 0; k < froms.size() && fits; ++k) fits = table.at(j + froms[k]) == 0;
-            if (!fits || std::find(used.begin(), used.end(), j) != used.end()) continue;
+            if (!fits || used.count(j)) continue;
             for (size_t k = 0; k < froms.size(); ++k) table[j + froms[k]] = tos[k];
             while (table[lowest_free] != 0) ++lowest_free;
             result.highest_used = std::max(result.highest_used, j + froms.back());
@@ -152,7 +154,7 @@ ReferencePacking reference_packing(const TableVectors &vectors, const std::vecto
             placed = true;
         }
         base[v] = found;
-        used.push_back(found);
+        used.insert(found);
     }
     return result;
 }
@@ -199,6 +201,31 @@ TEST(TablePacking, AgreesWithThePlainFirstFitSearch) {
         sort_vectors(vectors, packed);
         std::vector<int> want = reference_bases(vectors, packed.vector_order, state_count);
         pack_table(vectors, state_count, packed);
+        ASSERT_EQ(std::vector<int>(packed.vector_base.begin(), packed.vector_base.end()), want)
+            << "round " << round;
+    }
+}
+
+// Many vectors of a few shapes, each at a first index of its own: the
+// search for a shape goes on where the last one of the shape ended, and
+// a first position whose base another vector held may still take a vector
+// of another first index.  The bases match the plain search.
+TEST(TablePacking, VectorsOfFewShapesAgreeWithThePlainSearch) {
+    const std::vector<std::vector<int>> shapes = {{0}, {0, 1}, {0, 2}, {0, 2, 5}, {0, 1, 2, 3}};
+    std::mt19937 random(5);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::vector<std::pair<count_t, count_t>>> entries(400);
+        for (auto &vector : entries) {
+            const int first = static_cast<int>(random() % 12);
+            for (int offset : shapes[random() % shapes.size()])
+                vector.push_back({static_cast<count_t>(first + offset),
+                                  static_cast<count_t>(1 + random() % 3)});
+        }
+        TableVectors vectors = make_vectors(entries);
+        PackedTables packed;
+        sort_vectors(vectors, packed);
+        std::vector<int> want = reference_bases(vectors, packed.vector_order, 200);
+        pack_table(vectors, 200, packed);
         ASSERT_EQ(std::vector<int>(packed.vector_base.begin(), packed.vector_base.end()), want)
             << "round " << round;
     }
