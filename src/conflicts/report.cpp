@@ -43,7 +43,7 @@ ConflictTotals add_up_conflicts(const Grammar &grammar, const LalrTables &tables
     for (int s = 0; s < states; ++s) {
         if (!conflicts.state_has_conflicts[s]) continue;
         const count_t shift_reduce = count_shift_reduce(grammar, tables, conflicts, s);
-        const count_t reduce_reduce = count_reduce_reduce(grammar, tables, conflicts, s);
+        const count_t reduce_reduce = count_reduce_reduce(tables, conflicts, s);
         totals.shift_reduce += shift_reduce;
         totals.reduce_reduce += reduce_reduce;
         if (listing) {

@@ -1,6 +1,7 @@
 #include "conflicts/resolution.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <iterator>
 
@@ -27,10 +28,9 @@ void add_shifted_tokens(const Grammar &grammar, const LalrTables &tables, int st
     }
 }
 
-count_t count_tokens(const Grammar &grammar, const set_word *set) {
+count_t count_tokens(const set_word *set, int words) {
     count_t count = 0;
-    for (int t = 0; t < grammar.token_count; ++t)
-        if (bit_test(set, t)) ++count;
+    for (int w = 0; w < words; ++w) count += std::popcount(set[w]);
     return count;
 }
 
@@ -100,11 +100,12 @@ private:
         set_word *lookaheads = tables_.lookahead_set(entry);
         const count_t rule_level = grammar_.rule_precedence[tables_.lookahead_rule[entry]];
         std::vector<count_t> errors;
-        for (int t = 0; t < grammar_.token_count; ++t) {
-            if (!bit_test(claimed, t) || !bit_test(lookaheads, t)) continue;
+        // Each token is cleared only after it is visited, so the sets may
+        // change on the way.
+        for_each_common_element(claimed, lookaheads, words_, [&](int t) {
             const Outcome outcome = decide(grammar_.symbol_precedence[t], rule_level,
                                            grammar_.symbol_assoc[t]);
-            if (outcome == Outcome::unsettled) continue;
+            if (outcome == Outcome::unsettled) return;
             if (report_) report_resolution(state, entry, t, outcome_text(outcome));
             if (outcome != Outcome::shift) {
                 bit_clear(claimed, t);
@@ -112,7 +113,7 @@ private:
             }
             if (outcome != Outcome::reduce) bit_clear(lookaheads, t);
             if (outcome == Outcome::error) errors.push_back(static_cast<count_t>(t));
-        }
+        });
         add_errors(state, errors);
     }
 
@@ -200,11 +201,10 @@ count_t count_shift_reduce(const Grammar &grammar, const LalrTables &tables,
         set_union(claimed, tables.lookahead_set(entry), words);
     for (int w = 0; w < words; ++w)
         claimed[w] = claimed[w] & conflicts.shifted_tokens[w];
-    return count_tokens(grammar, claimed);
+    return count_tokens(claimed, words);
 }
 
-count_t count_reduce_reduce(const Grammar &grammar, const LalrTables &tables,
-                            const ConflictResults &conflicts, int state) {
+count_t count_reduce_reduce(const LalrTables &tables, const ConflictResults &conflicts, int state) {
     const int first = tables.lookahead_start[state];
     const int end = tables.lookahead_start[state + 1];
     if (end - first < 2) return 0;
@@ -222,5 +222,5 @@ count_t count_reduce_reduce(const Grammar &grammar, const LalrTables &tables,
             once[w] = once[w] | set[w];
         }
     }
-    return count_tokens(grammar, twice);
+    return count_tokens(twice, words);
 }

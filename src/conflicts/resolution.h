@@ -30,5 +30,4 @@ ConflictResults resolve_conflicts(const Grammar &grammar, LalrTables &tables, bo
                                   FILE *report);
 count_t count_shift_reduce(const Grammar &grammar, const LalrTables &tables,
                            const ConflictResults &conflicts, int state);
-count_t count_reduce_reduce(const Grammar &grammar, const LalrTables &tables,
-                            const ConflictResults &conflicts, int state);
+count_t count_reduce_reduce(const LalrTables &tables, const ConflictResults &conflicts, int state);

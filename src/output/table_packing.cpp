@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <set>
-#include <tuple>
+#include <unordered_set>
 
 #include "support/diagnostics.h"
 #include "output/table_text.h"
@@ -67,7 +66,8 @@ private:
 // all identical rows end up on one base: finding any of them is enough.
 class PlacedRows {
 public:
-    explicit PlacedRows(const TableVectors &vectors) : rows_(SameEntries{&vectors}) {}
+    explicit PlacedRows(const TableVectors &vectors)
+        : rows_(0, EntriesHash{&vectors}, SameEntries{&vectors}) {}
     // An earlier row with the entries of `v`, or -1.
     int find(int v) const {
         auto found = rows_.find(v);
@@ -76,14 +76,23 @@ public:
     void insert(int v) { rows_.insert(v); }
 
 private:
+    struct EntriesHash {
+        const TableVectors *vectors;
+        size_t operator()(int v) const {
+            uint64_t h = 0;
+            for (const auto *list : {&vectors->vector_froms[v], &vectors->vector_tos[v]})
+                for (count_t x : *list) h = (h ^ static_cast<uint32_t>(x)) * 0x9E3779B97F4A7C15u;
+            return static_cast<size_t>(h ^ (h >> 32));
+        }
+    };
     struct SameEntries {
         const TableVectors *vectors;
         bool operator()(int a, int b) const {
-            return std::tie(vectors->vector_froms[a], vectors->vector_tos[a]) <
-                   std::tie(vectors->vector_froms[b], vectors->vector_tos[b]);
+            return vectors->vector_froms[a] == vectors->vector_froms[b] &&
+                   vectors->vector_tos[a] == vectors->vector_tos[b];
         }
     };
-    std::set<int, SameEntries> rows_;
+    std::unordered_set<int, EntriesHash, SameEntries> rows_;
 };
 
 // An earlier vector of the order with the same entries as the action row at
@@ -96,79 +105,104 @@ int matching_vector(const PackedTables &packed, const PlacedRows &rows, int stat
 // Bases can be negative; this one is below them all.
 constexpr int no_base = INT_MIN;
 
-// What the searches for the vectors of one shape (their indices less the
-// first one) have found out.  Vectors of one shape fit at the same first
-// positions (where their first entry lands): no first position below
-// `resume` fits them, except the `exceptions`, ascending, where every
-// position was free but the base was taken.  Positions are only ever taken
-// and bases only ever used, so this stays true, and the search for the
-// next vector of the shape need not look below `resume` again.
-struct ShapeSearch {
+// The searches for vectors of two entries or more go on from what earlier
+// searches found out, keyed by the first entries of a vector, their indices
+// less the first index: all of them for a vector of up to three entries,
+// all but the last for a longer one, so that the rows that differ only in
+// their last token share a key.  Vectors of one key fit their key entries at
+// the same first positions (where the first entry lands).  No first
+// position below `resume` has every key entry on a free position, except
+// the `candidates`, ascending, which had them when they were looked at but
+// did not take the vector looked for then (another entry's position or the
+// base was taken).  Positions are only ever taken and bases only ever
+// used, so this stays true whatever is placed meanwhile, and a search need
+// not look below `resume` again, apart from the candidates.
+size_t key_entries(const std::vector<count_t> &froms) {
+    return froms.size() <= 3 ? froms.size() : froms.size() - 1;
+}
+
+struct KeySearch {
     int resume = 0;
-    std::vector<int> exceptions;
+    std::vector<int> candidates;
 };
 
-class ShapeSearches {
+class KeySearches {
 public:
-    ShapeSearch &of(const std::vector<count_t> &froms) {
-        shape_.assign(froms.begin(), froms.end());
-        for (count_t &from : shape_) from -= froms[0];
-        return searches_[shape_];
+    KeySearch &of(const std::vector<count_t> &froms) {
+        key_.assign(froms.begin(), froms.begin() + key_entries(froms));
+        for (count_t &from : key_) from -= froms[0];
+        return searches_[key_];
     }
+    // Where the search for the next vector of one entry at `from` goes on.
+    int &single(count_t from) { return single_resume_[from]; }
 
 private:
-    std::vector<count_t> shape_;
-    std::map<std::vector<count_t>, ShapeSearch> searches_;
+    std::vector<count_t> key_;
+    std::map<std::vector<count_t>, KeySearch> searches_;
+    std::map<count_t, int> single_resume_;
 };
 
-bool positions_free(const std::vector<count_t> &froms, const TakenPositions &taken, int base) {
-    for (count_t from : froms)
-        if (taken.test(base + from)) return false;
+// Whether entries `first` .. `end` - 1 of the vector fall on free positions
+// at `base`.
+bool positions_free(const std::vector<count_t> &froms, size_t first, size_t end,
+                    const TakenPositions &taken, int base) {
+    for (size_t k = first; k < end; ++k)
+        if (taken.test(base + froms[k])) return false;
     return true;
 }
 
-// The lowest exception that fits now; the exceptions whose positions are
-// taken by now are dropped.  no_base when none fits.
-int fitting_exception(const std::vector<count_t> &froms, const TakenPositions &taken,
-                      const BaseSet &bases, ShapeSearch &search) {
+// The lowest candidate that takes the vector now, no_base when none does;
+// the candidates whose key positions are taken by now are dropped.
+int fitting_candidate(const std::vector<count_t> &froms, size_t key, const TakenPositions &taken,
+                      const BaseSet &bases, KeySearch &search) {
     int found = no_base;
     size_t kept = 0;
-    for (int p : search.exceptions) {
+    for (int p : search.candidates) {
         const int base = p - froms[0];
         if (found == no_base) {
-            if (!positions_free(froms, taken, base)) continue;
-            if (!bases.contains(base)) {
+            if (!positions_free(froms, 0, key, taken, base)) continue;
+            if (positions_free(froms, key, froms.size(), taken, base) && !bases.contains(base)) {
                 found = base;  // its positions are taken from now on
                 continue;
             }
         }
-        search.exceptions[kept++] = p;
+        search.candidates[kept++] = p;
     }
-    search.exceptions.resize(kept);
+    search.candidates.resize(kept);
     return found;
+}
+
+// Bit i tells whether some entry from `first` to `end` - 1 of the vector
+// falls on a taken position at base j + i; the entries are looked at until
+// all 64 bases are blocked.
+uint64_t blocked_window(const std::vector<count_t> &froms, size_t first, size_t end,
+                        const TakenPositions &taken, int j, uint64_t blocked) {
+    for (size_t k = first; k < end && ~blocked != 0; ++k) blocked |= taken.window(j + froms[k]);
+    return blocked;
 }
 
 // First fit from lowest_free: the lowest base at which every entry of the
 // vector falls on a free position and that no earlier vector uses.  The
-// candidates are tried 64 at a time, from where the last search for the
-// shape ended; past the positions used so far every candidate fits, so the
-// search always ends.
+// candidates of the vector's key come first, then the bases from where the
+// last search for the key ended, 64 at a time; past the positions used so
+// far every base fits, so the search always ends.
 int first_fit(const std::vector<count_t> &froms, const TakenPositions &taken,
-              const BaseSet &bases, ShapeSearch &search, int lowest_free) {
-    const int exception = fitting_exception(froms, taken, bases, search);
-    if (exception != no_base) return exception;
+              const BaseSet &bases, KeySearch &search, int lowest_free) {
+    const size_t key = key_entries(froms);
+    const int candidate = fitting_candidate(froms, key, taken, bases, search);
+    if (candidate != no_base) return candidate;
     for (int j = std::max(search.resume, lowest_free) - froms[0];; j += 64) {
-        // The entries are looked at until all 64 candidates are blocked.
-        uint64_t blocked = 0;
-        for (auto from = froms.begin(); from != froms.end() && ~blocked != 0; ++from)
-            blocked |= taken.window(j + *from);
-        for (uint64_t open = ~blocked; open != 0; open &= open - 1) {
-            const int candidate = j + std::countr_zero(open);
-            if (!bases.contains(candidate)) {
-                search.resume = candidate + froms[0] + 1;
-                return candidate;
+        const uint64_t key_blocked = blocked_window(froms, 0, key, taken, j, 0);
+        if (~key_blocked == 0) continue;
+        const uint64_t blocked = blocked_window(froms, key, froms.size(), taken, j, key_blocked);
+        for (uint64_t open = ~key_blocked; open != 0; open &= open - 1) {
+            const int bit = std::countr_zero(open);
+            const int base = j + bit;
+            if (!((blocked >> bit) & 1) && !bases.contains(base)) {
+                search.resume = base + froms[0] + 1;
+                return base;
             }
-            search.exceptions.push_back(candidate + froms[0]);
+            search.candidates.push_back(base + froms[0]);
         }
     }
 }
@@ -182,16 +216,35 @@ void reach_position(PackedTables &packed, int p) {
     packed.packed_check.resize(grown, -1);
 }
 
+// The first fit of a vector of one entry, at index `from`: the first free
+// position from lowest_free whose base is not used yet.  A position passed
+// over, taken or with its base used, stays so for every later vector with
+// the same index, so the search for one goes on at `resume`, past where
+// the last one was placed.
+int single_fit(count_t from, const TakenPositions &taken, const BaseSet &bases, int &resume,
+               int lowest_free) {
+    for (int j = std::max(resume, lowest_free) - from;; j += 64)
+        for (uint64_t open = ~taken.window(j + from); open != 0; open &= open - 1) {
+            const int base = j + std::countr_zero(open);
+            if (!bases.contains(base)) {
+                resume = base + from + 1;
+                return base;
+            }
+        }
+}
+
 // Places the vector at position i of the order at its first fit.
 int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet &bases,
-                TakenPositions &taken, ShapeSearches &searches, int i) {
+                TakenPositions &taken, KeySearches &searches, int i) {
     int v = packed.vector_order[i];
     int t = vectors.vector_tally[v];
     const auto &froms = vectors.vector_froms[v];
     const auto &tos = vectors.vector_tos[v];
     if (t == 0) internal_error("pack_vector");
 
-    const int base = first_fit(froms, taken, bases, searches.of(froms), packed.lowest_free);
+    const int base =
+        t == 1 ? single_fit(froms[0], taken, bases, searches.single(froms[0]), packed.lowest_free)
+               : first_fit(froms, taken, bases, searches.of(froms), packed.lowest_free);
 
     reach_position(packed, base + froms[t - 1]);
     for (int k = 0; k < t; ++k) {
@@ -280,7 +333,7 @@ void pack_table(TableVectors &vectors, int state_count, PackedTables &packed) {
     BaseSet bases(largest_index);
     PlacedRows rows(vectors);
     TakenPositions taken;
-    ShapeSearches searches;
+    KeySearches searches;
     for (int i = 0; i < packed.order_count; ++i) {
         int v = packed.vector_order[i];
         int m = matching_vector(packed, rows, state_count, i);
