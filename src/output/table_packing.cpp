@@ -13,41 +13,19 @@
 
 namespace {
 
-// The bases given so far.  A base is at least -f for the first index f of
-// its vector (a vector placed with that index on position 0), so it is
-// never below -largest_index.
-class BaseSet {
+// Numbers from 0 up as bits, 64 to a word, so that 64 of them can be
+// looked at at once.  The numbers past the words held are clear.
+class Bits {
 public:
-    explicit BaseSet(int largest_index) : offset_(largest_index) {}
-    bool contains(int base) const {
-        const size_t k = index(base);
-        return k < taken_.size() && taken_[k];
-    }
-    void insert(int base) {
-        const size_t k = index(base);
-        if (k >= taken_.size()) taken_.resize(std::max(k + 1, 2 * taken_.size()));
-        taken_[k] = true;
-    }
-
-private:
-    size_t index(int base) const { return static_cast<size_t>(base + offset_); }
-    int offset_;
-    std::vector<bool> taken_;
-};
-
-// The taken positions as bits, 64 to a word, so that 64 candidate bases
-// can be tried at once.  Positions past the words held are free.
-class TakenPositions {
-public:
-    void take(int p) {
-        const size_t word = static_cast<size_t>(p >> 6);
+    void set(int n) {
+        const size_t word = static_cast<size_t>(n >> 6);
         if (word >= words_.size()) words_.resize(std::max(word + 1, 2 * words_.size()));
-        words_[word] |= uint64_t{1} << (p & 63);
+        words_[word] |= uint64_t{1} << (n & 63);
     }
-    bool test(int p) const { return (word_at(p >> 6) >> (p & 63)) & 1; }
-    // Bit i tells whether position p + i is taken.
-    uint64_t window(int p) const {
-        const int word = p >> 6, bit = p & 63;
+    bool test(int n) const { return (word_at(n >> 6) >> (n & 63)) & 1; }
+    // Bit i tells whether n + i is set.
+    uint64_t window(int n) const {
+        const int word = n >> 6, bit = n & 63;
         uint64_t bits = word_at(word) >> bit;
         if (bit) bits |= word_at(word + 1) << (64 - bit);
         return bits;
@@ -58,6 +36,34 @@ private:
         return static_cast<size_t>(word) < words_.size() ? words_[word] : 0;
     }
     std::vector<uint64_t> words_;
+};
+
+// The taken positions.
+class TakenPositions {
+public:
+    void take(int p) { bits_.set(p); }
+    bool test(int p) const { return bits_.test(p); }
+    // Bit i tells whether position p + i is taken.
+    uint64_t window(int p) const { return bits_.window(p); }
+
+private:
+    Bits bits_;
+};
+
+// The bases given so far.  A base is at least -f for the first index f of
+// its vector (a vector placed with that index on position 0), so it is
+// never below -largest_index.
+class BaseSet {
+public:
+    explicit BaseSet(int largest_index) : offset_(largest_index) {}
+    bool contains(int base) const { return bits_.test(base + offset_); }
+    void insert(int base) { bits_.set(base + offset_); }
+    // Bit i tells whether base + i is given.
+    uint64_t window(int base) const { return bits_.window(base + offset_); }
+
+private:
+    int offset_;
+    Bits bits_;
 };
 
 // The action rows placed so far, one for each set of entries.  The order
@@ -194,11 +200,12 @@ int first_fit(const std::vector<count_t> &froms, const TakenPositions &taken,
     for (int j = std::max(search.resume, lowest_free) - froms[0];; j += 64) {
         const uint64_t key_blocked = blocked_window(froms, 0, key, taken, j, 0);
         if (~key_blocked == 0) continue;
-        const uint64_t blocked = blocked_window(froms, key, froms.size(), taken, j, key_blocked);
+        const uint64_t blocked = blocked_window(froms, key, froms.size(), taken, j, key_blocked) |
+                                 bases.window(j);
         for (uint64_t open = ~key_blocked; open != 0; open &= open - 1) {
             const int bit = std::countr_zero(open);
             const int base = j + bit;
-            if (!((blocked >> bit) & 1) && !bases.contains(base)) {
+            if (!((blocked >> bit) & 1)) {
                 search.resume = base + froms[0] + 1;
                 return base;
             }
@@ -223,14 +230,13 @@ void reach_position(PackedTables &packed, int p) {
 // the last one was placed.
 int single_fit(count_t from, const TakenPositions &taken, const BaseSet &bases, int &resume,
                int lowest_free) {
-    for (int j = std::max(resume, lowest_free) - from;; j += 64)
-        for (uint64_t open = ~taken.window(j + from); open != 0; open &= open - 1) {
-            const int base = j + std::countr_zero(open);
-            if (!bases.contains(base)) {
-                resume = base + from + 1;
-                return base;
-            }
-        }
+    for (int j = std::max(resume, lowest_free) - from;; j += 64) {
+        const uint64_t open = ~taken.window(j + from) & ~bases.window(j);
+        if (open == 0) continue;
+        const int base = j + std::countr_zero(open);
+        resume = base + from + 1;
+        return base;
+    }
 }
 
 // Places the vector at position i of the order at its first fit.
