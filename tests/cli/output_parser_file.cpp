@@ -148,8 +148,8 @@ TEST(OutputParserFile, TablesAgreeWithTheListing) {
 namespace {
 
 // One rule s : n0 n1 ... of 16382 nonterminals, each with an empty rule,
-// just fits the item limit and gives 16386 states: with the goto columns
-// there are more vectors than a 16-bit count holds.  The empty input must
+// gives 16386 states: with the goto columns there are more vectors than a
+// 16-bit count holds.  The empty input must
 // still parse: 16382 empty reductions along the chain, the reduction to s,
 // then end of input shifted into YYFINAL.
 TEST(OutputParserFile, MoreVectorsThanASixteenBitCount) {
