@@ -42,11 +42,21 @@ macro(_murla_optional_output keyword letter from to variable)
   endif()
 endmacro()
 
+# After the renames, the #line directives back to a file murla wrote name
+# it by its new full path, <file>, instead of murla's name <written>.
+macro(_murla_line_names file written)
+  list(APPEND line_names COMMAND ${CMAKE_COMMAND} -DFILE=${file} -DWRITTEN=${written}
+       -P ${line_names_script})
+endmacro()
+
 function(murla_target name grammar)
   cmake_parse_arguments(PARSE_ARGV 2 murla "DEFINES;VERBOSE;SEMANTIC" "" "")
   if(murla_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "murla_target(${name}): unknown arguments: ${murla_UNPARSED_ARGUMENTS}")
   endif()
+
+  set(line_names_script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/murla_line_names.cmake)
+  set(line_names "")
 
   cmake_path(ABSOLUTE_PATH grammar BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
              NORMALIZE OUTPUT_VARIABLE input)
@@ -81,6 +91,7 @@ function(murla_target name grammar)
   set(outputs ${source})
   set(sources ${source})
   set(renames COMMAND ${CMAKE_COMMAND} -E rename ${work}/${generated}.tbc ${source})
+  _murla_line_names(${source} ${generated}.tbc)
   _murla_optional_output(DEFINES d tbh h HEADER)
   _murla_optional_output(VERBOSE v out out REPORT)
   if(murla_SEMANTIC)
@@ -90,6 +101,8 @@ function(murla_target name grammar)
     list(APPEND renames
       COMMAND ${CMAKE_COMMAND} -E rename ${work}/${base}.gdc ${guard}
       COMMAND ${CMAKE_COMMAND} -E rename ${work}/${base}.sth ${out}/${base}.sth)
+    _murla_line_names(${guard} ${base}.gdc)
+    _murla_line_names(${out}/${base}.sth ${base}.sth)
     set(MURLA_${name}_OUTPUT_GUARD ${guard} PARENT_SCOPE)
     if(CMAKE_C_COMPILER_ID MATCHES "GNU|Clang")
       set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS
@@ -104,7 +117,8 @@ function(murla_target name grammar)
     COMMAND ${CMAKE_COMMAND} -E copy ${skeletons} ${work}
     ${run} ${grammar_argument}
     ${renames}
-    DEPENDS ${input} murla::murla ${skeletons}
+    ${line_names}
+    DEPENDS ${input} murla::murla ${skeletons} ${line_names_script}
     COMMENT "Generating the ${name} parser from ${file} with murla"
     VERBATIM)
 

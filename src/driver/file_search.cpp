@@ -29,17 +29,27 @@ FILE *open_file(const char *name, const char *mode) {
     return stream;
 }
 
+// The search for reading up to the installation's skeleton folder.
+FILE *search_places(const char *variable, const char *name, const char *mode) {
+    if (FILE *stream = open_name_part(name, mode)) return stream;
+    if (FILE *stream = open_file(name, mode)) return stream;
+    if (FILE *stream = search_list(variable, name, mode)) return stream;
+    return search_list("PATH", name, mode);
+}
+
 }  // namespace
 
 FILE *search_open(const char *variable, const char *name, const char *mode) {
     // Only reading searches; writing and appending open the name as given.
     if (std::tolower(static_cast<unsigned char>(mode[0])) != 'r') return open_file(name, mode);
-    if (FILE *stream = open_name_part(name, mode)) return stream;
-    if (FILE *stream = open_file(name, mode)) return stream;
-    if (FILE *stream = search_list(variable, name, mode)) return stream;
-    if (FILE *stream = search_list("PATH", name, mode)) return stream;
+    if (FILE *stream = search_places(variable, name, mode)) return stream;
     std::string installed = installed_file(name_part(name));
     return installed.empty() ? nullptr : open_file(installed.c_str(), mode);
+}
+
+FILE *search_grammar(const char *variable, const char *name) {
+    if (name_part(name) != name) return open_file(name, "r");
+    return search_places(variable, name, "r");
 }
 
 FILE *search_list(const char *variable, const char *name, const char *mode) {

@@ -11,6 +11,11 @@
 // `variable`, each directory of PATH, and last the name part in this
 // installation's skeleton folder.  Null when nothing opened.
 FILE *search_open(const char *variable, const char *name, const char *mode);
+// Opens the grammar file `name` for reading: a name with a directory part
+// is exactly that path; a bare name is looked for like any other file
+// read, except in the installation's skeleton folder, which holds only
+// skeletons.  Null when nothing opened.
+FILE *search_grammar(const char *variable, const char *name);
 // The first stream that opens along the directory list of `variable`.
 FILE *search_list(const char *variable, const char *name, const char *mode);
 // The text after the last '/' or '\' of `path`, or the whole path.

@@ -59,15 +59,19 @@ FILE *with_plain_line_ends(FILE *input) {
     return copy;
 }
 
-}  // namespace
-
-FILE *open_or_fail(const char *name, const char *mode) {
-    FILE *stream = search_open("VEZUZERO", name, mode);
+// The stream, or the report for `name` and the end of the run (code 2).
+FILE *opened_or_fail(FILE *stream, const char *name) {
     if (!stream) {
         report_file_failure(name, errno);
         throw RunEnd{2};
     }
     return stream;
+}
+
+}  // namespace
+
+FILE *open_or_fail(const char *name, const char *mode) {
+    return opened_or_fail(search_open("VEZUZERO", name, mode), name);
 }
 
 DriverFiles::~DriverFiles() {
@@ -88,7 +92,9 @@ void DriverFiles::form_output_names(const Options &options) {
 
 void DriverFiles::open(const Options &options) {
     form_output_names(options);
-    grammar_input = with_plain_line_ends(open_or_fail(options.grammar_file_name, "r"));
+    const char *grammar = options.grammar_file_name;
+    FILE *grammar_file = opened_or_fail(search_grammar("VEZUZERO", grammar), grammar);
+    grammar_input = with_plain_line_ends(grammar_file);
     skeleton_input = open_or_fail("murla.sim", "r");
     if (options.verbose_flag) report_output = open_or_fail(report_file_name.c_str(), "w");
     if (options.defines_flag) defines_output = open_or_fail(defines_file_name.c_str(), "w");
@@ -124,14 +130,14 @@ void DriverFiles::switch_to_semantic_parser() {
     skeleton_input = open_or_fail("murla.hai", "r");
     // The .sth file starts with everything written to the attribute
     // temporary so far; from here on attrs_output writes to it directly.
-    FILE *attrs_file = open_or_fail(attrs_file_name.c_str(), "w");
+    FILE *attrs_file = open_or_fail(attrs_file_name.c_str(), "w+");
     if (attrs_output) {
         std::rewind(attrs_output);
         copy_stream(attrs_output, attrs_file);
         std::fclose(attrs_output);
     }
     attrs_output = attrs_file;
-    guard_output = open_or_fail(guard_file_name.c_str(), "w");
+    guard_output = open_or_fail(guard_file_name.c_str(), "w+");
 }
 
 // Writes the table stream to the parser file; false (after the report)

@@ -8,13 +8,14 @@
 namespace {
 
 const char *const help_text =
-    "usage: murla [-dvy] grammar.y\n"
+    "usage: murla [-devy] grammar.y\n"
     "       murla --help | --version\n"
     "\n"
     "Writes the LALR(1) parser for grammar.y to grammar.tbc.\n"
     "\n"
     "options (letters in either case, and they may be grouped: -dv):\n"
     "  -d         also write the token definitions to grammar.tbh\n"
+    "  -e         explain each conflict left with an example input, on standard error\n"
     "  -v         also write the listing of the parser's states to grammar.out\n"
     "  -y         name the outputs y.tbc, y.tbh, y.out whatever the grammar is called\n"
     "  --help     print this help and exit\n"

@@ -1,4 +1,4 @@
-// The command line: options -d, -v, -y and the grammar file name.
+// The command line: options -d, -e, -v, -y and the grammar file name.
 #include "driver/options.h"
 
 #include <cctype>
@@ -30,6 +30,7 @@ Options parse_command_line(int argc, char **argv) {
         for (const char *letter = argv[index] + 1; *letter; ++letter) {
             switch (std::tolower(static_cast<unsigned char>(*letter))) {
             case 'd': set_flag(options.defines_flag, repeated); break;
+            case 'e': set_flag(options.examples_flag, repeated); break;
             case 'v': set_flag(options.verbose_flag, repeated); break;
             case 'y': set_flag(options.fixed_names_flag, repeated); break;
             default: fatal_error_format(nowhere, "illegal option:  %s", argv[index]);

@@ -1,8 +1,9 @@
-// The command line: options -d, -v, -y and the grammar file name.
+// The command line: options -d, -e, -v, -y and the grammar file name.
 #pragma once
 
 struct Options {
     bool defines_flag = false;      // -d: write <base>.tbh
+    bool examples_flag = false;     // -e: an example for every conflict
     bool verbose_flag = false;      // -v: write <base>.out
     bool fixed_names_flag = false;  // -y: output names from "y.y"
     const char *grammar_file_name = nullptr;  // as typed

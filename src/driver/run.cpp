@@ -8,6 +8,7 @@
 #include "automaton/derivations.h"
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
+#include "conflicts/conflict_examples.h"
 #include "conflicts/report.h"
 #include "conflicts/resolution.h"
 #include "driver/files.h"
@@ -34,6 +35,7 @@ void generate_parser(const Options &options, DriverFiles &files) {
     // The listing stream is open only under -v.
     report_conflicts(grammar, tables, conflicts, files.report_output);
     if (options.verbose_flag) write_listing(grammar, tables, conflicts, files.report_output);
+    if (options.examples_flag) write_conflict_examples(grammar, derivations, tables, conflicts, stderr);
     write_parser_file(files, grammar, automaton, tables, conflicts);
 }
 

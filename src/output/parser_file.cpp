@@ -7,6 +7,7 @@
 #include "output/description_tables.h"
 #include "output/table_packing.h"
 #include "output/table_text.h"
+#include "support/line_directive.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ void write_declarations(RunFiles &files, const Grammar &grammar) {
     if (grammar.semantic_parser_flag) {
         fprintf(files.table_output, "#include \"%s\"\n", files.attrs_file_name.c_str());
     } else {
-        rewind(files.attrs_output);
-        copy_stream(files.attrs_output, files.table_output);
+        copy_with_line_directives(files.attrs_output, files.table_output,
+                                  grammar.attrs_resume_points, files.parser_file_name);
     }
 }
 
@@ -34,11 +35,11 @@ void write_parser_constants(FILE *out, const Grammar &grammar, const Lr0Automato
 }
 
 // The skeleton, with the whole action text in place of every '$'.
-void copy_skeleton(RunFiles &files) {
+void copy_skeleton(RunFiles &files, const Grammar &grammar) {
     for (int c; (c = getc(files.skeleton_input)) != EOF;) {
         if (c == '$') {
-            rewind(files.action_output);
-            copy_stream(files.action_output, files.table_output);
+            copy_with_line_directives(files.action_output, files.table_output,
+                                      grammar.action_resume_points, files.parser_file_name);
         } else {
             putc(c, files.table_output);
         }
@@ -48,8 +49,7 @@ void copy_skeleton(RunFiles &files) {
 // The rest of the grammar file, after a #line that names where it starts.
 void copy_trailing_code(RunFiles &files, const Grammar &grammar) {
     const char *file_name = grammar.source.file_name;
-    fprintf(files.table_output, "#line %d \"%s\"\n", grammar.source.line,
-            file_name ? file_name : "");
+    write_line_directive(files.table_output, grammar.source.line, file_name ? file_name : "");
     copy_stream(files.grammar_input, files.table_output);
 }
 
@@ -69,6 +69,6 @@ void write_parser_file(RunFiles &files, Grammar &grammar, Lr0Automaton &automato
     write_rule_tables(out, grammar);
     write_action_tables(out, grammar, automaton, tables, conflicts);
     fputs(grammar.pure_parser_flag ? "#define YYIMPURE 1\n\n" : "#define YYPURE 1\n\n", out);
-    copy_skeleton(files);
+    copy_skeleton(files, grammar);
     copy_trailing_code(files, grammar);
 }

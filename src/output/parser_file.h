@@ -10,7 +10,9 @@
 // Appends everything after the token definitions to files.table_output:
 // the declarations text (attrs_output, or an #include of the .sth file),
 // the tables, the skeleton with the action text (action_output) in place
-// of every '$', and the trailing code left in grammar_input.  Releases
-// the tables it has finished with, as it goes.
+// of every '$', and the trailing code left in grammar_input.  Where
+// murla's own text follows copied grammar text, a #line names the parser
+// file and its next line again.  Releases the tables it has finished
+// with, as it goes.
 void write_parser_file(RunFiles &files, Grammar &grammar, Lr0Automaton &automaton,
                        LalrTables &tables, ConflictResults &conflicts);

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "reader/c_text.h"
 #include "reader/scanner.h"
 #include "support/diagnostics.h"
+#include "support/line_directive.h"
 
 namespace {
 
@@ -15,19 +17,18 @@ struct Copier {
     grammar_node *rule;
     int offset;
     bool guard;
+    CTextCopier text{reader, out, "unterminated comment"};
 
-    void put(int c) const { putc(c, out); }
+    void put(int c) const { text.put(c); }
     void write_head() const {
         fprintf(out, "\ncase %d:\n", reader.grammar.rule_count);
-        fprintf(out, "#line %d \"%s\"\n", reader.position.line, reader.position.file_name);
+        write_line_directive(out, reader.position.line, reader.position.file_name);
         put('{');
     }
     [[noreturn]] void end_of_file() const {
         fatal_error(reader.position, guard ? "unterminated %guard clause" : "unmatched '{'");
     }
 
-    void copy_string(int quote) const;
-    int copy_comment() const;
     int copy_value() const;
     int copy_location() const;
     // Copies up to the end of the body; returns the character that ended
@@ -46,49 +47,6 @@ int16_t read_decimal(ReaderState &reader, int &c) {
         c = read_char(reader);
     }
     return value;
-}
-
-void Copier::copy_string(int quote) const {
-    put(quote);
-    for (;;) {
-        int c = read_char(reader);
-        if (c == EOF || c == '\n') fatal_error(reader.position, "unterminated string");
-        put(c);
-        if (c == quote) return;
-        if (c == '\\') {
-            c = read_char(reader);
-            if (c == EOF) fatal_error(reader.position, "unterminated string");
-            put(c);
-            if (c == '\n') ++reader.position.line;
-        }
-    }
-}
-
-// After a slash: copies a comment if one starts here.  Returns the next
-// character to dispatch.
-int Copier::copy_comment() const {
-    put('/');
-    int c = read_char(reader);
-    if (c != '*') return c;
-    put(c);
-    c = read_char(reader);
-    for (;;) {
-        if (c == EOF) fatal_error(reader.position, "unterminated comment");
-        if (c == '*') {
-            while (c == '*') {
-                put(c);
-                c = read_char(reader);
-            }
-            if (c == '/') {
-                put(c);
-                return read_char(reader);
-            }
-            continue;
-        }
-        put(c);
-        if (c == '\n') ++reader.position.line;
-        c = read_char(reader);
-    }
 }
 
 // After a dollar sign.  Returns the next character to dispatch.
@@ -172,15 +130,14 @@ int Copier::copy_body() const {
             c = read_char(reader);
             break;
         case '\n':
-            put(c);
-            ++reader.position.line;
+            text.put_line_end();
             c = read_char(reader);
             break;
         case '"': case '\'':
-            copy_string(c);
+            text.copy_quoted(c);
             c = read_char(reader);
             break;
-        case '/': c = copy_comment(); break;
+        case '/': c = text.copy_slash(); break;
         case '$': c = copy_value(); break;
         case '@': c = copy_location(); break;
         case EOF: end_of_file();
@@ -209,6 +166,7 @@ void copy_action(ReaderState &reader, grammar_node *rule, int offset) {
     copier.write_head();
     copier.copy_body();
     fputs(";\n    break;}", reader.files.action_output);
+    reader.actions_end_in_grammar_text = true;
 }
 
 void copy_guard(ReaderState &reader, grammar_node *rule, int offset, bool action_pending) {
@@ -217,6 +175,7 @@ void copy_guard(ReaderState &reader, grammar_node *rule, int offset, bool action
     copier.write_head();
     int end = copier.copy_body();
     fputs(";\n    break;}", reader.files.guard_output);
+    reader.guards_end_in_grammar_text = true;
     if (end == '{') {
         if (action_pending) fatal_error(reader.position, "two actions at end of one rule");
         copy_action(reader, rule, offset);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "reader/action_copier.h"
+#include "support/line_directive.h"
 
 void write_action_prologue(ReaderState &reader) {
     FILE *actions = reader.files.action_output;
@@ -28,9 +29,16 @@ void write_action_prologue(ReaderState &reader) {
     }
 }
 
+// After the last arm copied from the grammar, the text is murla's again:
+// the action text is spliced into the parser file later, so its place is
+// kept; the .gdc file gets its #line back to itself now.
 void write_action_epilogue(ReaderState &reader) {
     FILE *actions = reader.files.action_output;
+    if (reader.actions_end_in_grammar_text)
+        reader.grammar.action_resume_points.push_back(ftell(actions));
     if (reader.grammar.semantic_parser_flag) {
+        if (reader.guards_end_in_grammar_text)
+            write_line_directive_back(reader.files.guard_output, reader.files.guard_file_name);
         fputs("\n    }\n}\n", reader.files.guard_output);
         fputs("\n    }\n}\n", actions);
     } else {

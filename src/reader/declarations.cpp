@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "reader/c_text.h"
 #include "reader/reader_state.h"
 #include "reader/scanner.h"
 #include "support/diagnostics.h"
+#include "support/line_directive.h"
 
 namespace {
 
@@ -46,42 +48,6 @@ void make_nonterminal(ReaderState &reader, symbol_entry *entry) {
     count_up(reader.grammar.nonterminal_count, reader.position, "nonterminals");
 }
 
-// Copies a quoted run of the %{ block, the opening quote already read.
-void copy_prologue_string(ReaderState &reader, int quote) {
-    putc(quote, reader.files.attrs_output);
-    for (;;) {
-        int c = read_char(reader);
-        if (c == EOF || c == '\n') fatal_error(reader.position, "unterminated string");
-        putc(c, reader.files.attrs_output);
-        if (c == quote) return;
-        if (c == '\\') {
-            c = read_char(reader);
-            if (c == EOF) fatal_error(reader.position, "unterminated string");
-            putc(c, reader.files.attrs_output);
-            if (c == '\n') ++reader.position.line;
-        }
-    }
-}
-
-// Copies a comment through its closing "*/"; "/*" already written.
-void copy_comment_to_attrs(ReaderState &reader, const char *unterminated) {
-    int c = read_char(reader);
-    for (;;) {
-        if (c == EOF) fatal_error(reader.position, unterminated);
-        putc(c, reader.files.attrs_output);
-        if (c == '\n') ++reader.position.line;
-        if (c == '*') {
-            c = read_char(reader);
-            if (c == '/') {
-                putc(c, reader.files.attrs_output);
-                return;
-            }
-            continue;
-        }
-        c = read_char(reader);
-    }
-}
-
 }  // namespace
 
 void read_declarations(ReaderState &reader) {
@@ -113,33 +79,32 @@ void read_declarations(ReaderState &reader) {
 }
 
 void copy_prologue(ReaderState &reader) {
-    fprintf(reader.files.attrs_output, "#line %d \"%s\"\n", reader.position.line,
-            reader.position.file_name);
+    const CTextCopier text{reader, reader.files.attrs_output,
+                           "unterminated comment in %{ definition"};
+    write_line_directive(text.out, reader.position.line, reader.position.file_name);
     int c = read_char(reader);
     for (;;) {
         switch (c) {
         case EOF: fatal_error(reader.position, "unterminated %{ definition");
         case '%':
             c = read_char(reader);
-            if (c == '}') return;
-            putc('%', reader.files.attrs_output);
+            if (c == '}') {
+                reader.attrs_end_in_grammar_text = true;
+                return;
+            }
+            text.put('%');
             continue;
         case '"': case '\'':
-            copy_prologue_string(reader, c);
+            text.copy_quoted(c);
             break;
         case '/':
-            putc(c, reader.files.attrs_output);
-            c = read_char(reader);
-            if (c != '*') continue;
-            putc(c, reader.files.attrs_output);
-            copy_comment_to_attrs(reader, "unterminated comment in %{ definition");
-            break;
+            c = text.copy_slash();
+            continue;
         case '\n':
-            ++reader.position.line;
-            putc(c, reader.files.attrs_output);
+            text.put_line_end();
             break;
         default:
-            putc(c, reader.files.attrs_output);
+            text.put(c);
         }
         c = read_char(reader);
     }
@@ -240,36 +205,47 @@ bool copy_union(ReaderState &reader) {
     if (reader.grammar.union_declared_flag)
         fatal_error(reader.position, "multiple %union declarations");
     reader.grammar.union_declared_flag = true;
-    fprintf(reader.files.attrs_output, "\n#line %d \"%s\"\n", reader.position.line,
-            reader.position.file_name);
-    fputs("typedef union", reader.files.attrs_output);
+    const CTextCopier text{reader, reader.files.attrs_output, "unterminated comment"};
+    putc('\n', text.out);
+    write_line_directive(text.out, reader.position.line, reader.position.file_name);
+    fputs("typedef union", text.out);
 
+    // Quotes are plain text here; only comments are copied whole.
     int depth = 0;
     int c = read_char(reader);
     for (;;) {
         if (c == EOF) return false;
-        putc(c, reader.files.attrs_output);
+        if (c == '/') {
+            c = text.copy_slash();
+            continue;
+        }
         if (c == '\n') {
-            ++reader.position.line;
-        } else if (c == '{') {
-            ++depth;
-        } else if (c == '}') {
-            if (--depth == 0) break;
-        } else if (c == '/') {
-            c = read_char(reader);
-            if (c != '*') continue;
-            putc(c, reader.files.attrs_output);
-            copy_comment_to_attrs(reader, "unterminated comment");
+            text.put_line_end();
+        } else {
+            text.put(c);
+            if (c == '{') ++depth;
+            if (c == '}' && --depth == 0) break;
         }
         c = read_char(reader);
     }
-    fputs(" YYSTYPE;\n", reader.files.attrs_output);
+    fputs(" YYSTYPE;\n", text.out);
+    reader.attrs_end_in_grammar_text = true;
     int after = next_significant_char(reader);
     if (after != ';') unread_char(reader, after);
     return true;
 }
 
+void end_copied_declarations(ReaderState &reader) {
+    if (!reader.attrs_end_in_grammar_text) return;
+    reader.attrs_end_in_grammar_text = false;
+    if (reader.grammar.semantic_parser_flag)
+        write_line_directive_back(reader.files.attrs_output, reader.files.attrs_file_name);
+    else
+        reader.grammar.attrs_resume_points.push_back(ftell(reader.files.attrs_output));
+}
+
 void write_default_definitions(ReaderState &reader) {
+    end_copied_declarations(reader);
     fputs("\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n\t   int "
           "first_line;\n\t  int first_column;\n      int last_line;\n\t    int last_column;\n\t "
           "   char *text;\n   }\n  yyltype;\n\n#define YYLTYPE yyltype\n#endif\n\n",

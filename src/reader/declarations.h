@@ -18,4 +18,10 @@ int read_rules_type(ReaderState &reader);
 void read_association_declaration(ReaderState &reader, count_t assoc);
 // Returns false when the file ends before the union's closing brace.
 bool copy_union(ReaderState &reader);
+// Called where murla's own text follows in attrs_output: after copied
+// grammar text the .sth file gets a #line back to itself here; for the
+// parser file, which takes the text in later, the place is kept in
+// attrs_resume_points.
+void end_copied_declarations(ReaderState &reader);
+// The default YYLTYPE and the plain YYACCEPT, YYABORT and YYERROR.
 void write_default_definitions(ReaderState &reader);

@@ -61,6 +61,13 @@ struct Grammar {
     // after reading name them.
     SourcePosition source;
 
+    // Offsets in the declarations text (attrs_output, when it is copied
+    // into the parser file) and in the action text at which murla's own
+    // text follows copied grammar text: the parser file says there where
+    // its own lines are again.
+    std::vector<long> attrs_resume_points;
+    std::vector<long> action_resume_points;
+
     bool is_token(int symbol) const { return symbol < token_count; }
 };
 

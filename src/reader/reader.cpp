@@ -41,6 +41,9 @@ Grammar read_grammar(RunFiles &files, const char *grammar_file_name) {
     write_default_definitions(reader);
     write_action_prologue(reader);
     read_rules(reader);
+    // A %union between rules may end the declarations text: the parser
+    // file goes on with text of its own, the .sth file ends there.
+    if (!reader.grammar.semantic_parser_flag) end_copied_declarations(reader);
     write_action_epilogue(reader);
     pack_symbols(reader);
     pack_rules(reader);

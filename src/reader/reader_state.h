@@ -86,6 +86,13 @@ struct ReaderState {
     grammar_node *grammar_list = nullptr;
     grammar_node *grammar_tail = nullptr;
 
+    // Whether the text written last to the stream is copied grammar text,
+    // which a #line places in the grammar file: murla's own text that
+    // follows it needs a #line back to the generated file.
+    bool attrs_end_in_grammar_text = false;
+    bool actions_end_in_grammar_text = false;
+    bool guards_end_in_grammar_text = false;
+
     // Type tag texts; symbols point into here.
     std::deque<std::string> type_tags;
 };

@@ -13,9 +13,11 @@ public:
     FILE *report_output = nullptr;   // <base>.out with -v, else null
     FILE *defines_output = nullptr;  // <base>.tbh with -d, else null; null once written
     FILE *action_output = nullptr;   // temporary "acXXXXXX", w+
-    FILE *attrs_output = nullptr;    // temporary "atXXXXXX", w+; <base>.sth in semantic mode
+    FILE *attrs_output = nullptr;    // temporary "atXXXXXX", w+; <base>.sth (w+) in semantic mode
     FILE *table_output = nullptr;    // temporary "taXXXXXX", w+; becomes <base>.tbc
-    FILE *guard_output = nullptr;    // <base>.gdc in semantic mode
+    FILE *guard_output = nullptr;    // <base>.gdc in semantic mode, w+
+    // The .sth and .gdc files are read back as well as written: a #line
+    // back to the file itself counts the lines written before it.
 
     std::string parser_file_name;   // <base>.tbc
     std::string defines_file_name;  // <base>.tbh

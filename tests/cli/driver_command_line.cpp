@@ -84,7 +84,7 @@ TEST(DriverCommandLine, ErrorsStopTheRunBeforeAnyFileIsOpened) {
         {{"--", "g.y"}, 1, "\"(null)\", line 0: illegal option:  --\n", untouched},
         // An illegal letter stops the scan, so no repeat warning is given.
         {{"-dd", "-vQy", "g.y"}, 1, "\"(null)\", line 0: illegal option:  -vQy\n", untouched},
-        {{"-d", "-", "-e"}, 1, "\"(null)\", line 0: illegal option:  -e\n", untouched},
+        {{"-d", "-", "-q"}, 1, "\"(null)\", line 0: illegal option:  -q\n", untouched},
     });
 }
 
@@ -114,8 +114,8 @@ TEST(DriverCommandLine, HelpAndVersionAreAnsweredAlone) {
     auto help = run_murla(dir.path(), {"--help"});
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_EQ(help.err, "");
-    EXPECT_EQ(help.out.rfind("usage: murla [-dvy] grammar.y\n", 0), 0u) << help.out;
-    for (const char *option : {"\n  -d ", "\n  -v ", "\n  -y ", "\n  --help ", "\n  --version "})
+    EXPECT_EQ(help.out.rfind("usage: murla [-devy] grammar.y\n", 0), 0u) << help.out;
+    for (const char *option : {"\n  -d ", "\n  -e ", "\n  -v ", "\n  -y ", "\n  --help ", "\n  --version "})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     auto version = run_murla(dir.path(), {"--version"});

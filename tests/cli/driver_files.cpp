@@ -138,6 +138,22 @@ TEST(DriverFiles, SkeletonFolderWithALongPath) {
     }
 }
 
+// A grammar named with a directory part is read from exactly there: a
+// file of the same name in the current directory (a stale copy, say) is
+// not looked at.  The outputs go beside the grammar read.
+TEST(DriverFiles, GrammarNamedWithADirectoryIsReadFromThere) {
+    TempDir dir;
+    dir.write("calc.y", "%token STALE\n%%\nline : STALE ;\n");
+    dir.write("sub/calc.y", "%token FRESH\n%%\nline : FRESH ;\n");
+    auto result = run_murla(dir.path(), {"-d", "sub/calc.y"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(dir.read("sub/calc.tbh"), "#define\tFRESH\t3\n\n");
+    std::string parser = dir.read("sub/calc.tbc");
+    EXPECT_NE(parser.find("#define\tFRESH\t3\n"), std::string::npos);
+    EXPECT_EQ(parser.find("STALE"), std::string::npos);
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"calc.y"});
+}
+
 // Every file that cannot be opened or created ends the run with code 2 and
 // the system's report, leaves no temporary file and no new or changed
 // g.tbc.  Running as root defeats permission bits, so "cannot be opened"
@@ -147,28 +163,28 @@ TEST(DriverFiles, FilesThatCannotBeOpenedEndTheRunWithCodeTwo) {
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> directories;  // made before the run
+        std::vector<std::string> grammars;     // copies of g.y made before the run
         bool hide_skeletons;
         std::string err;
-        std::vector<std::string> left;  // plain files afterwards, sorted
     };
     const std::vector<Case> cases = {
-        {{"none.y"}, {}, false, "murla: none.y: No such file or directory\n", {"g.tbc", "g.y"}},
+        {{"none.y"}, {}, {}, false, "murla: none.y: No such file or directory\n"},
         // A directory is passed over; the report names the last attempt,
-        // which is the skeleton folder beside the program.
-        {{"d.y"}, {"d.y"}, false, "murla: d.y: No such file or directory\n", {"g.tbc", "g.y"}},
-        {{"g.y"}, {}, true, "murla: murla.sim: No such file or directory\n", {"g.tbc", "g.y"}},
-        // out/ does not exist, so g.y is found in the current directory
-        // while every output name points into out/.
-        {{"-v", "out/g.y"}, {}, false, "murla: out/g.out: No such file or directory\n",
-         {"g.tbc", "g.y"}},
-        {{"-d", "out/g.y"}, {}, false, "murla: out/g.tbh: No such file or directory\n",
-         {"g.tbc", "g.y"}},
-        {{"-v", "g.y"}, {"g.out"}, false, "murla: g.out: Is a directory\n", {"g.tbc", "g.y"}},
+        // a directory of PATH (the skeleton folder beside the program is
+        // no place for a grammar).
+        {{"d.y"}, {"d.y"}, {}, false, "murla: d.y: No such file or directory\n"},
+        {{"g.y"}, {}, {}, true, "murla: murla.sim: No such file or directory\n"},
+        // A name with a directory part is read from exactly there, though
+        // the current directory holds a g.y.
+        {{"out/g.y"}, {}, {}, false, "murla: out/g.y: No such file or directory\n"},
+        {{"-v", "out/g.y"}, {"out", "out/g.out"}, {"out/g.y"}, false,
+         "murla: out/g.out: Is a directory\n"},
+        {{"-d", "out/g.y"}, {"out", "out/g.tbh"}, {"out/g.y"}, false,
+         "murla: out/g.tbh: Is a directory\n"},
+        {{"-v", "g.y"}, {"g.out"}, {}, false, "murla: g.out: Is a directory\n"},
         // The parser file itself cannot be created at the very end.
-        {{"out/g.y"}, {}, false, "murla: out/g.tbc: No such file or directory\n",
-         {"g.tbc", "g.y"}},
-        {{"-v", "sub/g.y"}, {"sub", "sub/g.tbc"}, false, "murla: sub/g.tbc: Is a directory\n",
-         {"g.tbc", "g.y"}},
+        {{"-v", "sub/g.y"}, {"sub", "sub/g.tbc"}, {"sub/g.y"}, false,
+         "murla: sub/g.tbc: Is a directory\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.err);
@@ -176,6 +192,7 @@ TEST(DriverFiles, FilesThatCannotBeOpenedEndTheRunWithCodeTwo) {
         dir.write("g.y", valid_grammar);
         dir.write("g.tbc", earlier_parser);
         for (const auto &name : c.directories) fs::create_directory(dir.file(name));
+        for (const auto &name : c.grammars) dir.write(name, valid_grammar);
         // Hidden skeletons: VEZUZERO and PATH lead nowhere, and a copy of
         // murla runs whose own prefix holds none either.
         const Env hidden{{{"VEZUZERO", dir.file("none")}, {"PATH", dir.file("none")}}, {}};
@@ -184,7 +201,7 @@ TEST(DriverFiles, FilesThatCannotBeOpenedEndTheRunWithCodeTwo) {
                                        : run_murla(dir.path(), c.args);
         EXPECT_EQ(result.exit_code, 2);
         EXPECT_EQ(result.err, c.err);
-        EXPECT_EQ(dir.files(), c.left);
+        EXPECT_EQ(dir.files(), (std::vector<std::string>{"g.tbc", "g.y"}));
         EXPECT_EQ(dir.read("g.tbc"), earlier_parser);
     }
 }

@@ -81,6 +81,25 @@ TEST(DriverInstallation, SkeletonsOfTheOwnPrefixComeLast) {
     }
 }
 
+// The skeleton folder of the prefix is for the skeletons: a grammar that
+// lies only there is not found, while the skeletons still come from it.
+TEST(DriverInstallation, GrammarIsNotLookedForInTheSkeletonFolder) {
+    TempDir dir;
+    std::string murla = test_support::copy_murla(dir, "prefix");
+    dir.write("prefix/share/murla/murla.sim", marker("prefix"));
+    dir.write("prefix/share/murla/g.y", plain_grammar);
+    fs::create_directories(dir.file("work"));
+    RunResult result = run_in_work(dir, murla);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.err, "murla: g.y: No such file or directory\n");
+    EXPECT_FALSE(dir.exists("work/g.tbc"));
+
+    dir.write("work/g.y", plain_grammar);
+    result = run_in_work(dir, murla);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_NE(dir.read("work/g.tbc").find(marker("prefix")), std::string::npos);
+}
+
 // /proc/self/exe names the program itself, so a link to it elsewhere, and
 // the whole prefix moved, still find the prefix's skeletons; the real ones
 // make a parser that compiles.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/cli_run.h"
+#include "support/line_directives.h"
 #include "support/table_decoder.h"
 #include "support/calculator_tables.h"
 
@@ -52,6 +53,19 @@ TEST(OutputParserFile, CalculatorTablesAndTwoActionSplices) {
     ASSERT_NE(tail, std::string::npos);
     std::string first = rest.substr(5, middle - 5);
     std::string second = rest.substr(middle + 8, tail - middle - 8);
+    // After the arm copied from the grammar, each copy has a #line back to
+    // the parser file that names the line after it; apart from the number
+    // the copies are the same.
+    const std::string arm_end = "break;}\n";
+    std::vector<test_support::LineDirective> back = test_support::directives_naming(text, "calc.tbc");
+    ASSERT_EQ(back.size(), 2u) << text;
+    for (const auto &directive : back) EXPECT_EQ(directive.names, directive.line + 1);
+    for (std::string *copy : {&first, &second}) {
+        size_t directive = copy->find(arm_end + "#line ");
+        ASSERT_NE(directive, std::string::npos) << *copy;
+        directive += arm_end.size();
+        copy->erase(directive, copy->find('\n', directive) + 1 - directive);
+    }
     EXPECT_EQ(first, second);
     EXPECT_EQ(first.rfind("\n  switch (yyn) {\n", 0), 0u) << first;
     EXPECT_NE(first.find("case 1:"), std::string::npos) << first;

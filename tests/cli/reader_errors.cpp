@@ -92,6 +92,7 @@ TEST(ReaderErrors, Declarations) {
         {"%{\nchar *s = \"abc\n%}\n", "unterminated string", 2},
         {"%{\nchar *s = \"abc\\", "unterminated string", 2},
         {"%{\n/* %} \n", "unterminated comment in %{ definition", 3},
+        {"%{\nint a; // %}\n", "unterminated %{ definition", 3},
         {"%token X\n%nterm X\n", "symbol X redefined", 2},
         {"%nterm X\n%left X\n", "symbol X redefined", 2},
         {"%nterm 'x'\n", "symbol 'x' redefined", 1},
@@ -109,6 +110,7 @@ TEST(ReaderErrors, Declarations) {
         {"%union {int a;}\n%union {int b;}\n", "multiple %union declarations", 2},
         {"%union { int a; /* x\n", "unterminated comment", 2},
         {"%union { int a;\n", "no input grammar", 2},
+        {"%union { int a; // }\n", "no input grammar", 2},
         // Numbers wrap at 16 bits; a negative user number cannot index the
         // token translation.
         {"%token A 40000\n", "token number -25536 of A is out of range", 1},
@@ -120,8 +122,9 @@ TEST(ReaderErrors, Actions) {
         {"%%\na : { x(); \n", "unmatched '{'", 3},
         {"%%\na : { x = \"abc\n\"; } ;\n", "unterminated string", 2},
         {"%%\na : { x = 'a\n'; } ;\n", "unterminated string", 2},
-        // No line comments: the apostrophe starts a character constant.
-        {"%%\na : { // it's\n } ;\n", "unterminated string", 2},
+        // A // comment hides a brace to the end of its line.
+        {"%%\na : { x(); // }\n", "unmatched '{'", 3},
+        {"%%\na : { x(); // }", "unmatched '{'", 2},
         {"%%\na : { /* x\n", "unterminated comment", 3},
         {"%%\na : { $x = 1; } ;\n", "$x is illegal", 2},
         {"%%\na : { $<t>x = 1; } ;\n", "$x is illegal", 2},
@@ -171,6 +174,7 @@ TEST(ReaderErrors, Packing) {
 TEST(ReaderErrors, SemanticParserGuards) {
     check_cases({
         {"%semantic_parser\n%%\na : %guard x\n", "unterminated %guard clause", 4},
+        {"%semantic_parser\n%%\na : %guard x // ; {\n", "unterminated %guard clause", 4},
         {"%semantic_parser\n%%\na : %guard x } ;\n", "unmatched right brace ('}')", 3},
         {"%semantic_parser\n%token b\n%%\na : b {x();} %guard y {z();} ;\n",
          "two actions at end of one rule", 4},

@@ -62,7 +62,7 @@ TEST(ReaderOutputs, SemanticParserFiles) {
     // Text written before the switch is carried into the .sth file.
     std::string attrs = dir.read("g.sth");
     EXPECT_TRUE(starts_with(attrs, "#line 1 \"g.y\"\n\nint before;\n#line 5 \"g.y\"\n\nint after;\n"
-                                   "\n#ifndef YYLTYPE\n"))
+                                   "#line 8 \"g.sth\"\n\n#ifndef YYLTYPE\n"))
         << attrs;
     EXPECT_NE(attrs.find("#define\tYYERROR\treturn(1)\n#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n"),
               std::string::npos);
@@ -71,7 +71,7 @@ TEST(ReaderOutputs, SemanticParserFiles) {
     std::string guards = dir.read("g.gdc");
     EXPECT_NE(guards.find("\ncase 2:\n#line 10 \"g.y\"\n{ yyvsp[1] > 0 ;\n    break;}"
                           "\ncase 3:\n#line 11 \"g.y\"\n{ yyval == 0 ;\n    break;}"
-                          "\n    }\n}\n"),
+                          "\n#line 27 \"g.gdc\"\n\n    }\n}\n"),
               std::string::npos)
         << guards;
     std::string parser = dir.read("g.tbc");

@@ -5,7 +5,8 @@
 #
 # 1. installs the build into <scratch>/prefix and checks the layout;
 # 2. builds this folder's project against that prefix with find_package and
-#    murla_target, in parallel, and runs both of its parsers;
+#    murla_target, in parallel, runs both of its parsers and checks the
+#    file names in their #line directives;
 # 3. edits a grammar and checks that the next build generates it again;
 # 4. moves the prefix and runs the moved murla by hand, with VEZUZERO unset
 #    and no murla on PATH;
@@ -52,7 +53,7 @@ layout() {
     for file in share/murla/murla.sim share/murla/murla.hai share/man/man1/murla.1; do
         [ -f "$root/$file" ] || fail "$root/$file is missing"
     done
-    for file in murlaConfig.cmake murlaConfigVersion.cmake murla_target.cmake; do
+    for file in murlaConfig.cmake murlaConfigVersion.cmake murla_target.cmake murla_line_names.cmake; do
         compgen -G "$root/lib*/cmake/murla/$file" >/dev/null || fail "$root/lib/cmake/murla/$file is missing"
     done
 }
@@ -82,6 +83,24 @@ project_builds() {
     expect "range" $'3\nout of range\n7' "$ranges" "$folder/range"
 }
 
+# directive_names <file>: the file names its #line directives give, sorted.
+directive_names() {
+    sed -n 's/^#line [0-9]* "\(.*\)"$/\1/p' "$1" | sort -u
+}
+
+# line_names <build folder>: murla_target made the #line directives back to
+# each generated file name it by its full path, beside the grammar's name
+# (a full path, or for the semantic parser, made from a copy, the bare name).
+line_names() {
+    local folder=$1 file
+    [ "$(directive_names "$folder/sum.c")" = "$(printf '%s\n' "$folder/sum.c" "$project/grammars/sum.y" | sort)" ] ||
+        fail "the #line directives of sum.c name $(directive_names "$folder/sum.c" | tr '\n' ' ')"
+    for file in range.c range_guard.c range.sth; do
+        [ "$(directive_names "$folder/$file")" = "$(printf '%s\n' "$folder/$file" range.y | sort)" ] ||
+            fail "the #line directives of $file name $(directive_names "$folder/$file" | tr '\n' ' ')"
+    done
+}
+
 echo "-- install into a scratch prefix"
 quiet cmake --install "$build" --prefix "$scratch/prefix"
 layout "$scratch/prefix"
@@ -89,6 +108,7 @@ layout "$scratch/prefix"
 echo "-- an outside project with find_package(murla)"
 project_builds "$scratch/found" "" -DCMAKE_PREFIX_PATH="$scratch/prefix"
 [ -f "$scratch/found/sum.out" ] || fail "the VERBOSE listing sum.out is missing"
+line_names "$scratch/found"
 
 echo "-- an edited grammar is generated again"
 sleep 1  # a new modification time, also on coarse clocks
@@ -101,6 +121,7 @@ by_hand "$scratch/moved/bin/murla"
 
 echo "-- the outside project with murla through add_subdirectory"
 project_builds "$scratch/sub" "= " -DMURLA_SOURCE_DIR="$checkout"
+line_names "$scratch/sub"
 
 echo "-- the Debian package"
 quiet cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/deb"

@@ -133,6 +133,34 @@ TEST(DriverSearch, ReadingSearchesInOrder) {
     }
 }
 
+// The grammar file: a name with a directory part opens only that path; a
+// bare name is searched for as above, but not beside the program, where
+// the skeletons lie (the build tree's share/murla holds murla.sim).
+TEST(DriverSearch, GrammarSearch) {
+    struct Case {
+        std::string requested;
+        Paths places;  // in the order they must be found
+    };
+    const std::vector<Case> cases = {
+        {"sub/g.y", {"sub/g.y"}},
+        {"murla.sim", {"murla.sim", "v1/murla.sim", "p1/murla.sim"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.requested);
+        TempDir dir;
+        for (const char *place : {"g.y", "v1/g.y", "p1/g.y"}) dir.write(place, place);
+        for (const auto &place : c.places) dir.write(place, place);
+        Scene scene(dir.path(), {{"VEZUZERO", "v1"}, {"PATH", "p1"}});
+        for (const auto &place : c.places) {
+            FILE *found = search_grammar("VEZUZERO", c.requested.c_str());
+            ASSERT_NE(found, nullptr) << place;
+            EXPECT_EQ(read_and_close(found), place);
+            std::filesystem::remove(place);
+        }
+        EXPECT_EQ(search_grammar("VEZUZERO", c.requested.c_str()), nullptr);
+    }
+}
+
 // Writing never searches: if the named directory is missing, nothing is
 // created anywhere else.
 TEST(DriverSearch, WritingOpensExactlyTheNameGiven) {

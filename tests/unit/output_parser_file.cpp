@@ -17,6 +17,7 @@
 #include "support/table_decoder.h"
 #include "support/cli_run.h"
 #include "support/calculator_tables.h"
+#include "support/line_directives.h"
 #include "support/scratch_files.h"
 
 namespace {
@@ -174,6 +175,34 @@ TEST_F(ParserFile, NormalModeLayoutFromBannerToTrailingCode) {
     EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
     for (const char *absent : {"yyprhs", "yyrhs", "yystos"})
         EXPECT_EQ(text.find(absent), std::string::npos) << absent;
+}
+
+// The places where the reader saw murla's own text follow copied grammar
+// text get a #line back to the parser file, numbered by its own lines:
+// after the declarations text and after the arms, at every splice.
+TEST_F(ParserFile, LineDirectivesBackAtTheResumePoints) {
+    Calculator c;
+    files->parser_file_name = "calc.tbc";
+    fclose(files->skeleton_input);
+    files->skeleton_input = stream_holding("head\n$\nmiddle\n$\ntail\n");
+    const std::string arms = "\n  switch (yyn) {\n\ncase 2:\n{ yyval = 1; }\nbreak;";
+    c.grammar.attrs_resume_points = {11};  // the end of "%{ text %}\n"
+    c.grammar.action_resume_points = {static_cast<long>(arms.size())};
+    std::string text = write(c);
+
+    EXPECT_EQ(text.rfind("/* banner */\n#define\tNUM\t258\n\n%{ text %}\n#line 6 \"calc.tbc\"\n"
+                         "#include <stdio.h>\n\n",
+                         0),
+              0u)
+        << text;
+    const std::string splice = arms + "\n#line ";
+    size_t first = text.find("head\n" + splice);
+    size_t second = text.find("\nmiddle\n" + splice);
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_NE(second, std::string::npos) << text;
+    std::vector<test_support::LineDirective> back = test_support::directives_naming(text, "calc.tbc");
+    ASSERT_EQ(back.size(), 3u);
+    for (const auto &directive : back) EXPECT_EQ(directive.names, directive.line + 1);
 }
 
 TEST_F(ParserFile, PurityLineFollowsThePureParserFlag) {

@@ -55,6 +55,39 @@ TEST(ReaderCopiedText, DeclarationsTextInOrder) {
     EXPECT_EQ(r.grammar.rule_line[1], 11);  // the %union text kept the line count
 }
 
+// Where murla's own text follows copied grammar text, the reader keeps the
+// offset: the parser file gets a #line back to itself there.  That is
+// before the default definitions after the %{ %} and %union text, at the
+// end after a %union between rules, and before the close of the action
+// switch after the last arm.
+TEST(ReaderCopiedText, ResumePointsAfterCopiedText) {
+    const long defaults = static_cast<long>(default_definitions.size());
+    struct Case {
+        const char *grammar;
+        long attrs_point;    // from the end of the declarations text; -1: none
+        long actions_point;  // from the end of the action text; -1: none
+    };
+    const Case cases[] = {
+        {"%%\ns : ;\n", -1, -1},
+        {"%{ int a; %}\n%%\ns : ;\n", defaults + static_cast<long>(default_value_type.size()), -1},
+        {"%union { int v; }\n%%\ns : ;\n", defaults, -1},
+        {"%%\ns : ;\n%union { int v; }\n", 0, -1},
+        {"%%\ns : { a(); } ;\n", -1, 3},
+        {"%token x\n%%\ns : { a(); } x { b(); } | x ;\n", -1, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.grammar);
+        auto r = read_text(c.grammar);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        std::vector<long> attrs, actions;
+        if (c.attrs_point >= 0) attrs.push_back(static_cast<long>(r.attrs.size()) - c.attrs_point);
+        if (c.actions_point >= 0)
+            actions.push_back(static_cast<long>(r.actions.size()) - c.actions_point);
+        EXPECT_EQ(r.grammar.attrs_resume_points, attrs);
+        EXPECT_EQ(r.grammar.action_resume_points, actions);
+    }
+}
+
 TEST(ReaderCopiedText, UnionWithoutSemicolonAndDefaultValueType) {
     auto r = read_text("%union{int i;}%token A\n%%\ns : A ;\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -92,6 +125,14 @@ TEST(ReaderCopiedText, ActionBodyTranslation) {
         {"A { s = \"$1 } @2 \\\" {\"; c = '}'; d = '\\''; /* $$ } ** */ }",
          " s = \"$1 } @2 \\\" {\"; c = '}'; d = '\\''; /* $$ } ** */ "},
         {"A { a = b / c; d = e //f\n; }", " a = b / c; d = e //f\n; "},
+        // A // comment is copied as it is to the end of its line: quotes,
+        // braces, '$' and '@' in it are not looked at.
+        {"A { x = 1; // it's \"a\" { } $1 @1 $x\n y = $1; }",
+         " x = 1; // it's \"a\" { } $1 @1 $x\n y = yyvsp[0].v; "},
+        // A backslash at the line end carries the comment on, as in C.
+        {"A { // it's \\\n } $1 \n $1; }", " // it's \\\n } $1 \n yyvsp[0].v; "},
+        // In a string or a /* */ comment, // is plain text.
+        {"A { s = \"//\"; c = '/'; /* // } */ $1; }", " s = \"//\"; c = '/'; /* // } */ yyvsp[0].v; "},
         {"A { $1 } B { $$ = $2 + $3; }", " yyval.v = yyvsp[-1] + yyvsp[0].w; "},
     };
     for (const auto &c : cases) {
@@ -106,6 +147,39 @@ TEST(ReaderCopiedText, ActionBodyTranslation) {
         EXPECT_EQ(arm.substr(open, arm.size() - open - 13), c.body);
         EXPECT_EQ(arm.substr(arm.size() - 13), ";\n    break;}");
     }
+}
+
+// Every place C text is copied takes // comments whole: the %{ block (a
+// "%}" in the comment does not end it), the %union (a brace in the comment
+// does not count), the actions and the guards (a ';' or '{' in the comment
+// does not end the guard).  The line count stays right after them.
+TEST(ReaderCopiedText, LineCommentsInEveryCopiedPlace) {
+    auto r = read_text(
+        "%{\n"
+        "int a; // it's \"q\" { %} $1\n"
+        "%}\n"
+        "%union { int v; // it's } \"x\" {\n"
+        "  char *s; }\n"
+        "%semantic_parser\n"
+        "%token <v> A\n"
+        "%type <v> s\n"
+        "%%\n"
+        "s : A %guard $1 > 0 // it's ; { $1\n"
+        "  { $$ = $1; // it's \"q\" } $1 @1\n"
+        "  }\n"
+        "  | A A { $$ = $2; } ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.attrs.rfind("#line 1 \"g.y\"\n\nint a; // it's \"q\" { %} $1\n"
+                            "\n#line 4 \"g.y\"\n"
+                            "typedef union { int v; // it's } \"x\" {\n  char *s; } YYSTYPE;\n",
+                            0),
+              0u)
+        << r.attrs;
+    EXPECT_EQ(arms(r.guards),
+              "\ncase 1:\n#line 10 \"g.y\"\n{ yyvsp[1].v > 0 // it's ; { $1\n  ;\n    break;}");
+    EXPECT_EQ(arms(r.actions),
+              "\ncase 1:\n#line 11 \"g.y\"\n{ yyval.v = yyvsp[1].v; // it's \"q\" } $1 @1\n  ;\n    break;}"
+              "\ncase 2:\n#line 13 \"g.y\"\n{ yyval.v = yyvsp[2].v; ;\n    break;}");
 }
 
 TEST(ReaderCopiedText, UntypedValueWarnings) {

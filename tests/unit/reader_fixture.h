@@ -20,6 +20,7 @@ struct ReadResult {
     std::string table;   // table_output
     std::string attrs;   // attrs_output
     std::string actions; // action_output
+    std::string guards;  // guard_output, in semantic-parser mode
     std::string err;     // standard error
     std::string rest;    // what is left unread in grammar_input
     int line = 0;        // the last line read (of a grammar read to its end)
@@ -51,6 +52,7 @@ inline ReadResult read_text(const std::string &text, const char *file_name = "g.
     result.table = test_support::stream_contents(files.table_output);
     result.attrs = test_support::stream_contents(files.attrs_output);
     result.actions = test_support::stream_contents(files.action_output);
+    if (files.guard_output) result.guards = test_support::stream_contents(files.guard_output);
     return result;
 }
 

@@ -1,0 +1,217 @@
+#include "conflicts/conflict_examples.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "conflicts/derivation_text.h"
+#include "conflicts/example_automaton.h"
+#include "conflicts/example_paths.h"
+#include "conflicts/unifying_search.h"
+#include "support/bitset.h"
+#include "support/diagnostics.h"
+
+namespace {
+
+// A state and token pair as the summary counts it: a shift against the
+// first rule that reduces on the token, or the first two such rules
+// against each other.
+struct Conflict {
+    int state;
+    int token;
+    bool shift;
+    int rules[2];
+};
+
+std::vector<Conflict> counted_conflicts(const Grammar &grammar, const LalrTables &tables,
+                                        const ConflictResults &conflicts) {
+    std::vector<Conflict> found;
+    const int states = static_cast<int>(conflicts.state_has_conflicts.size());
+    for (int s = 0; s < states; ++s) {
+        if (!conflicts.state_has_conflicts[s]) continue;
+        std::vector<char> shifted(grammar.token_count, 0);
+        if (const ShiftRecord *record = tables.state_shifts[s])
+            for (int target : record->shifts) {
+                if (target == 0) continue;
+                const int symbol = tables.state_symbol[target];
+                if (!grammar.is_token(symbol)) break;
+                shifted[symbol] = 1;
+            }
+        for (int t = 0; t < grammar.token_count; ++t) {
+            std::vector<int> rules;
+            for (int entry = tables.lookahead_start[s]; entry < tables.lookahead_start[s + 1]; ++entry)
+                if (bit_test(tables.lookahead_set(entry), t)) rules.push_back(tables.lookahead_rule[entry]);
+            if (rules.empty()) continue;
+            if (shifted[t]) found.push_back({s, t, true, {rules[0], 0}});
+            if (rules.size() >= 2) found.push_back({s, t, false, {rules[0], rules[1]}});
+        }
+    }
+    return found;
+}
+
+class ExampleWriter {
+public:
+    ExampleWriter(const Grammar &grammar, const Derivations &derivations, const LalrTables &tables,
+                  const ExampleLimits &limits, int conflicts, FILE *out)
+        : grammar_(grammar), automaton_(grammar, derivations, tables), limits_(limits),
+          left_in_run_(limits.per_run), conflicts_left_(conflicts), out_(out) {}
+
+    void write(const Conflict &conflict) {
+        std::fprintf(out_, "State %d: conflict on %s (%s)\n", conflict.state,
+                     grammar_.symbol_names[conflict.token].c_str(),
+                     conflict.shift ? "shift/reduce" : "reduce/reduce");
+        const TokenStarts &starts = starts_for(conflict.token);
+        const ItemPath path = reduction_path(conflict, starts, conflict.rules[0]);
+        if (conflict.shift && conflict.token == 0) {
+            write_accepting(conflict, starts, path);
+            --conflicts_left_;
+            return;
+        }
+        const UnifyingExample example = search(conflict, starts, path);
+        --conflicts_left_;
+        if (example.outcome == SearchOutcome::found) {
+            write_unifying(conflict, example);
+            return;
+        }
+        if (conflict.shift)
+            write_shift_and_reduce(conflict, starts, path);
+        else
+            write_two_reductions(conflict, starts, path);
+        if (example.outcome == SearchOutcome::out_of_budget)
+            std::fputs("  (no single input that parses both ways was found)\n", out_);
+    }
+
+private:
+    const TokenStarts &starts_for(int token) {
+        auto &starts = starts_by_token_[token];
+        if (!starts) starts = std::make_unique<TokenStarts>(automaton_, token);
+        return *starts;
+    }
+
+    // The search is guided along the way to the first reduction.
+    UnifyingExample search(const Conflict &conflict, const TokenStarts &starts, const ItemPath &path) {
+        SearchStart start;
+        start.state = conflict.state;
+        start.items[0] = conflict.shift ? shift_items(conflict)
+                                        : std::vector<int>{reduce_item(conflict.rules[0])};
+        start.items[1] = {reduce_item(conflict.rules[conflict.shift ? 0 : 1])};
+        start.guide = path_states(path);
+        const int share = std::min(limits_.per_conflict, left_in_run_ / conflicts_left_);
+        const UnifyingExample example = find_unifying_example(automaton_, starts, start, share);
+        left_in_run_ -= example.spent;
+        return example;
+    }
+
+    std::vector<int> shift_items(const Conflict &conflict) const {
+        const auto items = automaton_.items_before(conflict.state, conflict.token);
+        return {items.begin(), items.end()};
+    }
+    int reduce_item(int rule) const { return automaton_.rule_end(rule); }
+
+    std::string reduce_label(int rule, const char *ending) const {
+        return "reduce " + std::to_string(rule) + ending;
+    }
+    void write_line(const std::string &label, const std::string &text) {
+        std::fprintf(out_, "  %-9s %s\n", label.c_str(), text.c_str());
+    }
+    void write_example(const std::string &label, const ExampleForm &form, ExampleAction action) {
+        std::fprintf(out_, "  %s example:  %s\n", label.c_str(),
+                     bracketed_form(grammar_, form, action).c_str());
+    }
+
+    void write_unifying(const Conflict &conflict, const UnifyingExample &example) {
+        ExampleForm forms[2];
+        for (int side = 0; side < 2; ++side) {
+            forms[side].phrase = example.phrases[side];
+            forms[side].dot = example.dot;
+            forms[side].end_of_input = conflict.token == 0;
+        }
+        if (example.state != 0 || example.symbol != grammar_.start_symbol) {
+            const auto context = context_path(automaton_, starts_for(conflict.token), example.state,
+                                              example.symbol);
+            if (!context) internal_error("write_unifying");
+            for (ExampleForm &form : forms) context_symbols(automaton_, *context, form.before, form.after);
+        }
+        write_line("example:", plain_form(grammar_, forms[0]));
+        const ExampleAction first = conflict.shift ? ExampleAction::shift : ExampleAction::reduce;
+        write_line(conflict.shift ? "shift:" : reduce_label(conflict.rules[0], ":"),
+                   bracketed_form(grammar_, forms[0], first));
+        write_line(reduce_label(conflict.rules[conflict.shift ? 0 : 1], ":"),
+                   bracketed_form(grammar_, forms[1], ExampleAction::reduce));
+    }
+
+    // Only the state that state 0 reaches by the start symbol accepts, so
+    // the reduction's form is the start symbol with everything after it
+    // deriving nothing: the same form, which accepting takes as it is.
+    void write_accepting(const Conflict &conflict, const TokenStarts &starts, const ItemPath &path) {
+        const ExampleForm reduce = reduce_form(automaton_, starts, path);
+        ExampleForm accept;
+        accept.phrase = derivation_leaf(grammar_.start_symbol);
+        accept.dot = 1;
+        accept.end_of_input = true;
+        write_line("example:", plain_form(grammar_, accept));
+        write_line("shift:", bracketed_form(grammar_, accept, ExampleAction::shift));
+        write_line(reduce_label(conflict.rules[0], ":"),
+                   bracketed_form(grammar_, reduce, ExampleAction::reduce));
+    }
+
+    ItemPath reduction_path(const Conflict &conflict, const TokenStarts &starts, int rule) const {
+        const auto path = lookahead_path(automaton_, starts, conflict.state, reduce_item(rule));
+        if (!path) internal_error("reduction_path");
+        return *path;
+    }
+
+    // The reduction's shortest path, and the shortest shift along it.
+    void write_shift_and_reduce(const Conflict &conflict, const TokenStarts &starts,
+                                const ItemPath &path) {
+        ExampleForm shift;
+        for (int item : shift_items(conflict)) {
+            const auto along = path_along(automaton_, starts, path, item, false);
+            if (!along) internal_error("write_shift_and_reduce");
+            const ExampleForm form = shift_form(automaton_, *along);
+            if (!shift.phrase || form_length(form) < form_length(shift)) shift = form;
+        }
+        write_example("shift", shift, ExampleAction::shift);
+        write_example(reduce_label(conflict.rules[0], ""), reduce_form(automaton_, starts, path),
+                      ExampleAction::reduce);
+    }
+
+    // Both reductions through the same states when the token can follow
+    // both there; when the states were merged from different contexts,
+    // each reduction gets its own way in.
+    void write_two_reductions(const Conflict &conflict, const TokenStarts &starts,
+                              const ItemPath &path) {
+        ItemPath paths[2] = {path, {}};
+        if (auto along = path_along(automaton_, starts, paths[0], reduce_item(conflict.rules[1]), true)) {
+            paths[1] = *along;
+        } else {
+            paths[1] = reduction_path(conflict, starts, conflict.rules[1]);
+            if (auto back = path_along(automaton_, starts, paths[1], reduce_item(conflict.rules[0]), true))
+                paths[0] = *back;
+        }
+        for (int k = 0; k < 2; ++k)
+            write_example(reduce_label(conflict.rules[k], ""), reduce_form(automaton_, starts, paths[k]),
+                          ExampleAction::reduce);
+    }
+
+    const Grammar &grammar_;
+    ExampleAutomaton automaton_;
+    const ExampleLimits limits_;
+    int left_in_run_;
+    int conflicts_left_ = 0;
+    FILE *out_;
+    std::map<int, std::unique_ptr<TokenStarts>> starts_by_token_;
+};
+
+}  // namespace
+
+void write_conflict_examples(const Grammar &grammar, const Derivations &derivations,
+                             const LalrTables &tables, const ConflictResults &conflicts,
+                             FILE *out, const ExampleLimits &limits) {
+    if (!conflicts.conflicts_found) return;
+    const std::vector<Conflict> counted = counted_conflicts(grammar, tables, conflicts);
+    ExampleWriter writer(grammar, derivations, tables, limits, static_cast<int>(counted.size()), out);
+    for (const Conflict &conflict : counted) writer.write(conflict);
+}

@@ -1,0 +1,28 @@
+// With -e: for every conflict that the summary counts, an input that shows
+// it, and where the grammar is ambiguous, one input parsed both ways.
+#pragma once
+
+#include <cstdio>
+
+#include "automaton/derivations.h"
+#include "automaton/lalr.h"
+#include "conflicts/resolution.h"
+#include "reader/grammar.h"
+
+// The work the search for one input that parses both ways may do for one
+// conflict, and for all conflicts of a run together (in the units of
+// find_unifying_example: about 1.5 microseconds each).  A conflict may
+// always use its equal share of what is left of the run's budget, up to
+// the limit for one conflict, so early conflicts cannot starve later ones.
+struct ExampleLimits {
+    int per_conflict = 4000;
+    int per_run = 300000;
+};
+
+// One block per counted conflict, by state and then token; for a token
+// that is both shifted and reduced by two rules or more, the shift/reduce
+// block comes before the reduce/reduce one.  Reads the tables as conflict
+// resolution left them and changes nothing.
+void write_conflict_examples(const Grammar &grammar, const Derivations &derivations,
+                             const LalrTables &tables, const ConflictResults &conflicts,
+                             FILE *out, const ExampleLimits &limits = {});

@@ -1,0 +1,34 @@
+// C text copied out of the grammar file: the %{ %} blocks, the %union,
+// the actions and the %guard clauses.  The copier writes one output
+// stream; comments (/* */ and //) and quoted runs go through it whole, so
+// that nothing inside them is taken for code, and every line end it
+// copies is counted in the reader's line.  What counts as code (braces,
+// '$', '@', "%}", the end of a guard) is left to the caller.
+#pragma once
+
+#include <cstdio>
+
+#include "reader/reader_state.h"
+
+struct CTextCopier {
+    ReaderState &reader;
+    FILE *out;
+    // The message for a file that ends inside a /* */ comment.
+    const char *unterminated_comment;
+
+    void put(int c) const { putc(c, out); }
+    // Writes a line end and counts it.
+    void put_line_end() const;
+    // After a single or double quote: copies the character constant or
+    // string through its closing quote.
+    void copy_quoted(int quote) const;
+    // After a '/': writes it and, when a comment starts there, copies the
+    // comment.  Returns the next character to dispatch: the one after the
+    // slash or after a /* */ comment, or the line end (or EOF) that ends a
+    // // comment, which is not copied yet.
+    int copy_slash() const;
+
+private:
+    int copy_block_comment() const;
+    int copy_line_comment() const;
+};

@@ -1,0 +1,100 @@
+// Option -e of the built murla, end to end: the blocks come on standard
+// error after the summary, and every file of the run stays as it is
+// without -e.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/cli_run.h"
+
+using test_support::run_murla;
+using test_support::TempDir;
+
+namespace {
+
+const char *const dangling_else =
+    "%token IF THEN ELSE E OTHER\n%%\n"
+    "stmt : IF e THEN stmt | IF e THEN stmt ELSE stmt | OTHER ;\n"
+    "e : E ;\n";
+
+const char *const dangling_block =
+    "State 6: conflict on ELSE (shift/reduce)\n"
+    "  example:  IF e THEN IF e THEN stmt . ELSE stmt\n"
+    "  shift:    IF e THEN [IF e THEN stmt . ELSE stmt]\n"
+    "  reduce 1: [IF e THEN [IF e THEN stmt .] ELSE stmt]\n";
+
+struct Outcome {
+    test_support::RunResult result;
+    std::vector<std::string> files;
+    std::string parser, listing, header;
+};
+
+Outcome run_in_fresh_directory(const std::string &grammar, const std::vector<std::string> &args) {
+    TempDir dir;
+    dir.write("g.y", grammar);
+    Outcome run{run_murla(dir.path(), args), dir.files(), dir.read("g.tbc"), "", ""};
+    if (dir.exists("g.out")) run.listing = dir.read("g.out");
+    if (dir.exists("g.tbh")) run.header = dir.read("g.tbh");
+    return run;
+}
+
+}  // namespace
+
+TEST(ConflictExamplesCli, BlocksFollowTheSummaryAndTheFilesStayTheSame) {
+    const Outcome plain = run_in_fresh_directory(dangling_else, {"-dv", "g.y"});
+    const Outcome explained = run_in_fresh_directory(dangling_else, {"-dve", "g.y"});
+    ASSERT_EQ(plain.result.exit_code, 0);
+    EXPECT_EQ(plain.result.err, "g.y contains 1 shift/reduce conflict.\n");
+    EXPECT_EQ(explained.result.exit_code, 0);
+    EXPECT_EQ(explained.result.err, plain.result.err + dangling_block);
+    EXPECT_EQ(explained.result.out, "");
+    EXPECT_EQ(explained.files, plain.files);
+    EXPECT_EQ(explained.parser, plain.parser);
+    EXPECT_EQ(explained.listing, plain.listing);
+    EXPECT_EQ(explained.header, plain.header);
+}
+
+// The letter groups and takes either case like the others; given twice it
+// draws the repeat warning, which does not end its line.
+TEST(ConflictExamplesCli, OptionLetterGroupsLikeTheOthers) {
+    const std::string summary = "g.y contains 1 shift/reduce conflict.\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"-e", "g.y"}, summary + dangling_block},
+        {{"-E", "g.y"}, summary + dangling_block},
+        {{"-d", "-e", "g.y"}, summary + dangling_block},
+        {{"-ee", "g.y"}, "warning: repeated arguments ignored" + summary + dangling_block},
+    };
+    for (const auto &c : cases) {
+        const Outcome run = run_in_fresh_directory(dangling_else, c.args);
+        EXPECT_EQ(run.result.exit_code, 0);
+        EXPECT_EQ(run.result.err, c.err) << c.args.front();
+    }
+}
+
+// Without a conflict left, -e writes nothing at all: neither for a grammar
+// without conflicts nor for one whose conflicts precedence settles.
+TEST(ConflictExamplesCli, NothingWithoutAConflictLeft) {
+    for (const char *grammar :
+         {"%token NUM\n%%\nsum : sum '+' NUM | NUM ;\n",
+          "%token NUM\n%left '+'\n%left '*'\n%%\ne : e '+' e | e '*' e | NUM ;\n"}) {
+        const Outcome run = run_in_fresh_directory(grammar, {"-e", "g.y"});
+        EXPECT_EQ(run.result.exit_code, 0);
+        EXPECT_EQ(run.result.err, "") << grammar;
+    }
+}
+
+// Character literals are written as the listing writes them, quoted.
+TEST(ConflictExamplesCli, SymbolsAreNamedAsInTheListing) {
+    const Outcome run = run_in_fresh_directory("%token NUM\n%%\ne : e '-' e | NUM ;\n", {"-e", "g.y"});
+    EXPECT_EQ(run.result.exit_code, 0);
+    EXPECT_EQ(run.result.err,
+              "g.y contains 1 shift/reduce conflict.\n"
+              "State 4: conflict on '-' (shift/reduce)\n"
+              "  example:  e '-' e . '-' e\n"
+              "  shift:    e '-' [e . '-' e]\n"
+              "  reduce 1: [[e '-' e .] '-' e]\n");
+}

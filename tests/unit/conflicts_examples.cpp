@@ -1,0 +1,313 @@
+// The conflict examples of -e, in-process: every block is read back and
+// checked with the sentential-form recognizer of tests/support, which
+// knows only the grammar's rules; the blocks are counted against the
+// summary.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "conflicts/conflict_examples.h"
+#include "support/grammar_builder.h"
+#include "support/listing_text.h"
+#include "support/resolved_grammar.h"
+#include "support/sentential_forms.h"
+
+namespace {
+
+using test_support::check_example_block;
+using test_support::ExampleBlock;
+using test_support::GrammarDescription;
+
+struct Explained {
+    std::string text;
+    std::vector<ExampleBlock> blocks;
+    int shift_reduce = 0;   // the summary's two totals
+    int reduce_reduce = 0;
+};
+
+// The phases of a run up to conflict resolution, then the examples.
+Explained explain(const GrammarDescription &description, const ExampleLimits &limits = {}) {
+    const test_support::ResolvedGrammar run(description);
+    Explained out;
+    for (size_t s = 0; s < run.conflicts.state_has_conflicts.size(); ++s)
+        if (run.conflicts.state_has_conflicts[s]) {
+            const int state = static_cast<int>(s);
+            out.shift_reduce += count_shift_reduce(run.grammar, run.tables, run.conflicts, state);
+            out.reduce_reduce += count_reduce_reduce(run.tables, run.conflicts, state);
+        }
+    FILE *stream = std::tmpfile();
+    write_conflict_examples(run.grammar, run.derivations, run.tables, run.conflicts, stream, limits);
+    out.text = test_support::read_back(stream);
+    std::fclose(stream);
+    out.blocks = test_support::read_example_blocks(out.text);
+    return out;
+}
+
+// Every block holds, and there is one for each conflict the summary counts.
+void expect_sound(const GrammarDescription &description, const Explained &explained) {
+    const auto grammar = test_support::form_grammar(description.rules);
+    for (const ExampleBlock &block : explained.blocks)
+        EXPECT_EQ(check_example_block(grammar, block), "") << explained.text;
+    int shift_reduce = 0, reduce_reduce = 0;
+    for (const ExampleBlock &block : explained.blocks) ++(block.shift_reduce ? shift_reduce : reduce_reduce);
+    EXPECT_EQ(shift_reduce, explained.shift_reduce) << explained.text;
+    EXPECT_EQ(reduce_reduce, explained.reduce_reduce) << explained.text;
+    // Nothing but blocks is written.
+    size_t lines = 0;
+    for (const ExampleBlock &block : explained.blocks) lines += block.text.size();
+    EXPECT_EQ(static_cast<size_t>(std::count(explained.text.begin(), explained.text.end(), '\n')), lines);
+}
+
+const GrammarDescription dangling_else = {
+    {"IF", "THEN", "ELSE", "E", "OTHER"},
+    {"stmt : IF e THEN stmt", "stmt : IF e THEN stmt ELSE stmt", "stmt : OTHER", "e : E"},
+    {}};
+const GrammarDescription expression = {{"N", "'+'", "'*'"},
+                                       {"e : e '+' e", "e : e '*' e", "e : N"},
+                                       {}};
+const GrammarDescription plain_reduce_reduce = {{"X", "Y"},
+                                                {"s : a X", "s : b X", "a : Y", "b : Y"},
+                                                {}};
+const GrammarDescription lr2_unambiguous = {{"X", "B", "C", "D"},
+                                            {"s : a B C", "s : b B D", "a : X", "b : X"},
+                                            {}};
+
+// States: 0; 1 IF; 2 OTHER; 3 E; 4 e; 5 THEN; 6 stmt after THEN, with
+// stmt -> IF e THEN stmt . and stmt -> IF e THEN stmt . ELSE stmt: the
+// conflict on ELSE.  (stmt stands after no dot in state 0, so its start
+// state is added at the end.)
+TEST(ConflictExamples, DanglingElseIsAmbiguous) {
+    const Explained explained = explain(dangling_else);
+    EXPECT_EQ(explained.text,
+              "State 6: conflict on ELSE (shift/reduce)\n"
+              "  example:  IF e THEN IF e THEN stmt . ELSE stmt\n"
+              "  shift:    IF e THEN [IF e THEN stmt . ELSE stmt]\n"
+              "  reduce 1: [IF e THEN [IF e THEN stmt .] ELSE stmt]\n");
+    expect_sound(dangling_else, explained);
+}
+
+// States 5 (e '+' e .) and 6 (e '*' e .) each conflict on both operators;
+// each example groups three operands both ways.
+TEST(ConflictExamples, ExpressionWithoutPrecedenceGroupsBothWays) {
+    const Explained explained = explain(expression);
+    EXPECT_EQ(explained.text,
+              "State 5: conflict on '+' (shift/reduce)\n"
+              "  example:  e '+' e . '+' e\n"
+              "  shift:    e '+' [e . '+' e]\n"
+              "  reduce 1: [[e '+' e .] '+' e]\n"
+              "State 5: conflict on '*' (shift/reduce)\n"
+              "  example:  e '+' e . '*' e\n"
+              "  shift:    e '+' [e . '*' e]\n"
+              "  reduce 1: [[e '+' e .] '*' e]\n"
+              "State 6: conflict on '+' (shift/reduce)\n"
+              "  example:  e '*' e . '+' e\n"
+              "  shift:    e '*' [e . '+' e]\n"
+              "  reduce 2: [[e '*' e .] '+' e]\n"
+              "State 6: conflict on '*' (shift/reduce)\n"
+              "  example:  e '*' e . '*' e\n"
+              "  shift:    e '*' [e . '*' e]\n"
+              "  reduce 2: [[e '*' e .] '*' e]\n");
+    expect_sound(expression, explained);
+}
+
+TEST(ConflictExamples, PlainReduceReduceIsAmbiguous) {
+    const Explained explained = explain(plain_reduce_reduce);
+    EXPECT_EQ(explained.text,
+              "State 1: conflict on X (reduce/reduce)\n"
+              "  example:  Y . X\n"
+              "  reduce 3: [[Y .] X]\n"
+              "  reduce 4: [[Y .] X]\n");
+    expect_sound(plain_reduce_reduce, explained);
+}
+
+// The search ends without a budget running out: after B the two sides
+// want C and D, so there is no single input, and the block says nothing
+// about a search that gave up.
+TEST(ConflictExamples, UnambiguousLr2GrammarGetsTwoFormsSharingTheirPrefix) {
+    const Explained explained = explain(lr2_unambiguous);
+    EXPECT_EQ(explained.text,
+              "State 1: conflict on B (reduce/reduce)\n"
+              "  reduce 3 example:  [[X .] B C]\n"
+              "  reduce 4 example:  [[X .] B D]\n");
+    expect_sound(lr2_unambiguous, explained);
+}
+
+// A token that is shifted and reduced by two rules counts once as
+// shift/reduce (the shift against rule 4, the first that reduces) and once
+// as reduce/reduce (rules 4 and 5); the blocks come in that order.
+TEST(ConflictExamples, ShiftAndTwoReductionsOnOneTokenGiveTwoBlocks) {
+    const GrammarDescription grammar = {
+        {"X", "Y"}, {"s : a X", "s : b X", "s : Y X", "a : Y", "b : Y"}, {}};
+    const Explained explained = explain(grammar);
+    ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
+    EXPECT_TRUE(explained.blocks[0].shift_reduce);
+    EXPECT_EQ(explained.blocks[0].actions[1].first, "reduce 4");
+    EXPECT_FALSE(explained.blocks[1].shift_reduce);
+    EXPECT_EQ(explained.blocks[1].actions[0].first, "reduce 4");
+    EXPECT_EQ(explained.blocks[1].actions[1].first, "reduce 5");
+    expect_sound(grammar, explained);
+}
+
+// Conflicts that precedence settles get no block; with only '+' declared,
+// the three conflicts that involve '*' stay, and only they are explained.
+TEST(ConflictExamples, ConflictsSettledByPrecedenceGetNoBlock) {
+    GrammarDescription settled = expression;
+    settled.precedence = {{ASSOC_LEFT, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}};
+    EXPECT_EQ(explain(settled).text, "");
+
+    GrammarDescription partly = expression;
+    partly.precedence = {{ASSOC_LEFT, {"'+'"}}};
+    const Explained explained = explain(partly);
+    EXPECT_EQ(explained.blocks.size(), 3u) << explained.text;
+    for (const ExampleBlock &block : explained.blocks) {
+        EXPECT_FALSE(block.example.empty()) << explained.text;
+        EXPECT_FALSE(block.state == 5 && block.token == "'+'") << explained.text;
+    }
+    expect_sound(partly, explained);
+}
+
+// The end of input as conflict token: two reductions that both make the
+// whole input, and accepting against a reduction by an empty rule.
+TEST(ConflictExamples, ConflictsOnTheEndOfInput) {
+    const GrammarDescription two_reductions = {{"X"}, {"a : b", "a : c", "b : X", "c : X"}, {}};
+    Explained explained = explain(two_reductions);
+    EXPECT_EQ(explained.text,
+              "State 1: conflict on $ (reduce/reduce)\n"
+              "  example:  X . $\n"
+              "  reduce 3: [[X .]] $\n"
+              "  reduce 4: [[X .]] $\n");
+    expect_sound(two_reductions, explained);
+
+    const GrammarDescription accepting = {{}, {"s : s a", "s :", "a :"}, {}};
+    explained = explain(accepting);
+    EXPECT_EQ(explained.text,
+              "State 1: conflict on $ (shift/reduce)\n"
+              "  example:  s . $\n"
+              "  shift:    s . $\n"
+              "  reduce 3: [s [.]] $\n");
+    expect_sound(accepting, explained);
+}
+
+// An empty rule reduced before the token that the other rule shifts
+// first, in state 0 with nothing before the dot.
+TEST(ConflictExamples, EmptyReductionAtTheStart) {
+    const GrammarDescription grammar = {{"X"}, {"s : a X", "s : X", "a :"}, {}};
+    const Explained explained = explain(grammar);
+    EXPECT_EQ(explained.text,
+              "State 0: conflict on X (shift/reduce)\n"
+              "  example:  . X\n"
+              "  shift:    [. X]\n"
+              "  reduce 3: [[.] X]\n");
+    expect_sound(grammar, explained);
+}
+
+// After P or Q the states for X are merged, so a and b may both be
+// reduced before D and F; but D follows a only after P, and b only after
+// Q.  No single input exists, and the two forms cannot share their prefix.
+TEST(ConflictExamples, ConflictFromMergedStatesGetsFormsWithTheirOwnPrefixes) {
+    const GrammarDescription grammar = {
+        {"P", "Q", "X", "D", "F"},
+        {"s : P a D", "s : Q b D", "s : P b F", "s : Q a F", "a : X", "b : X"},
+        {}};
+    const Explained explained = explain(grammar);
+    ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
+    for (const ExampleBlock &block : explained.blocks) {
+        EXPECT_TRUE(block.example.empty());
+        EXPECT_FALSE(block.search_gave_up);
+        EXPECT_NE(test_support::before_dot(block.actions[0].second),
+                  test_support::before_dot(block.actions[1].second))
+            << explained.text;
+    }
+    expect_sound(grammar, explained);
+}
+
+// Without budget the search is not run: every block gives the two forms
+// and says that no single input was found; a search stopped early says
+// the same, even where an input exists.
+TEST(ConflictExamples, SearchThatRunsOutOfBudgetSaysSo) {
+    for (const ExampleLimits limits : {ExampleLimits{4000, 0}, ExampleLimits{2, 100000}}) {
+        const Explained explained = explain(expression, limits);
+        ASSERT_EQ(explained.blocks.size(), 4u) << explained.text;
+        for (const ExampleBlock &block : explained.blocks) {
+            EXPECT_TRUE(block.example.empty()) << explained.text;
+            EXPECT_TRUE(block.search_gave_up) << explained.text;
+            EXPECT_EQ(test_support::before_dot(block.actions[0].second),
+                      test_support::before_dot(block.actions[1].second));
+        }
+        expect_sound(expression, explained);
+    }
+    const Explained lr2 = explain(lr2_unambiguous, {2, 100000});
+    ASSERT_EQ(lr2.blocks.size(), 1u);
+    EXPECT_TRUE(lr2.blocks[0].search_gave_up) << lr2.text;
+}
+
+// The run's budget is shared.  The first conflict (state 1, after X)
+// needs more than two tokens of look-ahead, and its search could go on
+// for ever: alone it would spend the whole run's budget.  It gets only
+// its half, and the expression's conflict after it still gets the rest.
+TEST(ConflictExamples, RunBudgetIsSharedAmongTheConflicts) {
+    const GrammarDescription grammar = {
+        {"X", "C", "D", "N", "'+'"},
+        {"top : s", "top : e", "s : a r C", "s : b r D", "r : r X", "r :", "a : X", "b : X",
+         "e : e '+' e", "e : N"},
+        {}};
+    const Explained explained = explain(grammar, {4000, 100});
+    ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
+    EXPECT_EQ(explained.blocks[0].state, 1);
+    EXPECT_TRUE(explained.blocks[0].search_gave_up) << explained.text;
+    EXPECT_FALSE(explained.blocks[1].example.empty()) << explained.text;
+    expect_sound(grammar, explained);
+}
+
+// Small grammars drawn at random, with empty rules, unit rules, left and
+// right recursion, cycles, and sometimes precedence that settles some
+// conflicts (and so removes shifts that the examples may still walk).
+GrammarDescription random_grammar(std::mt19937 &random) {
+    const std::vector<std::string> tokens = {"a", "b", "c"};
+    const std::vector<std::string> nonterminals = {"S", "A", "B", "C"};
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const int used = 2 + pick(3);
+    GrammarDescription description{tokens, {}, {}};
+    for (int n = 0; n < used; ++n) {
+        const int rules = 1 + pick(3);
+        for (int r = 0; r < rules; ++r) {
+            std::string rule = nonterminals[n] + " :";
+            const int length = pick(4);
+            for (int k = 0; k < length; ++k)
+                rule += " " + (pick(2) ? tokens[pick(3)] : nonterminals[pick(used)]);
+            description.rules.push_back(rule);
+        }
+    }
+    if (pick(3) == 0) {
+        const decltype(ASSOC_LEFT) kinds[] = {ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC};
+        for (const std::string &token : tokens)
+            if (pick(2)) description.precedence.push_back({kinds[pick(3)], {token}});
+    }
+    return description;
+}
+
+TEST(ConflictExamples, EveryBlockOfRandomGrammarsHolds) {
+    std::mt19937 random(14);
+    int blocks = 0, unifying = 0;
+    for (int round = 0; round < 400; ++round) {
+        const GrammarDescription description = random_grammar(random);
+        // Smaller budgets than a run's keep the test quick.
+        const Explained explained = explain(description, {1000, 20000});
+        SCOPED_TRACE(::testing::PrintToString(description.rules) + " with " +
+                     std::to_string(description.precedence.size()) + " precedence lines");
+        expect_sound(description, explained);
+        for (const ExampleBlock &block : explained.blocks) {
+            ++blocks;
+            if (!block.example.empty()) ++unifying;
+        }
+    }
+    // The draw is fixed; these only show that it tries both kinds of block.
+    EXPECT_GT(blocks, 1000);
+    EXPECT_GT(unifying, 500);
+    EXPECT_LT(unifying, blocks);
+}
+}  // namespace
