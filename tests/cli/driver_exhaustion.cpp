@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/big_grammar_text.h"
 #include "support/cli_run.h"
 
 using test_support::Env;
@@ -172,4 +173,29 @@ TEST(DriverExhaustion, ExhaustedMemoryEndsTheRunWithCodeOne) {
         EXPECT_EQ(dir.files(), (Names{"big.tbc", "big.y"}));
         EXPECT_EQ(dir.read("big.tbc"), earlier_parser);
     }
+}
+
+// The same past the 16-bit counts: about 65600 states and 98400 items,
+// which an unlimited run builds in about 50 MiB.
+TEST(DriverExhaustion, ExhaustedMemoryOnAGrammarPastSixteenBitCounts) {
+    if (built_with_address_sanitizer())
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space at start, "
+                        "so no ulimit -v leaves it room to run";
+    const std::string grammar = test_support::many_states_grammar("", 16400);
+    for (int kib : {12000, 25000, 40000}) {
+        SCOPED_TRACE("ulimit -v " + std::to_string(kib));
+        TempDir dir;
+        dir.write("big.y", grammar);
+        dir.write("big.tbc", earlier_parser);
+        const RunResult run = run_limited(dir, "ulimit -v " + std::to_string(kib), {"big.y"});
+        EXPECT_EQ(run.exit_code, 1) << run.out;
+        EXPECT_EQ(run.out, "storage limit exceeded");
+        EXPECT_EQ(dir.files(), (Names{"big.tbc", "big.y"}));
+        EXPECT_EQ(dir.read("big.tbc"), earlier_parser);
+    }
+    // With room enough the same run succeeds, so the limits above are what
+    // stopped it.
+    TempDir dir;
+    dir.write("big.y", grammar);
+    EXPECT_EQ(run_limited(dir, "ulimit -v 400000", {"big.y"}).exit_code, 0);
 }

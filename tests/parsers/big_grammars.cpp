@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/big_grammar_text.h"
 #include "support/table_decoder.h"
 
 namespace {
@@ -85,27 +86,14 @@ TEST(BigGrammars, PackedTablesPastThirtyTwoThousandPositions) {
               "error: syntax error, unexpected op2, expecting NUM\nresult 1 nerrs 1\n");
 }
 
-// An item is T_i n_i n_i, and n_i is T_i again: 16400 tokens and as many
-// nonterminals n_i, 98400 items and about 65600 states.  The state after
-// T_i n_i is numbered above 32767 for the later i, and the reduction of
-// the second n_i uncovers it on the parser's stack, where a short would
-// not hold it.  Each line holds the two rules of one i, so the file stays
-// below 32768 lines and C89 takes its #line.
-std::string many_states_grammar(int n) {
-    std::string grammar = prologue() + "%token";
-    for (int i = 0; i < n; ++i) grammar += " T" + std::to_string(i);
-    grammar += "\n%token NUM\n%%\nitems : items item | item ;\n";
-    for (int i = 0; i < n; ++i) {
-        const std::string t = "T" + std::to_string(i), nt = "n" + std::to_string(i);
-        grammar += "item : " + t + " " + nt + " " + nt + " ; " + nt + " : " + t + " ;\n";
-    }
-    return grammar;
-}
-
+// 16400 tokens and nonterminals, 98400 items and about 65600 states: the
+// reduction of the second n_i uncovers a state numbered above 32767 on the
+// parser's stack, where a short would not hold it, and C89 still takes the
+// file's #line directives.
 TEST(BigGrammars, StatesItemsAndSymbolsPastSixteenBits) {
     const int n = 16400;
     TempDir dir;
-    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", many_states_grammar(n)));
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", test_support::many_states_grammar(prologue(), n)));
     const std::string text = dir.read("g.tbc");
     EXPECT_GT(test_support::defined_value(text, "YYFINAL"), 4 * n);
     EXPECT_NE(text.find("\n#define\tYYFLAG\t\t-2147483648\n#define\tYYNTBASE\t" +
