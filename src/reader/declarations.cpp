@@ -35,8 +35,8 @@ const std::string *read_declared_type(ReaderState &reader) {
 
 void set_user_number(ReaderState &reader, symbol_entry *entry) {
     if (reader.token_number < 0)
-        fatal_error_format(reader.position, "token number %d of %s is out of range",
-                           reader.token_number, entry->name.c_str());
+        fatal_error_format(reader.position, "token number %s of %s is out of range",
+                           reader.token_buffer.c_str(), entry->name.c_str());
     entry->user_number = reader.token_number;
     reader.grammar.translations_flag = true;
 }

@@ -44,6 +44,10 @@ struct grammar_node {
 
 constexpr int symbol_bucket_count = 1009;
 constexpr int token_buffer_size = 1024;
+// The largest token number a grammar may give a token (%token NAME 300):
+// the token translation of the parser has an entry for every number up to
+// the largest one given.
+constexpr count_t largest_token_number = 32767;
 
 // The reader's state while one grammar file is read.  read_grammar makes
 // it and hands it to every piece of the reader.

@@ -19,8 +19,8 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_octal(int c) { return c >= '0' && c <= '7'; }
 bool is_identifier_char(int c) { return is_letter(c) || is_digit(c) || c == '_' || c == '.'; }
 
-// Numbers in a grammar are read in 16-bit arithmetic that wraps, whatever
-// the width of count_t: value * base + digit.
+// The octal escapes of literals are read in 16-bit arithmetic that wraps,
+// whatever the width of count_t: value * base + digit.
 int16_t wrap_accumulate(int16_t value, int base, int digit) {
     return static_cast<int16_t>(static_cast<uint16_t>(value) * base + digit);
 }
@@ -58,11 +58,18 @@ int read_identifier(ReaderState &reader, int first) {
     return TK_IDENTIFIER;
 }
 
+// A number's digits stay in the token buffer, for a message that names
+// it as written.  Its value is exact up to largest_token_number; a larger
+// number reads as -1, which no token number can be.
 int read_number(ReaderState &reader, int first) {
-    int16_t value = 0;
+    std::string &buffer = reader.token_buffer;
+    buffer.clear();
+    count_t value = 0;
     int c = first;
     while (is_digit(c)) {
-        value = wrap_accumulate(value, 10, c - '0');
+        append_limited(buffer, c);
+        if (value >= 0) value = value * 10 + (c - '0');
+        if (value > largest_token_number) value = -1;
         c = read_char(reader);
     }
     unread_char(reader, c);

@@ -111,9 +111,11 @@ TEST(ReaderErrors, Declarations) {
         {"%union { int a; /* x\n", "unterminated comment", 2},
         {"%union { int a;\n", "no input grammar", 2},
         {"%union { int a; // }\n", "no input grammar", 2},
-        // Numbers wrap at 16 bits; a negative user number cannot index the
-        // token translation.
-        {"%token A 40000\n", "token number -25536 of A is out of range", 1},
+        // A token number above 32767 is named as written, however long.
+        {"%token A 32768\n", "token number 32768 of A is out of range", 1},
+        {"%token A 70000\n", "token number 70000 of A is out of range", 1},
+        {"%left A 123456789012345678901234567890\n",
+         "token number 123456789012345678901234567890 of A is out of range", 1},
     });
 }
 

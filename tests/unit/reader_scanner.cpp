@@ -64,11 +64,12 @@ TEST(ReaderScanner, RawLineEndLiteralCountsTheLine) {
     EXPECT_EQ(r.grammar.rule_line[2], 4);
 }
 
-TEST(ReaderScanner, NumbersWrapAtSixteenBits) {
-    auto r = read_text("%token A 70000 B 65536\n%%\ns : A B ;\n");
+TEST(ReaderScanner, TokenNumbersUpToTheLargest) {
+    auto r = read_text("%token A 32767 B 0 C 00300\n%%\ns : A B C ;\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(user_number_of(r.grammar, 3), 4464);
+    EXPECT_EQ(user_number_of(r.grammar, 3), 32767);
     EXPECT_EQ(user_number_of(r.grammar, 4), 258);  // 0 means none: an automatic number
+    EXPECT_EQ(user_number_of(r.grammar, 5), 300);
 }
 
 TEST(ReaderScanner, LongIdentifiersAreCut) {
