@@ -18,6 +18,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/murlaConfigVersion.cmake
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/murlaConfig.cmake
               ${PROJECT_SOURCE_DIR}/cmake/murla_target.cmake
               ${PROJECT_SOURCE_DIR}/cmake/murla_line_names.cmake
+              ${PROJECT_SOURCE_DIR}/cmake/murla_mode_check.cmake
               ${PROJECT_BINARY_DIR}/murlaConfigVersion.cmake
         DESTINATION ${MURLA_PACKAGE_DIR})
 

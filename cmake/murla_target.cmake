@@ -56,6 +56,7 @@ function(murla_target name grammar)
   endif()
 
   set(line_names_script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/murla_line_names.cmake)
+  set(mode_check_script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/murla_mode_check.cmake)
   set(line_names "")
 
   cmake_path(ABSOLUTE_PATH grammar BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
@@ -77,11 +78,13 @@ function(murla_target name grammar)
   # murla derives from the grammar's, so there murla runs on a copy of the
   # grammar under its own name.
   if(murla_SEMANTIC)
+    set(semantic ON)
     set(generated ${base})
     set(run COMMAND ${CMAKE_COMMAND} -E copy ${input} ${work}/${file}
             COMMAND ${CMAKE_COMMAND} -E chdir ${work} $<TARGET_FILE:murla::murla>)
     set(grammar_argument ${file})
   else()
+    set(semantic OFF)
     set(generated y)
     set(run COMMAND ${CMAKE_COMMAND} -E chdir ${work} $<TARGET_FILE:murla::murla> -y)
     set(grammar_argument ${input})
@@ -116,9 +119,11 @@ function(murla_target name grammar)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${work}
     COMMAND ${CMAKE_COMMAND} -E copy ${skeletons} ${work}
     ${run} ${grammar_argument}
+    COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DGRAMMAR=${file} -DGUARD=${work}/${generated}.gdc
+            -DSEMANTIC=${semantic} -P ${mode_check_script}
     ${renames}
     ${line_names}
-    DEPENDS ${input} murla::murla ${skeletons} ${line_names_script}
+    DEPENDS ${input} murla::murla ${skeletons} ${line_names_script} ${mode_check_script}
     COMMENT "Generating the ${name} parser from ${file} with murla"
     VERBATIM)
 

@@ -21,9 +21,11 @@ const char *const help_text =
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
-    "The grammar and the skeletons murla.sim and murla.hai are looked for in the\n"
-    "current folder, as named, along VEZUZERO, along PATH, and last in the\n"
-    "share/murla folder beside the bin/ folder of this murla.\n";
+    "The skeletons murla.sim and murla.hai are looked for in the current folder,\n"
+    "as named, along VEZUZERO, along PATH, and last in the share/murla folder\n"
+    "beside the bin/ folder of this murla.  A grammar named with a folder is read\n"
+    "from there; a bare grammar name is looked for as the skeletons are, but not\n"
+    "in share/murla.\n";
 
 int print(const char *text) {
     std::fputs(text, stdout);

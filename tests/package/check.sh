@@ -53,7 +53,7 @@ layout() {
     for file in share/murla/murla.sim share/murla/murla.hai share/man/man1/murla.1; do
         [ -f "$root/$file" ] || fail "$root/$file is missing"
     done
-    for file in murlaConfig.cmake murlaConfigVersion.cmake murla_target.cmake murla_line_names.cmake; do
+    for file in murlaConfig.cmake murlaConfigVersion.cmake murla_target.cmake murla_line_names.cmake murla_mode_check.cmake; do
         compgen -G "$root/lib*/cmake/murla/$file" >/dev/null || fail "$root/lib/cmake/murla/$file is missing"
     done
 }
