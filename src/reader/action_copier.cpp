@@ -73,8 +73,8 @@ int Copier::copy_value() const {
         if (tag)
             fprintf(out, ".%s", tag->c_str());
         else if (reader.grammar.union_declared_flag)
-            fprintf(stderr, "%s:%d:  warning:  $$ of '%s' has no declared type.\n",
-                    reader.position.file_name, reader.position.line, lhs_name(rule));
+            grammar_warning(reader.position, "  warning:  $$ of '%s' has no declared type.\n",
+                            lhs_name(rule));
         return read_char(reader);
     }
     if (c == '-' || (c >= '0' && c <= '9')) {
@@ -87,8 +87,8 @@ int Copier::copy_value() const {
         if (tag)
             fprintf(out, ".%s", tag->c_str());
         else if (reader.grammar.union_declared_flag)
-            fprintf(stderr, "%s:%d: warning:  $%d of '%s' has no declared type.\n",
-                    reader.position.file_name, reader.position.line, n, lhs_name(rule));
+            grammar_warning(reader.position, " warning:  $%d of '%s' has no declared type.\n", n,
+                            lhs_name(rule));
         return c;
     }
     if (c == EOF) end_of_file();

@@ -137,10 +137,9 @@ int RuleReader::read_right_side() {
 void RuleReader::check_default_action() const {
     if (action_count > 0 || !first_symbol) return;
     if (same_tag(lhs->type_tag, first_symbol->type_tag)) return;
-    fprintf(stderr, "%s:%d:  warning: type clash ('%s' '%s') on default action\n",
-            reader.position.file_name, reader.position.line,
-            lhs->type_tag ? lhs->type_tag->c_str() : "(null)",
-            first_symbol->type_tag ? first_symbol->type_tag->c_str() : "(null)");
+    grammar_warning(reader.position, "  warning: type clash ('%s' '%s') on default action\n",
+                    lhs->type_tag ? lhs->type_tag->c_str() : "(null)",
+                    first_symbol->type_tag ? first_symbol->type_tag->c_str() : "(null)");
 }
 
 // Reads one rule or alternative, starting at `kind` (an identifier or a

@@ -21,6 +21,15 @@ void fatal_error(const SourcePosition &at, const char *message) {
     throw RunEnd{1};
 }
 
+void grammar_warning(const SourcePosition &at, const char *format, ...) {
+    const char *file = at.file_name ? at.file_name : "(null)";
+    std::fprintf(stderr, "%s:%d:", file, at.line);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+}
+
 void fatal_error_format(const SourcePosition &at, const char *format, ...) {
     char buffer[message_buffer_size];
     va_list args;

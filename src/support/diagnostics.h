@@ -29,6 +29,11 @@ struct SourcePosition {
 // fatal_error.
 [[noreturn]] void fatal_error_format(const SourcePosition &at, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
+// A warning about the grammar, and the run goes on: "<file>:<line>:" of
+// `at`, then the printf-style rest, which holds the word "warning" where
+// each message has it, and the line end.
+void grammar_warning(const SourcePosition &at, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
 // "limit of <count_limit> exceeded, too many <what>" through fatal_error.
 [[noreturn]] void limit_exceeded(const SourcePosition &at, const char *what);
 // Adds one to a count, ending the run through limit_exceeded when the count
