@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,16 @@
 
 namespace {
 
-// A state and token pair as the summary counts it: a shift against the
-// first rule that reduces on the token, or the first two such rules
-// against each other.
+// A state and token pair as the summary counts it: the shift against every
+// rule that reduces on the token, or those rules against each other.  The
+// rules come in rule-number order, as the state's look-ahead entries do.
 struct Conflict {
     int state;
     int token;
     bool shift;
-    int rules[2];
+    std::vector<int> rules;
+
+    int actions() const { return static_cast<int>(rules.size()) + (shift ? 1 : 0); }
 };
 
 std::vector<Conflict> counted_conflicts(const Grammar &grammar, const LalrTables &tables,
@@ -44,8 +47,8 @@ std::vector<Conflict> counted_conflicts(const Grammar &grammar, const LalrTables
             for (int entry = tables.lookahead_start[s]; entry < tables.lookahead_start[s + 1]; ++entry)
                 if (bit_test(tables.lookahead_set(entry), t)) rules.push_back(tables.lookahead_rule[entry]);
             if (rules.empty()) continue;
-            if (shifted[t]) found.push_back({s, t, true, {rules[0], 0}});
-            if (rules.size() >= 2) found.push_back({s, t, false, {rules[0], rules[1]}});
+            if (shifted[t]) found.push_back({s, t, true, rules});
+            if (rules.size() >= 2) found.push_back({s, t, false, rules});
         }
     }
     return found;
@@ -64,6 +67,13 @@ public:
                      conflict.shift ? "shift/reduce" : "reduce/reduce");
         const TokenStarts &starts = starts_for(conflict.token);
         const ItemPath path = reduction_path(conflict, starts, conflict.rules[0]);
+        // The search follows two parses only, so more actions than two get
+        // one form each without it.
+        if (conflict.actions() > 2) {
+            write_separate_forms(conflict, starts, path);
+            --conflicts_left_;
+            return;
+        }
         if (conflict.shift && conflict.token == 0) {
             write_accepting(conflict, starts, path);
             --conflicts_left_;
@@ -75,10 +85,7 @@ public:
             write_unifying(conflict, example);
             return;
         }
-        if (conflict.shift)
-            write_shift_and_reduce(conflict, starts, path);
-        else
-            write_two_reductions(conflict, starts, path);
+        write_separate_forms(conflict, starts, path);
         if (example.outcome == SearchOutcome::out_of_budget)
             std::fputs("  (no single input that parses both ways was found)\n", out_);
     }
@@ -146,15 +153,20 @@ private:
     // the reduction's form is the start symbol with everything after it
     // deriving nothing: the same form, which accepting takes as it is.
     void write_accepting(const Conflict &conflict, const TokenStarts &starts, const ItemPath &path) {
-        const ExampleForm reduce = reduce_form(automaton_, starts, path);
+        const ExampleForm accept = accepting_form();
+        write_line("example:", plain_form(grammar_, accept));
+        write_line("shift:", bracketed_form(grammar_, accept, ExampleAction::shift));
+        write_line(reduce_label(conflict.rules[0], ":"),
+                   bracketed_form(grammar_, reduce_form(automaton_, starts, path),
+                                  ExampleAction::reduce));
+    }
+
+    ExampleForm accepting_form() const {
         ExampleForm accept;
         accept.phrase = derivation_leaf(grammar_.start_symbol);
         accept.dot = 1;
         accept.end_of_input = true;
-        write_line("example:", plain_form(grammar_, accept));
-        write_line("shift:", bracketed_form(grammar_, accept, ExampleAction::shift));
-        write_line(reduce_label(conflict.rules[0], ":"),
-                   bracketed_form(grammar_, reduce, ExampleAction::reduce));
+        return accept;
     }
 
     ItemPath reduction_path(const Conflict &conflict, const TokenStarts &starts, int rule) const {
@@ -163,37 +175,70 @@ private:
         return *path;
     }
 
-    // The reduction's shortest path, and the shortest shift along it.
-    void write_shift_and_reduce(const Conflict &conflict, const TokenStarts &starts,
-                                const ItemPath &path) {
+    // One form per action, the shift first: the reductions through the
+    // same states where they can be, and the shortest shift along the
+    // first reduction's path.
+    void write_separate_forms(const Conflict &conflict, const TokenStarts &starts,
+                              const ItemPath &path) {
+        const std::vector<ItemPath> paths = reduction_paths(conflict, starts, path);
+        if (conflict.shift)
+            write_example("shift", shift_form_along(conflict, starts, paths[0]), ExampleAction::shift);
+        for (size_t k = 0; k < paths.size(); ++k)
+            write_example(reduce_label(conflict.rules[k], ""), reduce_form(automaton_, starts, paths[k]),
+                          ExampleAction::reduce);
+    }
+
+    ExampleForm shift_form_along(const Conflict &conflict, const TokenStarts &starts,
+                                 const ItemPath &path) const {
+        if (conflict.token == 0) return accepting_form();
         ExampleForm shift;
         for (int item : shift_items(conflict)) {
             const auto along = path_along(automaton_, starts, path, item, false);
-            if (!along) internal_error("write_shift_and_reduce");
+            if (!along) internal_error("shift_form_along");
             const ExampleForm form = shift_form(automaton_, *along);
             if (!shift.phrase || form_length(form) < form_length(shift)) shift = form;
         }
-        write_example("shift", shift, ExampleAction::shift);
-        write_example(reduce_label(conflict.rules[0], ""), reduce_form(automaton_, starts, path),
-                      ExampleAction::reduce);
+        return shift;
     }
 
-    // Both reductions through the same states when the token can follow
-    // both there; when the states were merged from different contexts,
-    // each reduction gets its own way in.
-    void write_two_reductions(const Conflict &conflict, const TokenStarts &starts,
-                              const ItemPath &path) {
-        ItemPath paths[2] = {path, {}};
-        if (auto along = path_along(automaton_, starts, paths[0], reduce_item(conflict.rules[1]), true)) {
-            paths[1] = *along;
-        } else {
-            paths[1] = reduction_path(conflict, starts, conflict.rules[1]);
-            if (auto back = path_along(automaton_, starts, paths[1], reduce_item(conflict.rules[0]), true))
-                paths[0] = *back;
+    // One path per rule, all through the same states as the shortest path
+    // of the first rule's reduction, or else of the first other rule's
+    // along which the token can follow every rule.  When the states were
+    // merged from different contexts and there is none, each reduction
+    // that cannot go along the first one's path gets its own way in.
+    std::vector<ItemPath> reduction_paths(const Conflict &conflict, const TokenStarts &starts,
+                                          const ItemPath &first) const {
+        if (auto shared = reductions_along(conflict, starts, first, 0)) return *shared;
+        std::vector<ItemPath> own = {first};
+        for (size_t k = 1; k < conflict.rules.size(); ++k) {
+            own.push_back(reduction_path(conflict, starts, conflict.rules[k]));
+            if (auto shared = reductions_along(conflict, starts, own[k], k)) return *shared;
         }
-        for (int k = 0; k < 2; ++k)
-            write_example(reduce_label(conflict.rules[k], ""), reduce_form(automaton_, starts, paths[k]),
-                          ExampleAction::reduce);
+        std::vector<ItemPath> paths = {first};
+        for (size_t k = 1; k < conflict.rules.size(); ++k) {
+            const auto along = path_along(automaton_, starts, first, reduce_item(conflict.rules[k]), true);
+            paths.push_back(along ? *along : own[k]);
+        }
+        return paths;
+    }
+
+    // `path`, the way to the reduction by the conflict's rule at index
+    // `base`, and one along it to each other rule's reduction, if the token
+    // can follow every rule there.
+    std::optional<std::vector<ItemPath>> reductions_along(const Conflict &conflict,
+                                                          const TokenStarts &starts,
+                                                          const ItemPath &path, size_t base) const {
+        std::vector<ItemPath> paths;
+        for (size_t k = 0; k < conflict.rules.size(); ++k) {
+            if (k == base) {
+                paths.push_back(path);
+                continue;
+            }
+            const auto along = path_along(automaton_, starts, path, reduce_item(conflict.rules[k]), true);
+            if (!along) return std::nullopt;
+            paths.push_back(*along);
+        }
+        return paths;
     }
 
     const Grammar &grammar_;

@@ -367,10 +367,19 @@ std::vector<ExampleBlock> read_example_blocks(const std::string &text) {
 
 std::string check_example_block(const FormGrammar &grammar, const ExampleBlock &block) {
     std::string heading = "State " + std::to_string(block.state) + " on " + block.token + ": ";
-    if (block.actions.size() != 2) return heading + "not two actions";
+    if (block.actions.size() < 2) return heading + "fewer than two actions";
     const bool first_shifts = block.actions[0].first == "shift";
-    if (first_shifts != block.shift_reduce || block.actions[1].first.rfind("reduce ", 0) != 0)
-        return heading + "the actions do not fit the kind of conflict";
+    if (first_shifts != block.shift_reduce) return heading + "the actions do not fit the kind of conflict";
+    int last_rule = 0;
+    for (size_t k = first_shifts ? 1 : 0; k < block.actions.size(); ++k) {
+        const std::string &action = block.actions[k].first;
+        if (action.rfind("reduce ", 0) != 0) return heading + "\"" + action + "\" is not a reduction";
+        const int rule = std::stoi(action.substr(7));
+        if (rule <= last_rule) return heading + "the reductions are not in rule order";
+        last_rule = rule;
+    }
+    if (block.actions.size() > 2 && (!block.example.empty() || block.search_gave_up))
+        return heading + "more than two actions, and a search for one input";
     if (!block.example.empty()) {
         if (block.search_gave_up) return heading + "an example, and a search that gave up";
         const std::string problem = FormChecker(grammar).check(block.example, block.token, "");

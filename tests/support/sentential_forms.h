@@ -37,7 +37,10 @@ std::string without_brackets(const std::string &form);
 // The words of a form before its dot.
 std::string before_dot(const std::string &form);
 
-// "" when the block holds, otherwise what is wrong: every form derives
+// "" when the block holds, otherwise what is wrong: the shift comes first
+// in a shift/reduce block, then the reductions by increasing rule number;
+// a block of more than two actions has no example and no word of a search;
+// every form derives
 // from the start symbol with each bracketed phrase a phrase of the
 // derivation, has one dot with the conflict token after it (or "$" at the
 // very end), the phrase a reduction brackets innermost is exactly its
