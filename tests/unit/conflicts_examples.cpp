@@ -152,6 +152,99 @@ TEST(ConflictExamples, ShiftAndTwoReductionsOnOneTokenGiveTwoBlocks) {
     expect_sound(grammar, explained);
 }
 
+// More than two competing actions: one form per action, the shift first,
+// then the reductions by rule number, and no search for one input.
+TEST(ConflictExamples, MoreThanTwoActionsGetOneFormEach) {
+    const struct {
+        const char *what;
+        GrammarDescription grammar;
+        const char *text;
+    } cases[] = {
+        {"three rules reduce Y before X",
+         {{"X", "Y"}, {"s : a X", "s : b X", "s : c X", "a : Y", "b : Y", "c : Y"}, {}},
+         "State 1: conflict on X (reduce/reduce)\n"
+         "  reduce 4 example:  [[Y .] X]\n"
+         "  reduce 5 example:  [[Y .] X]\n"
+         "  reduce 6 example:  [[Y .] X]\n"},
+        // The shift/reduce block has three actions; the reduce/reduce block
+        // on the same token has two, and no single input exists for them.
+        {"a shift against two reductions, after P",
+         {{"P", "X", "Y", "C", "D", "E"},
+          {"s : P t", "t : a X C", "t : b X D", "t : Y X E", "a : Y", "b : Y"},
+          {}},
+         "State 2: conflict on X (shift/reduce)\n"
+         "  shift example:  P [Y . X E]\n"
+         "  reduce 5 example:  P [[Y .] X C]\n"
+         "  reduce 6 example:  P [[Y .] X D]\n"
+         "State 2: conflict on X (reduce/reduce)\n"
+         "  reduce 5 example:  P [[Y .] X C]\n"
+         "  reduce 6 example:  P [[Y .] X D]\n"},
+        {"accepting against two empty rules",
+         {{}, {"s : s a", "s : s b", "s :", "a :", "b :"}, {}},
+         "State 1: conflict on $ (shift/reduce)\n"
+         "  shift example:  s . $\n"
+         "  reduce 4 example:  [s [.]] $\n"
+         "  reduce 5 example:  [s [.]] $\n"
+         "State 1: conflict on $ (reduce/reduce)\n"
+         "  example:  s . $\n"
+         "  reduce 4: [s [.]] $\n"
+         "  reduce 5: [s [.]] $\n"},
+        // The states after P X and R Q X are merged.  The shortest way to
+        // reduce a before T is after P, where b and c are not followed by
+        // T; all three share the way of b, after R Q.
+        {"all three along the second rule's way",
+         {{"P", "Q", "R", "X", "T", "U"},
+          {"s : P a T", "s : P b U", "s : P c U", "s : R Q a T", "s : R Q b T", "s : R Q c T",
+           "a : X", "b : X", "c : X"},
+          {}},
+         "State 3: conflict on T (reduce/reduce)\n"
+         "  reduce 7 example:  [R Q [X .] T]\n"
+         "  reduce 8 example:  [R Q [X .] T]\n"
+         "  reduce 9 example:  [R Q [X .] T]\n"
+         "State 3: conflict on U (reduce/reduce)\n"
+         "  example:  P X . U\n"
+         "  reduce 8: [P [X .] U]\n"
+         "  reduce 9: [P [X .] U]\n"},
+        // After each of P, Q and R only one of a, b and c is followed by
+        // T, so each reduction before T has its own prefix.
+        {"merged states with no way shared by all three",
+         {{"P", "Q", "R", "X", "T", "U", "V"},
+          {"s : P a T", "s : P b U", "s : P c V", "s : Q a U", "s : Q b T", "s : Q c V",
+           "s : R a V", "s : R b U", "s : R c T", "a : X", "b : X", "c : X"},
+          {}},
+         "State 4: conflict on T (reduce/reduce)\n"
+         "  reduce 10 example:  [P [X .] T]\n"
+         "  reduce 11 example:  [Q [X .] T]\n"
+         "  reduce 12 example:  [R [X .] T]\n"
+         "State 4: conflict on U (reduce/reduce)\n"
+         "  reduce 10 example:  [Q [X .] U]\n"
+         "  reduce 11 example:  [P [X .] U]\n"
+         "State 4: conflict on V (reduce/reduce)\n"
+         "  reduce 10 example:  [R [X .] V]\n"
+         "  reduce 12 example:  [P [X .] V]\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Explained explained = explain(c.grammar);
+        EXPECT_EQ(explained.text, c.text);
+        expect_sound(c.grammar, explained);
+    }
+}
+
+// Without budget, the two-action block says its search gave up; the block
+// of three actions runs none, so it says nothing of the kind.
+TEST(ConflictExamples, MoreThanTwoActionsRunNoSearch) {
+    const GrammarDescription grammar = {
+        {"X", "Y"}, {"s : a X", "s : b X", "s : Y X", "a : Y", "b : Y"}, {}};
+    const Explained explained = explain(grammar, {4000, 0});
+    ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
+    EXPECT_EQ(explained.blocks[0].actions.size(), 3u) << explained.text;
+    EXPECT_FALSE(explained.blocks[0].search_gave_up) << explained.text;
+    EXPECT_EQ(explained.blocks[1].actions.size(), 2u) << explained.text;
+    EXPECT_TRUE(explained.blocks[1].search_gave_up) << explained.text;
+    expect_sound(grammar, explained);
+}
+
 // Conflicts that precedence settles get no block; with only '+' declared,
 // the three conflicts that involve '*' stay, and only they are explained.
 TEST(ConflictExamples, ConflictsSettledByPrecedenceGetNoBlock) {
