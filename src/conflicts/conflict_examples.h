@@ -1,5 +1,6 @@
-// With -e: for every conflict that the summary counts, an input that shows
-// it, and where the grammar is ambiguous, one input parsed both ways.
+// With -e: for every conflict that the summary counts, an input for each
+// competing action, or where two actions compete and the grammar is
+// ambiguous there, one input parsed both ways.
 #pragma once
 
 #include <cstdio>
