@@ -49,6 +49,17 @@ macro(_murla_line_names file written)
        -P ${line_names_script})
 endmacro()
 
+# Two calls in one folder would write the same <base>.c: the second one
+# stops at configure time and names the first.
+function(_murla_claim_base name base)
+  get_property(claimed DIRECTORY PROPERTY _MURLA_BASE_${base})
+  if(claimed)
+    message(FATAL_ERROR "murla_target(${name}): murla_target(${claimed}) in this folder already "
+                        "writes ${base}.c; give one of the grammars another file name")
+  endif()
+  set_property(DIRECTORY PROPERTY _MURLA_BASE_${base} ${name})
+endfunction()
+
 function(murla_target name grammar)
   cmake_parse_arguments(PARSE_ARGV 2 murla "DEFINES;VERBOSE;SEMANTIC" "" "")
   if(murla_UNPARSED_ARGUMENTS)
@@ -63,6 +74,7 @@ function(murla_target name grammar)
              NORMALIZE OUTPUT_VARIABLE input)
   cmake_path(GET input FILENAME file)
   string(REGEX REPLACE "\\.y$" "" base "${file}")
+  _murla_claim_base(${name} ${base})
   set(out ${CMAKE_CURRENT_BINARY_DIR})
   set(work ${out}/murla_${name})
   # The skeletons beside the program, which murla would find last; copied

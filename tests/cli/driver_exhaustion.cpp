@@ -149,6 +149,23 @@ TEST(DriverExhaustion, FileSizeLimitsInTheSemanticMode) {
     EXPECT_EQ(kinds_of(failed), (std::set<std::string>{"bytes.out", "bytes.tbh", "taXXXXXX"}));
 }
 
+// The same semantic grammar with a long comment in its %{ %} block, which
+// goes to the .sth file (about 15 KiB), and one in its guard, which goes to
+// the .gdc file (about 9 KiB): the limits between cut those two as well.
+// The files are checked in a fixed order at the end, .gdc before .sth, so
+// the .sth file is named where it alone is cut.
+TEST(DriverExhaustion, FileSizeLimitsCutTheSemanticParsersOwnFiles) {
+    std::string grammar = example("semantic/bytes.y");
+    const std::string prologue = "%{\n", guard = "%guard yyerror = $1 > 255";
+    ASSERT_NE(grammar.find(prologue), std::string::npos);
+    grammar.insert(grammar.find(prologue) + prologue.size(), "/* " + std::string(15000, 'p') + " */\n");
+    ASSERT_NE(grammar.find(guard), std::string::npos);
+    grammar.insert(grammar.find(guard) + guard.size(), " /* " + std::string(9000, 'g') + " */");
+    const std::set<std::string> failed =
+        expect_complete_or_failed("big.y", grammar, {4, 12, 20, 48});
+    EXPECT_EQ(kinds_of(failed), (std::set<std::string>{"big.gdc", "big.sth", "taXXXXXX"}));
+}
+
 // Address-space limits that stop the run in different phases: each ends
 // with "storage limit exceeded" and code 1, deletes the temporaries and
 // touches no output.  The smallest limit still lets murla start (it needs

@@ -1,6 +1,7 @@
 // fuzz_generator: the whole run of murla, in this process, with the
-// fuzzer's bytes as the grammar file: `murla -dv g.y` once on the bytes as
-// they are and once with "%semantic_parser" in front of them.  Each run
+// fuzzer's bytes as the grammar file: `murla -dve g.y` on the bytes as
+// they are (the conflict examples included) and `murla -dv g.y` with
+// "%semantic_parser" in front of them.  Each run
 // works in a scratch directory of this process, where every file can be
 // written, and finds the skeletons through the usual search (the program
 // lies in bin/ beside the build tree's share/murla/).  A run must end with
@@ -55,7 +56,7 @@ std::vector<std::string> files_of_scratch_dir() {
 
 void run_murla(const uint8_t *data, size_t size, bool semantic) {
     write_grammar(data, size, semantic);
-    std::string words[] = {"murla", "-dv", "g.y"};
+    std::string words[] = {"murla", semantic ? "-dv" : "-dve", "g.y"};
     char *argv[] = {words[0].data(), words[1].data(), words[2].data(), nullptr};
     const int code = run(3, argv);
     if (code != 0 && code != 1) fault("the run ended with code " + std::to_string(code));

@@ -1,6 +1,7 @@
 // The fatal forms, the limit checks and the storage stop, in-process.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "support/diagnostics.h"
@@ -65,4 +66,24 @@ TEST(Diagnostics, CountsStopAtTheLimit) {
 
 TEST(Diagnostics, ExhaustedStorageEndsTheRunWithoutALineEnd) {
     EXPECT_EQ(stderr_of_run_end([] { storage_exhausted(); }), "storage limit exceeded");
+}
+
+// A file that cannot be written ends the run with code 2 and the system's
+// reason; a file operation that ran out of memory ends it as exhausted
+// storage does.
+TEST(Diagnostics, FileFailuresNameTheFileUnlessMemoryRanOut) {
+    EXPECT_EQ(stderr_of_run_end([] { file_failure("g.tbc", ENOSPC); }, 2),
+              "murla: g.tbc: No space left on device\n");
+    EXPECT_EQ(stderr_of_run_end([] { file_failure("g.out", EFBIG); }, 2),
+              "murla: g.out: File too large\n");
+    EXPECT_EQ(stderr_of_run_end([] { file_failure("g.tbc", ENOMEM); }, 1), "storage limit exceeded");
+}
+
+TEST(Diagnostics, GrammarWarningsNameTheFileAndLineAndGoOn) {
+    CaptureStderr();
+    grammar_warning({"calc.y", 9}, "  warning: type clash ('%s' '%s') on default action\n", "a", "b");
+    grammar_warning({}, " warning:  $%d of '%s' has no declared type.\n", 2, "e");
+    EXPECT_EQ(GetCapturedStderr(),
+              "calc.y:9:  warning: type clash ('a' 'b') on default action\n"
+              "(null):0: warning:  $2 of 'e' has no declared type.\n");
 }
