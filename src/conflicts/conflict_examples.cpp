@@ -206,18 +206,26 @@ private:
     // along which the token can follow every rule.  When the states were
     // merged from different contexts and there is none, each reduction
     // that cannot go along the first one's path gets its own way in.
+    // Only the first few rules' paths are tried as the one for all: each
+    // try costs a search per other rule, and hundreds of rules may reduce
+    // on one token.
     std::vector<ItemPath> reduction_paths(const Conflict &conflict, const TokenStarts &starts,
                                           const ItemPath &first) const {
+        constexpr size_t shared_path_tries = 4;
         if (auto shared = reductions_along(conflict, starts, first, 0)) return *shared;
-        std::vector<ItemPath> own = {first};
-        for (size_t k = 1; k < conflict.rules.size(); ++k) {
-            own.push_back(reduction_path(conflict, starts, conflict.rules[k]));
-            if (auto shared = reductions_along(conflict, starts, own[k], k)) return *shared;
+        const size_t rules = conflict.rules.size();
+        std::vector<std::optional<ItemPath>> own(rules);
+        for (size_t k = 1; k < rules && k < shared_path_tries; ++k) {
+            own[k] = reduction_path(conflict, starts, conflict.rules[k]);
+            if (auto shared = reductions_along(conflict, starts, *own[k], k)) return *shared;
         }
         std::vector<ItemPath> paths = {first};
-        for (size_t k = 1; k < conflict.rules.size(); ++k) {
+        for (size_t k = 1; k < rules; ++k) {
             const auto along = path_along(automaton_, starts, first, reduce_item(conflict.rules[k]), true);
-            paths.push_back(along ? *along : own[k]);
+            if (along)
+                paths.push_back(*along);
+            else
+                paths.push_back(own[k] ? *own[k] : reduction_path(conflict, starts, conflict.rules[k]));
         }
         return paths;
     }

@@ -231,6 +231,31 @@ TEST(ConflictExamples, MoreThanTwoActionsGetOneFormEach) {
     }
 }
 
+// Six contexts P0 to P5 and six rules a0 to a5 for one X: after Pi, aj is
+// followed by T((i + j) mod 6) only, so the reductions on each T have no
+// way in common, and each rule of the six gets its own prefix, also past
+// the first few rules, whose ways are tried as the one for all.
+TEST(ConflictExamples, ManyReductionsEachWithItsOwnWayIn) {
+    const int n = 6;
+    GrammarDescription grammar;
+    for (int i = 0; i < n; ++i) grammar.tokens.push_back("P" + std::to_string(i));
+    grammar.tokens.push_back("X");
+    for (int t = 0; t < n; ++t) grammar.tokens.push_back("T" + std::to_string(t));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            grammar.rules.push_back("s : P" + std::to_string(i) + " a" + std::to_string(j) + " T" +
+                                    std::to_string((i + j) % n));
+    for (int j = 0; j < n; ++j) grammar.rules.push_back("a" + std::to_string(j) + " : X");
+    const Explained explained = explain(grammar);
+    std::string block = "conflict on T0 (reduce/reduce)\n";
+    for (int j = 0; j < n; ++j)
+        block += "  reduce " + std::to_string(n * n + 1 + j) + " example:  [P" +
+                 std::to_string((n - j) % n) + " [X .] T0]\n";
+    EXPECT_NE(explained.text.find(block), std::string::npos) << explained.text;
+    EXPECT_EQ(explained.blocks.size(), static_cast<size_t>(n)) << explained.text;
+    expect_sound(grammar, explained);
+}
+
 // Without budget, the two-action block says its search gave up; the block
 // of three actions runs none, so it says nothing of the kind.
 TEST(ConflictExamples, MoreThanTwoActionsRunNoSearch) {
