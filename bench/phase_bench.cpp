@@ -1,21 +1,28 @@
 // Times every phase on generated grammars of an expression-and-statement
-// language with about 100, 1,000 and 5,000 rules, and on chains of
-// nonterminals that each start with the next one (the worst case of the
-// left-corner sets) of the same sizes, and reports the peak memory of each
-// run.
+// language with about 100, 1,000, 5,000, 10,000, 25,000, 50,000 and 100,000
+// rules, and on chains of nonterminals that each start with the next one
+// (long chains of first nonterminals) of the same sizes, and reports the
+// peak memory of each run.  Then the built murla runs on the same grammar
+// file, `murla -d` end to end, with its own time and peak memory; last comes
+// how the end-to-end time grew from the smallest size of 10,000 rules or
+// more to the largest, beside what n log n would give.
 //
 // Each grammar runs in a child process, so that its peak resident size is its
 // own.  The grammar tables are generated in memory, as the reader would
 // leave them, and the phases after reading run on them; reading is timed
 // apart, on the same grammar as text, and must give the same tables.
-// Usage: phase_bench [rules ...] (default 100 1000 5000).
+// Usage: phase_bench [rules ...] (default 100 1000 5000 10000 25000 50000
+// 100000).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -104,7 +111,7 @@ GrammarDescription statement_language(int groups) {
 
 // Nonterminals c0 .. c(n-1), each starting with the next one:
 // ci -> c(i+1) X | Y, and the last -> Y.  Every ci is a left corner of
-// every earlier one, so the left-corner sets hold n * n / 2 pairs.
+// every earlier one: the closure of state 0 walks the whole chain.
 GrammarDescription left_corner_chain(int wanted_rules) {
     GrammarDescription m;
     m.tokens = {"X", "Y"};
@@ -189,7 +196,50 @@ Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_sta
     return t;
 }
 
-void measure(const char *shape, const GrammarDescription &description, int wanted_rules) {
+// The times a child process reports back to the parent.
+struct Result {
+    int size = 0;   // the size asked for
+    int rules = 0;  // the rules the grammar has
+    double end_to_end = 0;
+};
+
+// Runs the built murla with -d on `text` in a scratch folder: its time
+// (the best of `runs`) and its peak resident size.  Its outputs must be
+// there afterwards.
+void run_murla(const std::string &text, int runs, double &seconds, long &peak_kib) {
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "murla-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    std::ofstream(folder + "/bench.y") << text;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            if (chdir(folder.c_str()) != 0) _exit(126);
+            // The conflict total is not what is measured.
+            if (!std::freopen("/dev/null", "w", stderr)) _exit(126);
+            execl(MURLA_EXE, "murla", "-d", "bench.y", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        struct rusage usage {};
+        wait4(child, &status, 0, &usage);
+        const double elapsed = seconds_since(start);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::exists(folder + "/bench.tbc") ||
+            !fs::exists(folder + "/bench.tbh")) {
+            std::fprintf(stderr, "murla -d ended with status %d\n", status);
+            std::exit(1);
+        }
+        if (run == 0 || elapsed < seconds) seconds = elapsed;
+        peak_kib = std::max(peak_kib, usage.ru_maxrss);
+    }
+    fs::remove_all(folder);
+}
+
+Result measure(const char *shape, const GrammarDescription &description, int wanted_rules) {
     const Grammar grammar = test_support::build_grammar(description);
     const std::string text = test_support::grammar_text(description);
     int states = 0, gotos = 0, conflict_states = 0;
@@ -208,13 +258,69 @@ void measure(const char *shape, const GrammarDescription &description, int wante
     }
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
+    double end_to_end = 0;
+    long murla_peak = 0;
+    run_murla(text, runs, end_to_end, murla_peak);
     const double total = best.derivations + best.lr0 + best.lalr + best.conflicts + best.output;
     std::printf("%-10s %6d rules %5d symbols %6d states %6d gotos %4d conflict states | reading %8.3f ms | "
                 "derivations+nullable %8.3f ms  lr0 %8.3f ms  lalr %8.3f ms  conflicts %8.3f ms  "
-                "output %8.3f ms  total after reading %8.3f ms | peak rss %ld KiB\n",
+                "output %8.3f ms  total after reading %8.3f ms | peak rss %ld KiB | "
+                "murla -d %8.3f ms, peak rss %ld KiB\n",
                 shape, grammar.rule_count, grammar.symbol_count, states, gotos, conflict_states,
                 best.reading * 1e3, best.derivations * 1e3, best.lr0 * 1e3, best.lalr * 1e3, best.conflicts * 1e3,
-                best.output * 1e3, total * 1e3, usage.ru_maxrss);
+                best.output * 1e3, total * 1e3, usage.ru_maxrss, end_to_end * 1e3, murla_peak);
+    return Result{wanted_rules, grammar.rule_count, end_to_end};
+}
+
+// "statements: murla -d grew 11.3 times from 9996 to 99987 rules (n log n: 12.5 times)".
+void print_growth(const char *shape, const std::vector<Result> &results) {
+    const Result *low = nullptr, *high = nullptr;
+    for (const Result &r : results) {
+        if (r.size >= 10000 && (!low || r.size < low->size)) low = &r;
+        if (!high || r.size > high->size) high = &r;
+    }
+    if (!low || high == low) return;
+    const double n_log_n = high->rules * std::log(static_cast<double>(high->rules)) /
+                           (low->rules * std::log(static_cast<double>(low->rules)));
+    std::printf("%s: murla -d grew %.1f times from %d to %d rules (n log n: %.1f times)\n", shape,
+                high->end_to_end / low->end_to_end, low->rules, high->rules, n_log_n);
+}
+
+// Runs `measure` in a child process and returns what it reports.
+Result measure_apart(bool chain, int size) {
+    std::fflush(stdout);
+    int channel[2];
+    if (pipe(channel) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        Result result;
+        try {
+            result = chain ? measure("chain", left_corner_chain(size), size)
+                           : measure("statements",
+                                     statement_language(std::max(1, (size - 6 + 13) / 27)), size);
+        } catch (const RunEnd &end) {
+            std::fflush(stderr);
+            _exit(end.code);
+        }
+        std::fflush(stdout);
+        if (write(channel[1], &result, sizeof result) != static_cast<ssize_t>(sizeof result)) _exit(1);
+        _exit(0);
+    }
+    close(channel[1]);
+    Result result;
+    const bool reported = read(channel[0], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!reported || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "run of %d rules ended with status %d\n", size, status);
+        return {};
+    }
+    return result;
 }
 
 }  // namespace
@@ -222,28 +328,12 @@ void measure(const char *shape, const GrammarDescription &description, int wante
 int main(int argc, char **argv) {
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
-    if (sizes.empty()) sizes = {100, 1000, 5000};
-    for (int size : sizes)
-        for (const bool chain : {false, true}) {
-            std::fflush(stdout);
-            const pid_t child = fork();
-            if (child == 0) {
-                try {
-                    if (chain)
-                        measure("chain", left_corner_chain(size), size);
-                    else
-                        measure("statements",
-                                statement_language(std::max(1, (size - 6 + 13) / 27)), size);
-                } catch (const RunEnd &end) {
-                    std::fflush(stderr);
-                    _exit(end.code);
-                }
-                std::fflush(stdout);
-                _exit(0);
-            }
-            int status = 0;
-            waitpid(child, &status, 0);
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                std::fprintf(stderr, "run of %d rules ended with status %d\n", size, status);
-        }
+    if (sizes.empty()) sizes = {100, 1000, 5000, 10000, 25000, 50000, 100000};
+    std::vector<Result> statements, chains;
+    for (int size : sizes) {
+        statements.push_back(measure_apart(false, size));
+        chains.push_back(measure_apart(true, size));
+    }
+    print_growth("statements", statements);
+    print_growth("chain", chains);
 }

@@ -1,130 +1,92 @@
-// Item closure through precomputed predicted-rule sets.
+// Item closure by a walk over the nonterminals that stand first in rules.
 #include "automaton/closure.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 
-#include "automaton/digraph.h"
-#include "support/bitset.h"
+namespace {
 
-// The bits of the matrix are both the relation and the sets closed over
-// it: row i ends holding every element that i reaches in one step or more.
-void transitive_closure(uint16_t *matrix, int n) {
-    const int words = set_words(n);
-    Relation relation;
-    relation.start.reserve(static_cast<size_t>(n) + 1);
-    for (int i = 0; i < n; ++i) {
-        relation.start.push_back(static_cast<int>(relation.targets.size()));
-        const uint16_t *row = matrix + static_cast<size_t>(i) * words;
-        for (int w = 0; w < words; ++w)
-            for (unsigned bits = row[w]; bits != 0; bits &= bits - 1)
-                relation.targets.push_back(static_cast<count_t>(w * 16 + std::countr_zero(bits)));
-    }
-    relation.start.push_back(static_cast<int>(relation.targets.size()));
-    close_over_relation(relation, matrix, words);
+// Enters nonterminal `symbol` among the predicted ones, once.
+void predict(Closure &closure, int symbol) {
+    const int a = symbol - closure.grammar->token_count;
+    if (closure.predicted[a]) return;
+    closure.predicted[a] = 1;
+    closure.pending.push_back(static_cast<count_t>(a));
 }
 
-void reflexive_transitive_closure(uint16_t *matrix, int n) {
-    transitive_closure(matrix, n);
-    const int words = set_words(n);
-    for (int i = 0; i < n; ++i) bit_set(matrix + static_cast<size_t>(i) * words, i);
-}
-
-// Row A holds B when B can stand first in a string derived from A by
-// repeatedly replacing the first symbol (A itself included).
-static std::vector<uint16_t> build_left_corners(const Grammar &grammar,
-                                                const Derivations &derivations) {
+// Predicts the rules of every pending nonterminal and, through the
+// nonterminals that stand first in them, of every nonterminal they lead
+// to.  Leaves every predicted flag clear again.
+void expand_predictions(Closure &closure) {
+    const Grammar &grammar = *closure.grammar;
     const int tokens = grammar.token_count;
-    const int n = grammar.nonterminal_count;
-    const int words = set_words(n);
-    std::vector<uint16_t> matrix(static_cast<size_t>(n) * words, 0);
-    for (int a = 0; a < n; ++a) {
-        uint16_t *row = matrix.data() + static_cast<size_t>(a) * words;
-        for (const count_t *r = derivations.derivations(a + tokens); *r > 0; ++r) {
-            const int first = grammar.rule_items[grammar.rule_rhs_start[*r]];
-            if (first >= tokens) bit_set(row, first - tokens);
-        }
+    closure.predicted_rules.clear();
+    std::vector<count_t> &reached = closure.pending;
+    for (size_t next = 0; next < reached.size(); ++next) {
+        const int a = reached[next];
+        for (const count_t *r = closure.derivations->derivations(a + tokens); *r > 0; ++r)
+            closure.predicted_rules.push_back(*r);
+        for (int k = closure.first_start[a]; k < closure.first_start[a + 1]; ++k)
+            predict(closure, closure.first_nonterminals[k]);
     }
-    reflexive_transitive_closure(matrix.data(), n);
-    return matrix;
+    for (count_t a : reached) closure.predicted[a] = 0;
+    reached.clear();
+    std::sort(closure.predicted_rules.begin(), closure.predicted_rules.end());
 }
+
+}  // namespace
 
 Closure prepare_closure(const Grammar &grammar, const Derivations &derivations, int max_size) {
     const int tokens = grammar.token_count;
     const int n = grammar.nonterminal_count;
     Closure closure;
     closure.grammar = &grammar;
-    closure.rule_set_words = (grammar.rule_count + 16) / 16;
+    closure.derivations = &derivations;
     closure.closure_items.assign(static_cast<size_t>(max_size), 0);
-    closure.closure_rules.assign(static_cast<size_t>(closure.rule_set_words), 0);
-    closure.predicted_rules.assign(static_cast<size_t>(n) * closure.rule_set_words, 0);
-    closure.predicted_first.assign(n, 0);
-    closure.predicted_end.assign(n, 0);
-
-    const std::vector<uint16_t> left_corners = build_left_corners(grammar, derivations);
-    const int words = set_words(n);
+    closure.predicted.assign(n, 0);
+    closure.first_start.assign(static_cast<size_t>(n) + 1, 0);
+    // Each nonterminal's list holds its first nonterminals once; the
+    // predicted flags mark the ones already listed.
     for (int a = 0; a < n; ++a) {
-        const uint16_t *corners = left_corners.data() + static_cast<size_t>(a) * words;
-        uint16_t *rules =
-            closure.predicted_rules.data() + static_cast<size_t>(a) * closure.rule_set_words;
-        for (int w = 0; w < words; ++w)
-            for (unsigned bits = corners[w]; bits != 0; bits &= bits - 1) {
-                const int b = w * 16 + std::countr_zero(bits);
-                for (const count_t *r = derivations.derivations(b + tokens); *r > 0; ++r)
-                    bit_set(rules, *r);
-            }
-        int first = 0, end = closure.rule_set_words;
-        while (first < end && rules[first] == 0) ++first;
-        while (end > first && rules[end - 1] == 0) --end;
-        closure.predicted_first[a] = first < end ? first : 0;
-        closure.predicted_end[a] = first < end ? end : 0;
+        closure.first_start[a] = static_cast<int>(closure.first_nonterminals.size());
+        for (const count_t *r = derivations.derivations(a + tokens); *r > 0; ++r) {
+            const int first = grammar.rule_items[grammar.rule_rhs_start[*r]];
+            if (first < tokens || closure.predicted[first - tokens]) continue;
+            closure.predicted[first - tokens] = 1;
+            closure.first_nonterminals.push_back(static_cast<count_t>(first));
+        }
+        for (int k = closure.first_start[a]; k < static_cast<int>(closure.first_nonterminals.size()); ++k)
+            closure.predicted[closure.first_nonterminals[k] - tokens] = 0;
     }
+    closure.first_start[n] = static_cast<int>(closure.first_nonterminals.size());
     return closure;
 }
 
 void compute_closure(Closure &closure, const count_t *kernel, int kernel_size) {
     const Grammar &grammar = *closure.grammar;
-    uint16_t *rules = closure.closure_rules.data();
     const int tokens = grammar.token_count;
 
-    // Union of the predicted rows of the nonterminals after the dots (of
-    // the start symbol for the initial state), over the words they span.
-    int first = closure.rule_set_words, end = 0;
-    auto add_row = [&](int symbol) {
-        const int a = symbol - tokens;
-        const int row_first = closure.predicted_first[a], row_end = closure.predicted_end[a];
-        if (row_first == row_end) return;
-        first = std::min(first, row_first);
-        end = std::max(end, row_end);
-        const uint16_t *row = closure.predicted(symbol);
-        set_union(rules + row_first, row + row_first, row_end - row_first);
-    };
     if (kernel_size == 0) {
         // A start symbol that is no nonterminal has nothing to predict.
         if (grammar.start_symbol >= tokens && grammar.start_symbol < grammar.symbol_count)
-            add_row(grammar.start_symbol);
+            predict(closure, grammar.start_symbol);
     } else {
         for (int k = 0; k < kernel_size; ++k) {
             const int symbol = grammar.rule_items[kernel[k]];
-            if (symbol >= tokens) add_row(symbol);
+            if (symbol >= tokens) predict(closure, symbol);
         }
     }
+    expand_predictions(closure);
 
     // Merge the start items of the predicted rules with the kernel; both
-    // are ascending because rules lie in rule_items in rule order.  The
-    // scratch set is cleared on the way.
+    // are ascending because rules lie in rule_items in rule order.
     count_t *out = closure.closure_items.data();
     int written = 0, next_kernel = 0;
-    for (int w = first; w < end; ++w) {
-        for (unsigned bits = rules[w]; bits != 0; bits &= bits - 1) {
-            const int r = w * 16 + std::countr_zero(bits);
-            const count_t item = grammar.rule_rhs_start[r];
-            while (next_kernel < kernel_size && kernel[next_kernel] < item)
-                out[written++] = kernel[next_kernel++];
-            out[written++] = item;
-        }
-        rules[w] = 0;
+    for (count_t r : closure.predicted_rules) {
+        const count_t item = grammar.rule_rhs_start[r];
+        while (next_kernel < kernel_size && kernel[next_kernel] < item)
+            out[written++] = kernel[next_kernel++];
+        out[written++] = item;
     }
     while (next_kernel < kernel_size) out[written++] = kernel[next_kernel++];
     closure.closure_size = written;

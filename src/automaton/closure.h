@@ -9,37 +9,30 @@
 #include "reader/grammar.h"
 #include "support/count.h"
 
-// In-place closures of an n x n bit matrix stored row after row, each row
-// (n + 15) / 16 words.
-void transitive_closure(uint16_t *matrix, int n);
-void reflexive_transitive_closure(uint16_t *matrix, int n);
-
 struct Closure {
     const Grammar *grammar = nullptr;
-    int rule_set_words = 0;
-    // One rule set per nonterminal (row symbol - token_count): the rules
-    // whose start items enter a closure when the dot stands before it.
-    std::vector<uint16_t> predicted_rules;
-    // Per nonterminal, the words from predicted_first to predicted_end - 1
-    // hold every set bit of its row (both 0 for an empty row).  A closure
-    // touches only the words its kernel's rows span, so closures of states
-    // deep inside a large grammar cost what their own rules cost.
-    std::vector<int> predicted_first;
-    std::vector<int> predicted_end;
-    // Scratch rule set; all zero between calls.
-    std::vector<uint16_t> closure_rules;
+    const Derivations *derivations = nullptr;
+    // The nonterminals that stand first in a rule of each nonterminal
+    // (index symbol - token_count): those of nonterminal a are
+    // first_nonterminals[first_start[a]] .. [first_start[a + 1] - 1].
+    std::vector<int> first_start;
+    std::vector<count_t> first_nonterminals;
+    // Scratch space of one closure: the nonterminals predicted so far
+    // (flags all clear between calls), the ones still to expand, and the
+    // predicted rules.
+    std::vector<uint8_t> predicted;
+    std::vector<count_t> pending;
+    std::vector<count_t> predicted_rules;
     std::vector<count_t> closure_items;
     int closure_size = 0;
-
-    const uint16_t *predicted(int symbol) const {
-        return predicted_rules.data() +
-               static_cast<size_t>(symbol - grammar->token_count) * rule_set_words;
-    }
 };
 
-// Builds predicted_rules (through the left corners of every nonterminal)
-// and room for closures of up to max_size items.
+// Builds the first-nonterminal lists and room for closures of up to
+// max_size items.
 Closure prepare_closure(const Grammar &grammar, const Derivations &derivations, int max_size);
 // Fills closure.closure_items / closure_size from an ascending kernel; an
 // empty kernel stands for the initial state (the start symbol's closure).
+// A nonterminal after a dot predicts its rules and, through the
+// nonterminals that stand first in them, theirs, so the closure costs what
+// its own items cost.
 void compute_closure(Closure &closure, const count_t *kernel, int kernel_size);

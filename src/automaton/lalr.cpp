@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 
 #include "automaton/digraph.h"
 #include "support/bitset.h"
@@ -66,7 +67,8 @@ private:
         const int states = automaton_.state_count;
         tables_.state_consistent.assign(states, 0);
         tables_.lookahead_start.assign(states + 1, 0);
-        int count = 0;
+        // Wider than count_t, so that the check sees a total past the limit.
+        long long count = 0;
         for (int s = 0; s < states; ++s) {
             tables_.lookahead_start[s] = static_cast<count_t>(count);
             const ReductionRecord *reductions = tables_.state_reductions[s];
@@ -90,12 +92,12 @@ private:
         tables_.lookahead_start[states] = static_cast<count_t>(count);
         tables_.lookahead_sets.assign(static_cast<size_t>(count) * tables_.token_set_words, 0);
         tables_.lookahead_rule.clear();
-        tables_.lookahead_rule.reserve(count);
+        tables_.lookahead_rule.reserve(static_cast<size_t>(count));
         for (int s = 0; s < states; ++s)
             if (!tables_.state_consistent[s] && tables_.state_reductions[s])
                 for (count_t rule : tables_.state_reductions[s]->rules)
                     tables_.lookahead_rule.push_back(rule);
-        lookback_head_.assign(count, -1);
+        lookback_head_.assign(static_cast<size_t>(count), -1);
     }
 
     // The nonterminal shifts of a record are its last entries.
@@ -137,31 +139,53 @@ private:
             });
     }
 
-    uint16_t *follows(int goto_number) {
-        return goto_follows_.data() + static_cast<size_t>(goto_number) * tables_.token_set_words;
+    // Calls visit(token) for every token shifted right after goto i, and
+    // visit_nullable(symbol, state) for every nullable nonterminal shifted
+    // there, from `state`.
+    template <class Token, class Nullable>
+    void for_each_read(int i, Token visit, Nullable visit_nullable) const {
+        const ShiftRecord *record = tables_.state_shifts[tables_.goto_target[i]];
+        if (!record) return;
+        for (count_t target : record->shifts) {
+            const count_t symbol = tables_.state_symbol[target];
+            if (symbol < grammar_.token_count)
+                visit(symbol);
+            else if (derivations_.nullable(symbol))
+                visit_nullable(symbol, record->number);
+        }
     }
 
     // Read sets: the tokens shifted right after each goto, and through the
     // reads relation those shifted after nullable nonterminals that follow.
+    // Each set is kept over the words it spans, worked out first by closing
+    // the spans over the relation, so that the many small sets of a grammar
+    // with many tokens stay small.
     void compute_read_sets() {
         const int gotos = tables_.goto_count;
-        goto_follows_.assign(static_cast<size_t>(gotos) * tables_.token_set_words, 0);
         Relation reads;
         reads.start.reserve(gotos + 1);
+        SetSpans spans;
+        spans.spans.resize(gotos);
         for (int i = 0; i < gotos; ++i) {
             reads.start.push_back(static_cast<int>(reads.targets.size()));
-            const ShiftRecord *record = tables_.state_shifts[tables_.goto_target[i]];
-            if (!record) continue;
-            for (count_t target : record->shifts) {
-                const count_t symbol = tables_.state_symbol[target];
-                if (symbol < grammar_.token_count)
-                    bit_set(follows(i), symbol);
-                else if (derivations_.nullable(symbol))
-                    reads.targets.push_back(map_goto(grammar_, tables_, record->number, symbol));
-            }
+            WordSpan &span = spans.spans[i];
+            for_each_read(
+                i,
+                [&](int token) {
+                    const int w = token / set_word_bits;
+                    span = span_union(span, WordSpan{w, w + 1});
+                },
+                [&](int symbol, int state) {
+                    reads.targets.push_back(map_goto(grammar_, tables_, state, symbol));
+                });
         }
         reads.start.push_back(static_cast<int>(reads.targets.size()));
-        close_over_relation(reads, goto_follows_.data(), tables_.token_set_words);
+        close_over_relation(reads, spans);
+
+        read_sets_ = std::make_unique<SpanSets>(std::move(spans.spans));
+        for (int i = 0; i < gotos; ++i)
+            for_each_read(i, [&](int token) { read_sets_->insert(i, token); }, [](int, int) {});
+        close_over_relation(reads, *read_sets_);
     }
 
     // The successor of `state` on `symbol`.  Entries are in ascending symbol
@@ -239,8 +263,18 @@ private:
         return inverse;
     }
 
+    // Follow sets: the read sets closed over includes, each over the words
+    // it spans.
     void propagate_includes() {
-        close_over_relation(includes_, goto_follows_.data(), tables_.token_set_words);
+        const int gotos = tables_.goto_count;
+        SetSpans spans;
+        spans.spans.reserve(gotos);
+        for (int i = 0; i < gotos; ++i) spans.spans.push_back(read_sets_->span(i));
+        close_over_relation(includes_, spans);
+        follows_ = std::make_unique<SpanSets>(std::move(spans.spans));
+        for (int i = 0; i < gotos; ++i) follows_->unite(i, *read_sets_, i);
+        read_sets_.reset();
+        close_over_relation(includes_, *follows_);
         includes_ = Relation{};
     }
 
@@ -248,13 +282,11 @@ private:
         const int entries = static_cast<int>(lookback_head_.size());
         for (int e = 0; e < entries; ++e)
             for (int node = lookback_head_[e]; node != -1; node = lookback_next_[node])
-                set_union(tables_.lookahead_set(e), follows(lookback_goto_[node]),
-                          tables_.token_set_words);
+                follows_->add_to(lookback_goto_[node], tables_.lookahead_set(e));
         lookback_head_.clear();
         lookback_next_.clear();
         lookback_goto_.clear();
-        goto_follows_.clear();
-        goto_follows_.shrink_to_fit();
+        follows_.reset();
     }
 
     const Grammar &grammar_;
@@ -262,7 +294,8 @@ private:
     Lr0Automaton &automaton_;
     LalrTables &tables_;
     int longest_rhs_ = 0;
-    std::vector<uint16_t> goto_follows_;
+    std::unique_ptr<SpanSets> read_sets_;
+    std::unique_ptr<SpanSets> follows_;
     Relation includes_;
     // Lookback lists: per look-ahead entry a chain of nodes.
     std::vector<int> lookback_head_;

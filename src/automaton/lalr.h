@@ -8,6 +8,7 @@
 #include "automaton/derivations.h"
 #include "automaton/lr0_states.h"
 #include "reader/grammar.h"
+#include "support/bitset.h"
 #include "support/count.h"
 
 struct LalrTables {
@@ -26,7 +27,7 @@ struct LalrTables {
     std::vector<count_t> lookahead_start;
     std::vector<count_t> lookahead_rule;
     // One token set of token_set_words words per entry, back to back.
-    std::vector<uint16_t> lookahead_sets;
+    std::vector<set_word> lookahead_sets;
 
     // Gotos on nonterminal A are goto_index[A - token_count] ..
     // goto_index[A - token_count + 1] - 1, sorted by goto_source.
@@ -35,10 +36,10 @@ struct LalrTables {
     std::vector<count_t> goto_target;
     count_t goto_count = 0;
 
-    uint16_t *lookahead_set(int entry) {
+    set_word *lookahead_set(int entry) {
         return lookahead_sets.data() + static_cast<size_t>(entry) * token_set_words;
     }
-    const uint16_t *lookahead_set(int entry) const {
+    const set_word *lookahead_set(int entry) const {
         return lookahead_sets.data() + static_cast<size_t>(entry) * token_set_words;
     }
 };

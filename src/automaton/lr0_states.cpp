@@ -11,7 +11,16 @@
 
 namespace {
 
-constexpr int bucket_count = 1009;
+// The kernel hash table starts with this many buckets and doubles whenever
+// it holds as many states as it has buckets.
+constexpr size_t first_bucket_count = 1024;
+
+uint64_t kernel_hash(const count_t *kernel, int size) {
+    uint64_t h = static_cast<uint64_t>(size);
+    for (int k = 0; k < size; ++k)
+        h = (h ^ static_cast<uint32_t>(kernel[k])) * 0x9E3779B97F4A7C15u;
+    return h ^ (h >> 29);
+}
 
 class StateBuilder {
 public:
@@ -45,6 +54,7 @@ public:
         state.kernel.assign(kernel, kernel + size);
         automaton_.states.push_back(std::move(state));
         hash_link_.push_back(-1);
+        state_hash_.push_back(0);
         return number;
     }
 
@@ -68,7 +78,7 @@ private:
         successor_symbols_.reserve(symbols);
         successor_numbers_.reserve(symbols);
         completed_rules_.reserve(grammar_.rule_count + 1);
-        bucket_head_.assign(bucket_count, -1);
+        bucket_head_.assign(first_bucket_count, -1);
     }
 
     // State 0 has an empty kernel, which stands for the start symbol's
@@ -76,6 +86,7 @@ private:
     void create_initial_state() {
         automaton_.states.emplace_back();
         hash_link_.push_back(-1);
+        state_hash_.push_back(0);
         automaton_.state_count = 1;
     }
 
@@ -127,23 +138,35 @@ private:
     count_t find_or_create_state(count_t symbol) {
         const count_t *kernel = kernel_of(symbol);
         const int size = kernel_size_of(symbol);
-        long long key = 0;
-        for (int k = 0; k < size; ++k) key += kernel[k];
-        const int bucket = static_cast<int>(key % bucket_count);
-
-        int last = -1;
-        for (int s = bucket_head_[bucket]; s != -1; s = hash_link_[s]) {
+        const uint64_t hash = kernel_hash(kernel, size);
+        for (int s = bucket_head_[bucket_of(hash)]; s != -1; s = hash_link_[s]) {
             const StateCore &state = automaton_.states[s];
-            if (state.kernel_size() == size && std::equal(kernel, kernel + size, state.kernel.begin()))
+            if (state_hash_[s] == hash && state.kernel_size() == size &&
+                std::equal(kernel, kernel + size, state.kernel.begin()))
                 return state.number;
-            last = s;
         }
         const count_t number = create_state(symbol, kernel, size);
-        if (last == -1)
-            bucket_head_[bucket] = number;
-        else
-            hash_link_[last] = number;
+        state_hash_[number] = hash;
+        enter_in_table(number);
         return number;
+    }
+
+    size_t bucket_of(uint64_t hash) const { return hash & (bucket_head_.size() - 1); }
+
+    void enter_in_table(count_t state) {
+        hashed_states_.push_back(state);
+        if (hashed_states_.size() > bucket_head_.size()) {
+            bucket_head_.assign(2 * bucket_head_.size(), -1);
+            for (count_t s : hashed_states_) link_into_bucket(s);
+        } else {
+            link_into_bucket(state);
+        }
+    }
+
+    void link_into_bucket(count_t state) {
+        int &head = bucket_head_[bucket_of(state_hash_[state])];
+        hash_link_[state] = head;
+        head = state;
     }
 
     void record_shifts(count_t state) {
@@ -159,8 +182,12 @@ private:
     std::vector<count_t> successor_symbols_;
     std::vector<count_t> successor_numbers_;
     std::vector<count_t> completed_rules_;
+    // The hash table of kernels: chains of states through hash_link_.
+    // State 0 and the states added by add_accept_states are not in it.
     std::vector<int> bucket_head_;
-    std::vector<int> hash_link_;    // per state: next state in its bucket
+    std::vector<int> hash_link_;       // per state: next state in its bucket
+    std::vector<uint64_t> state_hash_; // per state: its kernel's hash
+    std::vector<count_t> hashed_states_;
 };
 
 void add_start_state(Lr0Automaton &automaton, StateBuilder &builder, count_t start_symbol) {

@@ -72,10 +72,10 @@ bool ExampleAutomaton::rest_begins_with(int item, int token) const {
     return false;
 }
 
-uint16_t *ExampleAutomaton::first_tokens(int symbol) {
+set_word *ExampleAutomaton::first_tokens(int symbol) {
     return first_tokens_.data() + static_cast<size_t>(symbol - grammar_.token_count) * token_words_;
 }
-const uint16_t *ExampleAutomaton::first_tokens(int symbol) const {
+const set_word *ExampleAutomaton::first_tokens(int symbol) const {
     return first_tokens_.data() + static_cast<size_t>(symbol - grammar_.token_count) * token_words_;
 }
 
@@ -83,11 +83,11 @@ const uint16_t *ExampleAutomaton::first_tokens(int symbol) const {
 void ExampleAutomaton::find_first_tokens() {
     token_words_ = set_words(grammar_.token_count);
     first_tokens_.assign(static_cast<size_t>(grammar_.nonterminal_count) * token_words_, 0);
-    std::vector<uint16_t> before(token_words_);
+    std::vector<set_word> before(token_words_);
     for (bool changed = true; changed;) {
         changed = false;
         for (int r = 1; r <= grammar_.rule_count; ++r) {
-            uint16_t *first = first_tokens(rule_lhs(r));
+            set_word *first = first_tokens(rule_lhs(r));
             before.assign(first, first + token_words_);
             for (int k = rule_start(r); symbol_at(k) > 0; ++k) {
                 const int symbol = symbol_at(k);

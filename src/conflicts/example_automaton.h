@@ -63,8 +63,8 @@ public:
 
 private:
     void find_first_tokens();
-    uint16_t *first_tokens(int symbol);
-    const uint16_t *first_tokens(int symbol) const;
+    set_word *first_tokens(int symbol);
+    const set_word *first_tokens(int symbol) const;
     void order_items(int state) const;
     void add_transitions(int state);
     int removed_shift_target(int state, int token) const;
@@ -77,7 +77,7 @@ private:
     std::vector<std::vector<int>> rules_by_lhs_;
     std::vector<int> rest_needed_;
     // Per nonterminal, the set of tokens its strings can begin with.
-    std::vector<uint16_t> first_tokens_;
+    std::vector<set_word> first_tokens_;
     int token_words_ = 0;
     // Per state, (symbol, target) pairs ascending by symbol.
     std::vector<std::vector<std::pair<int, int>>> transitions_;

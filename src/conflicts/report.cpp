@@ -6,25 +6,25 @@
 
 namespace {
 
-// The totals are summed in an int, wider than count_t: a grammar can have
-// more conflicts than a count_t holds, and a wrapped total would print a
-// wrong or even no count.
+// The totals are summed wider than count_t: a grammar can have more
+// conflicts than a count_t holds (up to one per state and token), and a
+// wrapped total would print a wrong or even no count.
 struct ConflictTotals {
-    int shift_reduce = 0;
-    int reduce_reduce = 0;
+    long long shift_reduce = 0;
+    long long reduce_reduce = 0;
 };
 
 // " 3 shift/reduce conflicts and 1 reduce/reduce conflict." and a line end.
-void print_conflict_counts(FILE *out, int shift_reduce, int reduce_reduce) {
+void print_conflict_counts(FILE *out, long long shift_reduce, long long reduce_reduce) {
     if (shift_reduce == 1)
         std::fputs(" 1 shift/reduce conflict", out);
     else if (shift_reduce > 1)
-        std::fprintf(out, " %d shift/reduce conflicts", shift_reduce);
+        std::fprintf(out, " %lld shift/reduce conflicts", shift_reduce);
     if (shift_reduce > 0 && reduce_reduce > 0) std::fputs(" and", out);
     if (reduce_reduce == 1)
         std::fputs(" 1 reduce/reduce conflict", out);
     else if (reduce_reduce > 1)
-        std::fprintf(out, " %d reduce/reduce conflicts", reduce_reduce);
+        std::fprintf(out, " %lld reduce/reduce conflicts", reduce_reduce);
     std::fputs(".\n", out);
 }
 
@@ -43,7 +43,7 @@ ConflictTotals add_up_conflicts(const Grammar &grammar, const LalrTables &tables
     for (int s = 0; s < states; ++s) {
         if (!conflicts.state_has_conflicts[s]) continue;
         const count_t shift_reduce = count_shift_reduce(grammar, tables, conflicts, s);
-        const count_t reduce_reduce = count_reduce_reduce(grammar, tables, conflicts, s);
+        const count_t reduce_reduce = count_reduce_reduce(tables, conflicts, s);
         totals.shift_reduce += shift_reduce;
         totals.reduce_reduce += reduce_reduce;
         if (listing) {

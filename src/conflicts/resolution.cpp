@@ -1,6 +1,7 @@
 #include "conflicts/resolution.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <iterator>
 
@@ -16,7 +17,7 @@ int state_total(const LalrTables &tables) {
 // first, passing over removed ones (0), up to the first transition on a
 // nonterminal.
 void add_shifted_tokens(const Grammar &grammar, const LalrTables &tables, int state,
-                        uint16_t *set) {
+                        set_word *set) {
     const ShiftRecord *record = tables.state_shifts[state];
     if (!record) return;
     for (count_t target : record->shifts) {
@@ -27,14 +28,13 @@ void add_shifted_tokens(const Grammar &grammar, const LalrTables &tables, int st
     }
 }
 
-count_t count_tokens(const Grammar &grammar, const uint16_t *set) {
+count_t count_tokens(const set_word *set, int words) {
     count_t count = 0;
-    for (int t = 0; t < grammar.token_count; ++t)
-        if (bit_test(set, t)) ++count;
+    for (int w = 0; w < words; ++w) count += std::popcount(set[w]);
     return count;
 }
 
-void clear_set(std::vector<uint16_t> &set) { std::fill(set.begin(), set.end(), 0); }
+void clear_set(std::vector<set_word> &set) { std::fill(set.begin(), set.end(), 0); }
 
 enum class Outcome { unsettled, reduce, shift, error };
 
@@ -69,7 +69,7 @@ public:
 
     void examine_state(int state) {
         if (tables_.state_consistent[state]) return;
-        uint16_t *claimed = conflicts_.claimed_tokens.data();
+        set_word *claimed = conflicts_.claimed_tokens.data();
         clear_set(conflicts_.claimed_tokens);
         add_shifted_tokens(grammar_, tables_, state, claimed);
         note_token_entries(state);
@@ -84,7 +84,7 @@ public:
         // Whatever precedence left: a token claimed by a shift and a
         // reduction, or by two reductions, is a conflict that stays.
         for (int entry = first; entry < end; ++entry) {
-            const uint16_t *lookaheads = tables_.lookahead_set(entry);
+            const set_word *lookaheads = tables_.lookahead_set(entry);
             if (sets_intersect(lookaheads, claimed, words_)) {
                 conflicts_.state_has_conflicts[state] = 1;
                 conflicts_.conflicts_found = 1;
@@ -96,15 +96,16 @@ public:
 
 private:
     void resolve_by_precedence(int state, int entry) {
-        uint16_t *claimed = conflicts_.claimed_tokens.data();
-        uint16_t *lookaheads = tables_.lookahead_set(entry);
+        set_word *claimed = conflicts_.claimed_tokens.data();
+        set_word *lookaheads = tables_.lookahead_set(entry);
         const count_t rule_level = grammar_.rule_precedence[tables_.lookahead_rule[entry]];
         std::vector<count_t> errors;
-        for (int t = 0; t < grammar_.token_count; ++t) {
-            if (!bit_test(claimed, t) || !bit_test(lookaheads, t)) continue;
+        // Each token is cleared only after it is visited, so the sets may
+        // change on the way.
+        for_each_common_element(claimed, lookaheads, words_, [&](int t) {
             const Outcome outcome = decide(grammar_.symbol_precedence[t], rule_level,
                                            grammar_.symbol_assoc[t]);
-            if (outcome == Outcome::unsettled) continue;
+            if (outcome == Outcome::unsettled) return;
             if (report_) report_resolution(state, entry, t, outcome_text(outcome));
             if (outcome != Outcome::shift) {
                 bit_clear(claimed, t);
@@ -112,7 +113,7 @@ private:
             }
             if (outcome != Outcome::reduce) bit_clear(lookaheads, t);
             if (outcome == Outcome::error) errors.push_back(static_cast<count_t>(t));
-        }
+        });
         add_errors(state, errors);
     }
 
@@ -194,33 +195,32 @@ count_t count_shift_reduce(const Grammar &grammar, const LalrTables &tables,
     clear_set(conflicts.claimed_tokens);
     add_shifted_tokens(grammar, tables, state, conflicts.shifted_tokens.data());
     const int words = tables.token_set_words;
-    uint16_t *claimed = conflicts.claimed_tokens.data();
+    set_word *claimed = conflicts.claimed_tokens.data();
     for (int entry = tables.lookahead_start[state]; entry < tables.lookahead_start[state + 1];
          ++entry)
         set_union(claimed, tables.lookahead_set(entry), words);
     for (int w = 0; w < words; ++w)
-        claimed[w] = static_cast<uint16_t>(claimed[w] & conflicts.shifted_tokens[w]);
-    return count_tokens(grammar, claimed);
+        claimed[w] = claimed[w] & conflicts.shifted_tokens[w];
+    return count_tokens(claimed, words);
 }
 
-count_t count_reduce_reduce(const Grammar &grammar, const LalrTables &tables,
-                            const ConflictResults &conflicts, int state) {
+count_t count_reduce_reduce(const LalrTables &tables, const ConflictResults &conflicts, int state) {
     const int first = tables.lookahead_start[state];
     const int end = tables.lookahead_start[state + 1];
     if (end - first < 2) return 0;
     // Word by word: `once` gathers the tokens of the sets seen so far,
     // `twice` the tokens already met in an earlier set.
-    uint16_t *once = conflicts.shifted_tokens.data();
-    uint16_t *twice = conflicts.claimed_tokens.data();
+    set_word *once = conflicts.shifted_tokens.data();
+    set_word *twice = conflicts.claimed_tokens.data();
     clear_set(conflicts.shifted_tokens);
     clear_set(conflicts.claimed_tokens);
     const int words = tables.token_set_words;
     for (int entry = first; entry < end; ++entry) {
-        const uint16_t *set = tables.lookahead_set(entry);
+        const set_word *set = tables.lookahead_set(entry);
         for (int w = 0; w < words; ++w) {
-            twice[w] = static_cast<uint16_t>(twice[w] | (once[w] & set[w]));
-            once[w] = static_cast<uint16_t>(once[w] | set[w]);
+            twice[w] = twice[w] | (once[w] & set[w]);
+            once[w] = once[w] | set[w];
         }
     }
-    return count_tokens(grammar, twice);
+    return count_tokens(twice, words);
 }

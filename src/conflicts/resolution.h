@@ -9,6 +9,7 @@
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
 #include "reader/grammar.h"
+#include "support/bitset.h"
 #include "support/count.h"
 
 struct ConflictResults {
@@ -18,8 +19,8 @@ struct ConflictResults {
     // Errors made for several look-ahead entries of one state are combined.
     std::vector<std::vector<count_t>> state_errors;  // state_count entries
     // Scratch token sets for the two counts.
-    mutable std::vector<uint16_t> shifted_tokens;
-    mutable std::vector<uint16_t> claimed_tokens;
+    mutable std::vector<set_word> shifted_tokens;
+    mutable std::vector<set_word> claimed_tokens;
 };
 
 // Edits the automaton in place: losing shifts become 0, losing tokens
@@ -29,5 +30,4 @@ ConflictResults resolve_conflicts(const Grammar &grammar, LalrTables &tables, bo
                                   FILE *report);
 count_t count_shift_reduce(const Grammar &grammar, const LalrTables &tables,
                            const ConflictResults &conflicts, int state);
-count_t count_reduce_reduce(const Grammar &grammar, const LalrTables &tables,
-                            const ConflictResults &conflicts, int state);
+count_t count_reduce_reduce(const LalrTables &tables, const ConflictResults &conflicts, int state);

@@ -3,20 +3,13 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "driver/installation.h"
 
 namespace {
-
-// Limits of the search buffers, in characters (a terminator comes on top).
-constexpr size_t list_limit = 999;
-constexpr size_t name_part_limit = 19;
-constexpr size_t candidate_limit = 79;
 
 // Entries of a directory list are separated by ';'; ':' separates them too,
 // so that an ordinary PATH splits into its directories.
@@ -69,9 +62,8 @@ FILE *search_list(const char *variable, const char *name, const char *mode) {
 }
 
 std::vector<std::string> search_candidates(const char *list, const char *name) {
-    std::string entries(list, std::min(std::strlen(list), list_limit));
-    const char *part = name_part(name);
-    std::string file(part, std::min(std::strlen(part), name_part_limit));
+    const std::string entries(list);
+    const std::string file(name_part(name));
 
     std::vector<std::string> candidates;
     size_t start = 0;
@@ -80,11 +72,7 @@ std::vector<std::string> search_candidates(const char *list, const char *name) {
         while (end < entries.size() && !is_list_separator(entries[end])) ++end;
         if (end > start) {
             // A '/' goes in even after an entry that already ends in one.
-            std::string candidate = entries.substr(start, std::min(end - start, candidate_limit));
-            candidate += '/';
-            candidate += file;
-            candidate.resize(std::min(candidate.size(), candidate_limit));
-            candidates.push_back(candidate);
+            candidates.push_back(entries.substr(start, end - start) + '/' + file);
         }
         start = end + 1;
     }

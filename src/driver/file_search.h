@@ -22,5 +22,6 @@ FILE *search_list(const char *variable, const char *name, const char *mode);
 const char *name_part(const char *path);
 FILE *open_name_part(const char *name, const char *mode);
 // The paths search_list tries for `name` along the directory list `list`,
-// in order, each within the candidate buffer's 79 characters.
+// in order: each directory joined with a '/' to the name part of `name`,
+// whole, however long either is.
 std::vector<std::string> search_candidates(const char *list, const char *name);

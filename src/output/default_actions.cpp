@@ -20,17 +20,30 @@ GotoRange goto_range(const Grammar &grammar, const LalrTables &tables, int nonte
     return {tables.goto_index[k], tables.goto_index[k + 1]};
 }
 
-void save_action_row(int state, const std::vector<int16_t> &action_row, TableVectors &vectors) {
+// The row's nonzero entries, in token order.
+void save_action_row(int state, RowBuffer &row, TableVectors &vectors) {
     auto &froms = vectors.vector_froms[state];
     auto &tos = vectors.vector_tos[state];
-    for (size_t t = 0; t < action_row.size(); ++t)
-        if (action_row[t] != 0) {
-            froms.push_back(static_cast<int16_t>(t));
-            tos.push_back(action_row[t]);
+    std::sort(row.tokens.begin(), row.tokens.end());
+    for (count_t t : row.tokens)
+        if (row.entries[t] != 0) {
+            froms.push_back(t);
+            tos.push_back(row.entries[t]);
         }
     if (froms.empty()) return;
     vectors.vector_tally[state] = static_cast<count_t>(froms.size());
     vectors.vector_width[state] = static_cast<count_t>(froms.back() - froms.front() + 1);
+}
+
+// Sets entry t; the entries set while a row is built are never 0.
+void set_entry(RowBuffer &row, int t, count_t action) {
+    if (row.entries[t] == 0) row.tokens.push_back(static_cast<count_t>(t));
+    row.entries[t] = action;
+}
+
+void clear_row(RowBuffer &row) {
+    for (count_t t : row.tokens) row.entries[t] = 0;
+    row.tokens.clear();
 }
 
 void save_goto_column(const Grammar &grammar, const LalrTables &tables, int state_count,
@@ -51,9 +64,8 @@ void save_goto_column(const Grammar &grammar, const LalrTables &tables, int stat
 }  // namespace
 
 count_t build_action_row(const Grammar &grammar, const LalrTables &tables,
-                         const ConflictResults &conflicts, int state,
-                         std::vector<int16_t> &action_row) {
-    std::fill(action_row.begin(), action_row.end(), 0);
+                         const ConflictResults &conflicts, int state, RowBuffer &row) {
+    clear_row(row);
     const ReductionRecord *reductions = entry_or(tables.state_reductions, state, nullptr);
     bool reduces = reductions && reductions->reduction_count() > 0;
 
@@ -64,9 +76,9 @@ count_t build_action_row(const Grammar &grammar, const LalrTables &tables,
         m = entry_or(tables.lookahead_start, state, 0);
         n = entry_or(tables.lookahead_start, state + 1, m);
         for (int i = n - 1; i >= m; --i) {
-            const uint16_t *set = tables.lookahead_set(i);
-            for (int t = 0; t < grammar.token_count; ++t)
-                if (bit_test(set, t)) action_row[t] = static_cast<int16_t>(-tables.lookahead_rule[i]);
+            const count_t action = -tables.lookahead_rule[i];
+            for_each_element(tables.lookahead_set(i), tables.token_set_words,
+                             [&](int t) { set_entry(row, t, action); });
         }
     }
 
@@ -77,14 +89,18 @@ count_t build_action_row(const Grammar &grammar, const LalrTables &tables,
             if (target == 0) continue;
             count_t symbol = tables.state_symbol[target];
             if (!grammar.is_token(symbol)) break;
-            action_row[symbol] = target;
+            set_entry(row, symbol, target);
             if (symbol == grammar.error_token) shifts_error = true;
         }
     }
 
     if (state < static_cast<int>(conflicts.state_errors.size()))
-        for (count_t token : conflicts.state_errors[state]) action_row[token] = YYFLAG;
+        for (count_t token : conflicts.state_errors[state]) set_entry(row, token, flag_entry);
 
+    // Only the tokens set can hold anything but 0.
+    auto each_entry = [&row](auto visit) {
+        for (count_t t : row.tokens) visit(row.entries[t]);
+    };
     count_t default_rule = 0;
     if (reduces && !shifts_error) {
         if (entry_or(tables.state_consistent, state, 0)) {
@@ -92,22 +108,25 @@ count_t build_action_row(const Grammar &grammar, const LalrTables &tables,
         } else {
             int best_count = 0;
             for (int i = m; i < n; ++i) {
-                int16_t action = static_cast<int16_t>(-tables.lookahead_rule[i]);
+                const count_t action = -tables.lookahead_rule[i];
                 int count = 0;
-                for (int16_t entry : action_row) count += entry == action;
+                each_entry([&](count_t entry) { count += entry == action; });
                 if (count > best_count) {
                     best_count = count;
                     default_rule = tables.lookahead_rule[i];
                 }
             }
-            for (int16_t &entry : action_row)
-                if (default_rule && entry == -default_rule) entry = 0;
+            if (default_rule)
+                each_entry([&](count_t &entry) {
+                    if (entry == -default_rule) entry = 0;
+                });
         }
     }
     // Without a default reduction an explicit error is the same as none.
     if (default_rule == 0)
-        for (int16_t &entry : action_row)
-            if (entry == YYFLAG) entry = 0;
+        each_entry([](count_t &entry) {
+            if (entry == flag_entry) entry = 0;
+        });
     return default_rule;
 }
 
@@ -128,35 +147,38 @@ count_t default_goto(const Grammar &grammar, const LalrTables &tables, int nonte
     return best;
 }
 
+count_t parser_flag(const Grammar &grammar, int state_count) {
+    constexpr int old_limit = 32767;
+    const bool narrow = grammar.rule_count <= old_limit && state_count <= old_limit &&
+                        grammar.token_count <= old_limit;
+    return narrow ? -32768 : flag_entry;
+}
+
+bool wide_state_stack(int state_count) { return state_count - 1 > 32767; }
+
 void write_default_actions(FILE *out, const Grammar &grammar, const LalrTables &tables,
                            const ConflictResults &conflicts, int state_count,
                            TableVectors &vectors) {
-    std::vector<int16_t> action_row(grammar.token_count);
-    TableText text(out);
-    text.open("\nstatic short yydefact[] = {%6d",
-              build_action_row(grammar, tables, conflicts, 0, action_row));
-    if (state_count > 0) save_action_row(0, action_row, vectors);
-    for (int s = 1; s < state_count; ++s) {
-        text.separator();
-        fprintf(out, "%6d", build_action_row(grammar, tables, conflicts, s, action_row));
-        save_action_row(s, action_row, vectors);
+    RowBuffer row(grammar.token_count);
+    // Without states the table still has one element, the row of state 0.
+    std::vector<count_t> defaults(std::max(state_count, 1));
+    for (int s = 0; s < static_cast<int>(defaults.size()); ++s) {
+        defaults[s] = build_action_row(grammar, tables, conflicts, s, row);
+        if (s < state_count) save_action_row(s, row, vectors);
     }
-    text.close();
+    write_table(out, "yydefact", defaults);
 }
 
 void write_default_gotos(FILE *out, const Grammar &grammar, const LalrTables &tables,
                          int state_count, TableVectors &vectors) {
+    if (grammar.symbol_count <= grammar.token_count) return;
     std::vector<count_t> goto_target_counts(state_count);
-    TableText text(out);
+    std::vector<count_t> defaults;
+    defaults.reserve(grammar.symbol_count - grammar.token_count);
     for (int a = grammar.token_count; a < grammar.symbol_count; ++a) {
-        count_t d = default_goto(grammar, tables, a, goto_target_counts);
-        if (a == grammar.token_count) {
-            text.open("\nstatic short yydefgoto[] = {%6d", d);
-        } else {
-            text.separator();
-            fprintf(out, "%6d", d);
-        }
+        const count_t d = default_goto(grammar, tables, a, goto_target_counts);
+        defaults.push_back(d);
         save_goto_column(grammar, tables, state_count, a, d, vectors);
     }
-    if (grammar.symbol_count > grammar.token_count) text.close();
+    write_table(out, "yydefgoto", defaults);
 }

@@ -1,7 +1,9 @@
 #include "output/description_tables.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "output/table_text.h"
 
@@ -27,6 +29,16 @@ void write_name_literal(FILE *out, const std::string &name) {
     putc('"', out);
 }
 
+// A table whose element 0 is always 0, followed by one element per
+// number from 1 to `last`.
+template <class Element>
+std::vector<count_t> from_one(int last, Element element) {
+    std::vector<count_t> values(1, 0);
+    values.reserve(static_cast<size_t>(std::max(last, 0)) + 1);
+    for (int i = 1; i <= last; ++i) values.push_back(element(i));
+    return values;
+}
+
 }  // namespace
 
 void write_translation_table(FILE *out, const Grammar &grammar) {
@@ -35,40 +47,34 @@ void write_translation_table(FILE *out, const Grammar &grammar) {
         return;
     }
     fputs("\n#define YYTRANSLATE(x) (yytranslate[x])\n", out);
-    TableText text(out);
-    text.open_fixed(grammar.token_count < 127 ? "\nstatic char yytranslate[] = {     0"
-                                              : "\nstatic short yytranslate[] = {     0");
-    for (int u = 1; u <= grammar.max_user_token; ++u)
-        text.element(entry_or(grammar.token_translation, u, 2));
-    text.close();
+    // Below 127 tokens every internal number fits in a char.
+    write_table(out, "yytranslate",
+                from_one(grammar.max_user_token,
+                         [&](int u) { return entry_or(grammar.token_translation, u, 2); }),
+                grammar.token_count < 127 ? TableType::char_type : TableType::short_type);
 }
 
 void write_rhs_tables(FILE *out, const Grammar &grammar) {
-    TableText text(out);
-    text.open_fixed("\nstatic short yyprhs[] = {     0");
-    for (int r = 1; r <= grammar.rule_count; ++r) text.element(grammar.rule_rhs_start[r]);
-    text.close();
+    write_table(out, "yyprhs",
+                from_one(grammar.rule_count, [&](int r) { return grammar.rule_rhs_start[r]; }));
 
     // Symbols stay as they are; each rule's terminator becomes a 0.
-    auto shown = [](count_t item) { return item > 0 ? item : 0; };
-    text.open("\nstatic short yyrhs[] = {%6d", shown(entry_or(grammar.rule_items, 0, 0)));
-    for (int i = 1; i < grammar.item_count; ++i) text.element(shown(grammar.rule_items[i]));
-    text.close();
+    std::vector<count_t> rhs(std::max<count_t>(grammar.item_count, 1));
+    for (size_t i = 0; i < rhs.size(); ++i)
+        rhs[i] = std::max<count_t>(entry_or(grammar.rule_items, static_cast<int>(i), 0), 0);
+    write_table(out, "yyrhs", rhs);
 }
 
 void write_state_symbols(FILE *out, const LalrTables &tables, int state_count) {
-    TableText text(out);
-    text.open_fixed("\nstatic short yystos[] = {     0");
-    for (int s = 1; s < state_count; ++s) text.element(entry_or(tables.state_symbol, s, 0));
-    text.close();
+    write_table(out, "yystos",
+                from_one(state_count - 1, [&](int s) { return entry_or(tables.state_symbol, s, 0); }));
 }
 
 void write_rule_tables(FILE *out, Grammar &grammar) {
-    TableText text(out);
-    text.open_fixed("\nstatic short yyrline[] = {     0");
-    for (int r = 1; r <= grammar.rule_count; ++r) text.element(grammar.rule_line[r]);
-    text.close();
+    write_table(out, "yyrline",
+                from_one(grammar.rule_count, [&](int r) { return grammar.rule_line[r]; }));
 
+    TableText text(out);
     text.open_fixed("\nstatic char * yytname[] = {     0");
     for (int i = 1; i <= grammar.token_count; ++i) {
         text.separator();
@@ -78,18 +84,16 @@ void write_rule_tables(FILE *out, Grammar &grammar) {
     }
     text.close();
 
-    text.open_fixed("\nstatic short yyr1[] = {     0");
-    for (int r = 1; r <= grammar.rule_count; ++r) text.element(grammar.rule_lhs[r]);
-    text.close();
+    write_table(out, "yyr1",
+                from_one(grammar.rule_count, [&](int r) { return grammar.rule_lhs[r]; }));
     release_vector(grammar.rule_lhs);
 
     // A rule's length is the distance to the next rule's start, less the
     // terminator.
-    text.open_fixed("\nstatic short yyr2[] = {     0");
-    for (int r = 1; r <= grammar.rule_count; ++r) {
-        int next = r < grammar.rule_count ? grammar.rule_rhs_start[r + 1] : grammar.item_count;
-        text.element(next - grammar.rule_rhs_start[r] - 1);
-    }
-    text.close();
+    write_table(out, "yyr2", from_one(grammar.rule_count, [&](int r) {
+                    int next = r < grammar.rule_count ? grammar.rule_rhs_start[r + 1]
+                                                      : grammar.item_count;
+                    return next - grammar.rule_rhs_start[r] - 1;
+                }));
     release_vector(grammar.rule_rhs_start);
 }

@@ -133,15 +133,15 @@ private:
         const int end = tables_.lookahead_start[s + 1];
         std::fill(shifted_.begin(), shifted_.end(), 0);
         std::fill(errors_.begin(), errors_.end(), 0);
-        uint16_t *shifted = shifted_.data();
-        uint16_t *errors = errors_.data();
+        set_word *shifted = shifted_.data();
+        set_word *errors = errors_.data();
         const bool shifts_error = collect_shifted(s, shifted);
         for (count_t t : conflicts_.state_errors[s])
             if (t != 0) bit_set(errors, t);
 
         if (end - first == 1 && !shifts_error) {
             const int rule = tables_.lookahead_rule[first];
-            const uint16_t *lookaheads = tables_.lookahead_set(first);
+            const set_word *lookaheads = tables_.lookahead_set(first);
             for (int t = 0; t < grammar_.token_count; ++t)
                 if (bit_test(lookaheads, t) && (bit_test(shifted, t) || bit_test(errors, t)))
                     print_unused_reduce(t, rule);
@@ -184,7 +184,7 @@ private:
 
     // Fills `shifted` with the tokens the state shifts; true when the
     // error token is among them.
-    bool collect_shifted(int s, uint16_t *shifted) {
+    bool collect_shifted(int s, set_word *shifted) {
         const ShiftRecord *shifts = tables_.state_shifts[s];
         if (!shifts) return false;
         bool shifts_error = false;
@@ -203,10 +203,10 @@ private:
     const ConflictResults &conflicts_;
     FILE *out_;
     // Scratch token sets: the tokens shifted and the tokens made errors.
-    std::vector<uint16_t> shifted_;
-    std::vector<uint16_t> errors_;
+    std::vector<set_word> shifted_;
+    std::vector<set_word> errors_;
     // Scratch action row for build_action_row.
-    std::vector<int16_t> action_row_;
+    RowBuffer action_row_;
 };
 
 }  // namespace

@@ -28,8 +28,10 @@ void release_state_cores(Lr0Automaton &automaton, LalrTables &tables) {
 
 void write_parser_constants(FILE *out, const Grammar &grammar, const Lr0Automaton &automaton) {
     fprintf(out, "\n\n#define\tYYFINAL\t\t%d\n", automaton.final_state);
-    fprintf(out, "#define\tYYFLAG\t\t%d\n", YYFLAG);
+    fprintf(out, "#define\tYYFLAG\t\t%d\n", parser_flag(grammar, automaton.state_count));
     fprintf(out, "#define\tYYNTBASE\t%d\n", grammar.token_count);
+    // The skeleton's state stack holds shorts unless told otherwise.
+    if (wide_state_stack(automaton.state_count)) fputs("#define\tYYSTATE_TYPE\tint\n", out);
 }
 
 // The skeleton, with the whole action text in place of every '$'.

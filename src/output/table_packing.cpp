@@ -5,43 +5,65 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <set>
-#include <tuple>
+#include <map>
+#include <unordered_set>
 
 #include "support/diagnostics.h"
 #include "output/table_text.h"
 
 namespace {
 
-// Bases lie between -32767 (a vector whose first index is large, placed at
-// position 0) and MAX_TABLE_SIZE; this marks the ones taken.
-class BaseSet {
+// Numbers from 0 up as bits, 64 to a word, so that 64 of them can be
+// looked at at once.  The numbers past the words held are clear.
+class Bits {
 public:
-    BaseSet() : taken_(MAX_TABLE_SIZE + 32768) {}
-    bool contains(int base) const { return taken_[base + 32768]; }
-    void insert(int base) { taken_[base + 32768] = true; }
-
-private:
-    std::vector<bool> taken_;
-};
-
-// The taken positions as bits, 64 to a word, so that 64 candidate bases
-// can be tried at once.  The words reach 64 positions past the end of the
-// table and those stay clear.
-class TakenPositions {
-public:
-    TakenPositions() : words_((MAX_TABLE_SIZE + 127) / 64) {}
-    void take(int p) { words_[p >> 6] |= uint64_t{1} << (p & 63); }
-    // Bit i tells whether position p + i is taken.
-    uint64_t window(int p) const {
-        int word = p >> 6, bit = p & 63;
-        uint64_t bits = words_[word] >> bit;
-        if (bit) bits |= words_[word + 1] << (64 - bit);
+    void set(int n) {
+        const size_t word = static_cast<size_t>(n >> 6);
+        if (word >= words_.size()) words_.resize(std::max(word + 1, 2 * words_.size()));
+        words_[word] |= uint64_t{1} << (n & 63);
+    }
+    bool test(int n) const { return (word_at(n >> 6) >> (n & 63)) & 1; }
+    // Bit i tells whether n + i is set.
+    uint64_t window(int n) const {
+        const int word = n >> 6, bit = n & 63;
+        uint64_t bits = word_at(word) >> bit;
+        if (bit) bits |= word_at(word + 1) << (64 - bit);
         return bits;
     }
 
 private:
+    uint64_t word_at(int word) const {
+        return static_cast<size_t>(word) < words_.size() ? words_[word] : 0;
+    }
     std::vector<uint64_t> words_;
+};
+
+// The taken positions.
+class TakenPositions {
+public:
+    void take(int p) { bits_.set(p); }
+    bool test(int p) const { return bits_.test(p); }
+    // Bit i tells whether position p + i is taken.
+    uint64_t window(int p) const { return bits_.window(p); }
+
+private:
+    Bits bits_;
+};
+
+// The bases given so far.  A base is at least -f for the first index f of
+// its vector (a vector placed with that index on position 0), so it is
+// never below -largest_index.
+class BaseSet {
+public:
+    explicit BaseSet(int largest_index) : offset_(largest_index) {}
+    bool contains(int base) const { return bits_.test(base + offset_); }
+    void insert(int base) { bits_.set(base + offset_); }
+    // Bit i tells whether base + i is given.
+    uint64_t window(int base) const { return bits_.window(base + offset_); }
+
+private:
+    int offset_;
+    Bits bits_;
 };
 
 // The action rows placed so far, one for each set of entries.  The order
@@ -50,7 +72,8 @@ private:
 // all identical rows end up on one base: finding any of them is enough.
 class PlacedRows {
 public:
-    explicit PlacedRows(const TableVectors &vectors) : rows_(SameEntries{&vectors}) {}
+    explicit PlacedRows(const TableVectors &vectors)
+        : rows_(0, EntriesHash{&vectors}, SameEntries{&vectors}) {}
     // An earlier row with the entries of `v`, or -1.
     int find(int v) const {
         auto found = rows_.find(v);
@@ -59,14 +82,23 @@ public:
     void insert(int v) { rows_.insert(v); }
 
 private:
+    struct EntriesHash {
+        const TableVectors *vectors;
+        size_t operator()(int v) const {
+            uint64_t h = 0;
+            for (const auto *list : {&vectors->vector_froms[v], &vectors->vector_tos[v]})
+                for (count_t x : *list) h = (h ^ static_cast<uint32_t>(x)) * 0x9E3779B97F4A7C15u;
+            return static_cast<size_t>(h ^ (h >> 32));
+        }
+    };
     struct SameEntries {
         const TableVectors *vectors;
         bool operator()(int a, int b) const {
-            return std::tie(vectors->vector_froms[a], vectors->vector_tos[a]) <
-                   std::tie(vectors->vector_froms[b], vectors->vector_tos[b]);
+            return vectors->vector_froms[a] == vectors->vector_froms[b] &&
+                   vectors->vector_tos[a] == vectors->vector_tos[b];
         }
     };
-    std::set<int, SameEntries> rows_;
+    std::unordered_set<int, EntriesHash, SameEntries> rows_;
 };
 
 // An earlier vector of the order with the same entries as the action row at
@@ -79,94 +111,200 @@ int matching_vector(const PackedTables &packed, const PlacedRows &rows, int stat
 // Bases can be negative; this one is below them all.
 constexpr int no_base = INT_MIN;
 
-// The first of the 64 candidates from j on at which every entry of the
-// vector falls on a free position and whose base no earlier vector uses;
-// no_base when none is.  Every position of these candidates lies inside the
-// table.
-int first_fit_in_window(const std::vector<int16_t> &froms, const TakenPositions &taken,
-                        const BaseSet &bases, int j) {
-    uint64_t blocked = 0;
-    for (int16_t from : froms) blocked |= taken.window(j + from);
-    for (uint64_t open = ~blocked; open != 0; open &= open - 1) {
-        int candidate = j + std::countr_zero(open);
-        if (!bases.contains(candidate)) return candidate;
+// The searches for vectors of two entries or more go on from what earlier
+// searches found out, keyed by the first entries of a vector, their indices
+// less the first index: all of them for a vector of up to three entries,
+// all but the last for a longer one, so that the rows that differ only in
+// their last token share a key.  Vectors of one key fit their key entries at
+// the same first positions (where the first entry lands).  No first
+// position below `resume` has every key entry on a free position, except
+// the `candidates`, ascending, which had them when they were looked at but
+// did not take the vector looked for then (another entry's position or the
+// base was taken).  Positions are only ever taken and bases only ever
+// used, so this stays true whatever is placed meanwhile, and a search need
+// not look below `resume` again, apart from the candidates.
+size_t key_entries(const std::vector<count_t> &froms) {
+    return froms.size() <= 3 ? froms.size() : froms.size() - 1;
+}
+
+struct KeySearch {
+    int resume = 0;
+    std::vector<int> candidates;
+};
+
+class KeySearches {
+public:
+    KeySearch &of(const std::vector<count_t> &froms) {
+        key_.assign(froms.begin(), froms.begin() + key_entries(froms));
+        for (count_t &from : key_) from -= froms[0];
+        return searches_[key_];
     }
-    return no_base;
+    // Where the search for the next vector of one entry at `from` goes on.
+    int &single(count_t from) { return single_resume_[from]; }
+
+private:
+    std::vector<count_t> key_;
+    std::map<std::vector<count_t>, KeySearch> searches_;
+    std::map<count_t, int> single_resume_;
+};
+
+// Whether entries `first` .. `end` - 1 of the vector fall on free positions
+// at `base`.
+bool positions_free(const std::vector<count_t> &froms, size_t first, size_t end,
+                    const TakenPositions &taken, int base) {
+    for (size_t k = first; k < end; ++k)
+        if (taken.test(base + froms[k])) return false;
+    return true;
+}
+
+// The lowest candidate that takes the vector now, no_base when none does;
+// the candidates whose key positions are taken by now are dropped.
+int fitting_candidate(const std::vector<count_t> &froms, size_t key, const TakenPositions &taken,
+                      const BaseSet &bases, KeySearch &search) {
+    int found = no_base;
+    size_t kept = 0;
+    for (int p : search.candidates) {
+        const int base = p - froms[0];
+        if (found == no_base) {
+            if (!positions_free(froms, 0, key, taken, base)) continue;
+            if (positions_free(froms, key, froms.size(), taken, base) && !bases.contains(base)) {
+                found = base;  // its positions are taken from now on
+                continue;
+            }
+        }
+        search.candidates[kept++] = p;
+    }
+    search.candidates.resize(kept);
+    return found;
+}
+
+// Bit i tells whether some entry from `first` to `end` - 1 of the vector
+// falls on a taken position at base j + i; the entries are looked at until
+// all 64 bases are blocked.
+uint64_t blocked_window(const std::vector<count_t> &froms, size_t first, size_t end,
+                        const TakenPositions &taken, int j, uint64_t blocked) {
+    for (size_t k = first; k < end && ~blocked != 0; ++k) blocked |= taken.window(j + froms[k]);
+    return blocked;
 }
 
 // First fit from lowest_free: the lowest base at which every entry of the
 // vector falls on a free position and that no earlier vector uses.  The
-// candidates are tried 64 at a time while all their positions lie inside
-// the table, then one by one, so that the first candidate reaching past
-// the end stops the run.
+// candidates of the vector's key come first, then the bases from where the
+// last search for the key ended, 64 at a time; past the positions used so
+// far every base fits, so the search always ends.
+int first_fit(const std::vector<count_t> &froms, const TakenPositions &taken,
+              const BaseSet &bases, KeySearch &search, int lowest_free) {
+    const size_t key = key_entries(froms);
+    const int candidate = fitting_candidate(froms, key, taken, bases, search);
+    if (candidate != no_base) return candidate;
+    for (int j = std::max(search.resume, lowest_free) - froms[0];; j += 64) {
+        const uint64_t key_blocked = blocked_window(froms, 0, key, taken, j, 0);
+        if (~key_blocked == 0) continue;
+        const uint64_t blocked = blocked_window(froms, key, froms.size(), taken, j, key_blocked) |
+                                 bases.window(j);
+        for (uint64_t open = ~key_blocked; open != 0; open &= open - 1) {
+            const int bit = std::countr_zero(open);
+            const int base = j + bit;
+            if (!((blocked >> bit) & 1)) {
+                search.resume = base + froms[0] + 1;
+                return base;
+            }
+            search.candidates.push_back(base + froms[0]);
+        }
+    }
+}
+
+// Makes room in the table for position p.
+void reach_position(PackedTables &packed, int p) {
+    const size_t size = static_cast<size_t>(p) + 1;
+    if (size <= packed.packed_table.size()) return;
+    const size_t grown = std::max(size, 2 * packed.packed_table.size());
+    packed.packed_table.resize(grown, 0);
+    packed.packed_check.resize(grown, -1);
+}
+
+// The first fit of a vector of one entry, at index `from`: the first free
+// position from lowest_free whose base is not used yet.  A position passed
+// over, taken or with its base used, stays so for every later vector with
+// the same index, so the search for one goes on at `resume`, past where
+// the last one was placed.
+int single_fit(count_t from, const TakenPositions &taken, const BaseSet &bases, int &resume,
+               int lowest_free) {
+    for (int j = std::max(resume, lowest_free) - from;; j += 64) {
+        const uint64_t open = ~taken.window(j + from) & ~bases.window(j);
+        if (open == 0) continue;
+        const int base = j + std::countr_zero(open);
+        resume = base + from + 1;
+        return base;
+    }
+}
+
+// Places the vector at position i of the order at its first fit.
 int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet &bases,
-                TakenPositions &taken, int i, const SourcePosition &at) {
+                TakenPositions &taken, KeySearches &searches, int i) {
     int v = packed.vector_order[i];
     int t = vectors.vector_tally[v];
     const auto &froms = vectors.vector_froms[v];
     const auto &tos = vectors.vector_tos[v];
     if (t == 0) internal_error("pack_vector");
 
-    int base = no_base;
-    int j = packed.lowest_free - froms[0];
-    for (; j + froms[t - 1] + 63 < MAX_TABLE_SIZE && base == no_base; j += 64)
-        base = first_fit_in_window(froms, taken, bases, j);
-    for (; j < MAX_TABLE_SIZE && base == no_base; ++j) {
-        bool fits = true;
-        for (int k = 0; k < t && fits; ++k) {
-            int position = j + froms[k];
-            if (position >= MAX_TABLE_SIZE)
-                fatal_error_format(at, "maximum table size (%d) exceeded", MAX_TABLE_SIZE);
-            if (packed.packed_table[position] != 0) fits = false;
-        }
-        if (fits && !bases.contains(j)) base = j;
-    }
-    if (base == no_base) internal_error("pack_vector");
+    const int base =
+        t == 1 ? single_fit(froms[0], taken, bases, searches.single(froms[0]), packed.lowest_free)
+               : first_fit(froms, taken, bases, searches.of(froms), packed.lowest_free);
 
+    reach_position(packed, base + froms[t - 1]);
     for (int k = 0; k < t; ++k) {
         packed.packed_table[base + froms[k]] = tos[k];
         packed.packed_check[base + froms[k]] = froms[k];
         taken.take(base + froms[k]);
     }
-    while (packed.lowest_free < MAX_TABLE_SIZE && packed.packed_table[packed.lowest_free] != 0)
+    const int size = static_cast<int>(packed.packed_table.size());
+    while (packed.lowest_free < size && packed.packed_table[packed.lowest_free] != 0)
         ++packed.lowest_free;
     int last = base + froms[t - 1];
-    if (last > packed.highest_used) packed.highest_used = static_cast<count_t>(last);
+    if (last > packed.highest_used) packed.highest_used = last;
     return base;
 }
 
-int16_t base_of(const PackedTables &packed, int v) {
-    return v < static_cast<int>(packed.vector_base.size()) ? packed.vector_base[v] : YYFLAG;
+count_t base_of(const PackedTables &packed, int v) {
+    return v < static_cast<int>(packed.vector_base.size()) ? packed.vector_base[v] : flag_entry;
 }
 
-void write_bases(FILE *out, const Grammar &grammar, int state_count, PackedTables &packed) {
-    TableText text(out);
-    text.open("\nstatic short yypact[] = {%6d", base_of(packed, 0));
-    for (int v = 1; v < state_count; ++v) text.element(base_of(packed, v));
-    text.close();
+// The values with every flag_entry shown as the parser's YYFLAG.
+std::vector<count_t> with_flag(std::vector<count_t> values, count_t flag) {
+    std::replace(values.begin(), values.end(), flag_entry, flag);
+    return values;
+}
+
+void write_bases(FILE *out, const Grammar &grammar, int state_count, count_t flag,
+                 PackedTables &packed) {
+    std::vector<count_t> bases(std::max(state_count, 1));
+    for (int v = 0; v < static_cast<int>(bases.size()); ++v) bases[v] = base_of(packed, v);
+    write_table(out, "yypact", with_flag(std::move(bases), flag));
     if (grammar.nonterminal_count > 0) {
-        text.open("\nstatic short yypgoto[] = {%6d", base_of(packed, state_count));
-        for (int k = 1; k < grammar.nonterminal_count; ++k)
-            text.element(base_of(packed, state_count + k));
-        text.close();
+        std::vector<count_t> goto_bases(grammar.nonterminal_count);
+        for (int k = 0; k < grammar.nonterminal_count; ++k)
+            goto_bases[k] = base_of(packed, state_count + k);
+        write_table(out, "yypgoto", with_flag(std::move(goto_bases), flag));
     }
     release_vector(packed.vector_base);
 }
 
-void write_packed_table(FILE *out, PackedTables &packed) {
+// yytable and yycheck hold the positions 0 to YYLAST.
+void fit_to_highest_used(PackedTables &packed) {
+    reach_position(packed, packed.highest_used);
+    packed.packed_table.resize(static_cast<size_t>(packed.highest_used) + 1);
+    packed.packed_check.resize(static_cast<size_t>(packed.highest_used) + 1);
+}
+
+void write_packed_table(FILE *out, count_t flag, PackedTables &packed) {
     fprintf(out, "\n\n#define\tYYLAST\t\t%d\n\n", packed.highest_used);
-    TableText text(out);
-    text.open("\nstatic short yytable[] = {%6d", packed.packed_table[0]);
-    for (int p = 1; p <= packed.highest_used; ++p) text.element(packed.packed_table[p]);
-    text.close();
+    write_table(out, "yytable", with_flag(std::move(packed.packed_table), flag));
     release_vector(packed.packed_table);
 }
 
 void write_check_table(FILE *out, PackedTables &packed) {
-    TableText text(out);
-    text.open("\nstatic short yycheck[] = {%6d", packed.packed_check[0]);
-    for (int p = 1; p <= packed.highest_used; ++p) text.element(packed.packed_check[p]);
-    text.close();
+    write_table(out, "yycheck", packed.packed_check);
     release_vector(packed.packed_check);
 }
 
@@ -187,27 +325,29 @@ void sort_vectors(const TableVectors &vectors, PackedTables &packed) {
     packed.order_count = static_cast<int>(order.size());
 }
 
-void pack_table(TableVectors &vectors, int state_count, PackedTables &packed,
-                const SourcePosition &at) {
-    packed.vector_base.assign(vectors.vector_count, YYFLAG);
+void pack_table(TableVectors &vectors, int state_count, PackedTables &packed) {
+    packed.vector_base.assign(vectors.vector_count, flag_entry);
     packed.order_bases.assign(packed.order_count, 0);
-    packed.packed_table.assign(MAX_TABLE_SIZE, 0);
-    packed.packed_check.assign(MAX_TABLE_SIZE, -1);
+    packed.packed_table.clear();
+    packed.packed_check.clear();
     packed.lowest_free = 0;
     packed.highest_used = 0;
 
-    BaseSet bases;
+    int largest_index = 0;
+    for (int v : packed.vector_order)
+        largest_index = std::max(largest_index, static_cast<int>(vectors.vector_froms[v].back()));
+    BaseSet bases(largest_index);
     PlacedRows rows(vectors);
     TakenPositions taken;
+    KeySearches searches;
     for (int i = 0; i < packed.order_count; ++i) {
         int v = packed.vector_order[i];
         int m = matching_vector(packed, rows, state_count, i);
-        int base =
-            m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, i, at);
+        int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, searches, i);
         if (v < state_count && m < 0) rows.insert(v);
         bases.insert(base);
-        packed.order_bases[i] = static_cast<int16_t>(base);
-        packed.vector_base[packed.vector_order[i]] = static_cast<int16_t>(base);
+        packed.order_bases[i] = base;
+        packed.vector_base[packed.vector_order[i]] = base;
     }
 
     release_vector(vectors.vector_froms);
@@ -238,8 +378,10 @@ void write_action_tables(FILE *out, const Grammar &grammar, Lr0Automaton &automa
 
     PackedTables packed;
     sort_vectors(vectors, packed);
-    pack_table(vectors, state_count, packed, grammar.source);
-    write_bases(out, grammar, state_count, packed);
-    write_packed_table(out, packed);
+    pack_table(vectors, state_count, packed);
+    fit_to_highest_used(packed);
+    const count_t flag = parser_flag(grammar, state_count);
+    write_bases(out, grammar, state_count, flag, packed);
+    write_packed_table(out, flag, packed);
     write_check_table(out, packed);
 }

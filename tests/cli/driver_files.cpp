@@ -117,6 +117,27 @@ TEST(DriverFiles, GrammarAndSkeletonAreFoundAlongTheSearch) {
     }
 }
 
+// A skeleton folder whose path is longer than 150 characters is found
+// through VEZUZERO and through PATH, as any other folder: the parser is
+// built around the skeleton placed there.
+TEST(DriverFiles, SkeletonFolderWithALongPath) {
+    for (const char *variable : {"VEZUZERO", "PATH"}) {
+        SCOPED_TRACE(variable);
+        TempDir dir;
+        const std::string folder =
+            dir.file(std::string(60, 'a') + "/" + std::string(60, 'b') + "/" + std::string(40, 'c'));
+        ASSERT_GT(folder.size(), 150u);
+        dir.write(folder.substr(dir.path().size() + 1) + "/murla.sim", "/* the long folder's skeleton */\n$");
+        dir.write("g.y", valid_grammar);
+        Env env;
+        env.unset = {"VEZUZERO"};
+        env.set[variable] = dir.file("none") + ":" + folder;
+        auto result = run_murla(dir.path(), {"g.y"}, env);
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_NE(dir.read("g.tbc").find("/* the long folder's skeleton */\n"), std::string::npos);
+    }
+}
+
 // A grammar named with a directory part is read from exactly there: a
 // file of the same name in the current directory (a stale copy, say) is
 // not looked at.  The outputs go beside the grammar read.

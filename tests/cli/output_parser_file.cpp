@@ -1,6 +1,5 @@
 // The parser file end to end: the calculator's tables, the skeleton with
-// the actions spliced in, the trailing code, semantic-parser mode, and a
-// grammar too big for the packed tables.
+// the actions spliced in, the trailing code and semantic-parser mode.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,28 +111,6 @@ TEST(OutputParserFile, SemanticParserIncludesAttributesAndFramesTheGuards) {
     EXPECT_EQ(guards.substr(guards.size() - close.size()), close) << guards;
 }
 
-// Every operator on its own precedence level: in the state after
-// "e op_i e" the operators up to op_i reduce (the default) and the later
-// ones shift, so the rows hold 255, 254, ... entries, all different, and
-// need about 256 * 255 / 2 = 32640 positions.
-TEST(OutputParserFile, TablesBeyondTheLimitStopTheRun) {
-    std::string grammar;
-    std::string rules = "e : x\n";
-    for (int i = 1; i <= 256; ++i) {
-        grammar += "%left op" + std::to_string(i) + "\n";
-        rules += "  | e op" + std::to_string(i) + " e\n";
-    }
-    grammar += "%token x\n%%\n" + rules + "  ;\n";
-    TempDir dir;
-    dir.write("big.y", grammar);
-    auto result = run_murla(dir.path(), {"big.y"});
-    EXPECT_EQ(result.exit_code, 1);
-    EXPECT_NE(result.err.find("\"big.y\", line "), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find(": maximum table size (32000) exceeded\n"), std::string::npos)
-        << result.err;
-    EXPECT_EQ(dir.files(), std::vector<std::string>{"big.y"});
-}
-
 }  // namespace
 
 namespace {
@@ -185,8 +162,8 @@ TEST(OutputParserFile, TablesAgreeWithTheListing) {
 namespace {
 
 // One rule s : n0 n1 ... of 16382 nonterminals, each with an empty rule,
-// just fits the item limit and gives 16386 states: with the goto columns
-// there are more vectors than a 16-bit count holds.  The empty input must
+// gives 16386 states: with the goto columns there are more vectors than a
+// 16-bit count holds.  The empty input must
 // still parse: 16382 empty reductions along the chain, the reduction to s,
 // then end of input shifted into YYFINAL.
 TEST(OutputParserFile, MoreVectorsThanASixteenBitCount) {

@@ -147,4 +147,37 @@ inline std::vector<RunResult> run_parallel(const TempDir &dir, const std::vector
     return results;
 }
 
+// A program to build and the shell command that builds it.
+struct Build {
+    std::string program;
+    std::string command;
+};
+
+// One C compile for each standard and one C++ compile of `source`; the C++
+// one names `cxx_extra` too.  Every compile treats warnings as errors.
+inline std::vector<Build> all_builds(const std::string &source, const std::string &stem,
+                                     const std::string &defines, const std::string &cxx_extra) {
+    std::vector<Build> builds;
+    for (const char *standard : {"c89", "c99", "c11", "c17"}) {
+        std::string program = stem + "_" + standard;
+        builds.push_back({program, "'" MURLA_C_COMPILER "' " + c_flags(standard) + " -Werror " + defines + " " +
+                                       source + " -o " + program + " 2>&1"});
+    }
+    std::string program = stem + "_cxx";
+    builds.push_back({program, "'" MURLA_CXX_COMPILER "' -std=c++17 -Wall -Wextra -O2 -Werror " + cxx_extra + " " +
+                                   defines + " -x c++ " + source + " -o " + program + " 2>&1"});
+    return builds;
+}
+
+// In C++ the string literals of the generated yytname table initialise
+// `char *` elements, which draws -Wwrite-strings; nothing else may warn.
+inline const char *const kCxxTableWarning = "-Wno-write-strings";
+
+// Runs every build at once; the results come in the order of the builds.
+inline std::vector<RunResult> build_all(const TempDir &dir, const std::vector<Build> &builds) {
+    std::vector<std::string> commands;
+    for (const auto &each : builds) commands.push_back(each.command);
+    return run_parallel(dir, commands);
+}
+
 }  // namespace parser_test

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -124,20 +123,7 @@ RunResult run_program(const std::string &dir, const std::string &program,
 }
 
 const std::string &skeleton_dir() {
-    static const std::string dir = [] {
-        const std::string real = MURLA_SKELETONS;
-        const size_t longest_entry = 79 - std::strlen("/murla.sim");
-        if (real.size() <= longest_entry) return real;
-        static std::string link_home = "/tmp/murla-skel-XXXXXX";
-        if (!mkdtemp(link_home.data())) throw std::runtime_error("mkdtemp failed");
-        std::string link = link_home + "/s";
-        if (symlink(real.c_str(), link.c_str()) != 0) throw std::runtime_error("symlink failed");
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(link_home, ignored);
-        });
-        return link;
-    }();
+    static const std::string dir = MURLA_SKELETONS;
     return dir;
 }
 

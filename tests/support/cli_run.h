@@ -60,10 +60,7 @@ RunResult run_murla(const std::string &dir, const std::vector<std::string> &args
 // skeletons in <dir>/<prefix>/share/murla, which is left to the caller.
 std::string copy_murla(const TempDir &dir, const std::string &prefix);
 
-// The project's skeletons/ folder, by a path short enough for the file
-// search: a directory entry, "/" and the file name must fit in 79
-// characters.  When the checkout's own path is longer, this is a symbolic
-// link in the temporary directory, removed when the test program ends.
+// The folder of the built skeletons, murla.sim and murla.hai.
 const std::string &skeleton_dir();
 
 // For code run in-process: makes `dir` the working directory and sets the

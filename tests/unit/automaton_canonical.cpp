@@ -172,7 +172,7 @@ std::map<int, Core> our_cores(const Built &b) {
     return cores;
 }
 
-std::set<int> tokens_of(const uint16_t *set, int token_count) {
+std::set<int> tokens_of(const set_word *set, int token_count) {
     std::set<int> tokens;
     for (int t = 0; t < token_count; ++t)
         if (bit_test(set, t)) tokens.insert(t);

@@ -1,12 +1,11 @@
 // Rule lists, nullable nonterminals and item closures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 
-#include "support/bitset.h"
 #include "automaton/closure.h"
 #include "automaton/derivations.h"
 #include "support/grammar_builder.h"
@@ -78,54 +77,6 @@ TEST(Derivations, Nullable) {
     }
 }
 
-TEST(Closure, WarshallPivotOuterReachesLongChains) {
-    // 0 -> 1 -> ... -> 19 -> 0 given in an order that a single pass with
-    // the pivot inside would miss; rows span two words.
-    const int n = 20, words = set_words(n);
-    std::vector<uint16_t> m(n * words, 0);
-    for (int i = 0; i < n; ++i) bit_set(m.data() + ((i + 1) % n) * words, i);  // i+1 -> i
-    transitive_closure(m.data(), n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) EXPECT_TRUE(bit_test(m.data() + i * words, j)) << i << "," << j;
-
-    std::vector<uint16_t> chain(n * words, 0);
-    for (int i = 0; i + 1 < n; ++i) bit_set(chain.data() + i * words, i + 1);
-    reflexive_transitive_closure(chain.data(), n);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            EXPECT_EQ(bit_test(chain.data() + i * words, j), j >= i) << i << "," << j;
-}
-
-TEST(Closure, TransitiveClosureMatchesReachability) {
-    // Random sparse relations on up to 40 elements against reachability by
-    // depth-first search.
-    std::mt19937 random(7);
-    for (int round = 0; round < 200; ++round) {
-        const int n = 1 + static_cast<int>(random() % 40), words = set_words(n);
-        std::vector<uint16_t> m(n * words, 0);
-        std::vector<std::vector<int>> edges(n);
-        for (int e = static_cast<int>(random() % (2 * n + 1)); e > 0; --e) {
-            const int i = static_cast<int>(random() % n), j = static_cast<int>(random() % n);
-            bit_set(m.data() + i * words, j);
-            edges[i].push_back(j);
-        }
-        transitive_closure(m.data(), n);
-        for (int i = 0; i < n; ++i) {
-            std::vector<bool> reached(n, false);
-            std::vector<int> stack(edges[i]);
-            while (!stack.empty()) {
-                const int k = stack.back();
-                stack.pop_back();
-                if (reached[k]) continue;
-                reached[k] = true;
-                stack.insert(stack.end(), edges[k].begin(), edges[k].end());
-            }
-            for (int j = 0; j < n; ++j)
-                ASSERT_EQ(bit_test(m.data() + i * words, j), reached[j]) << "round " << round << ": " << i << "," << j;
-        }
-    }
-}
-
 namespace {
 
 std::vector<count_t> closure_of(Closure &c, std::vector<count_t> kernel) {
@@ -149,27 +100,32 @@ TEST(Closure, ItemsAscendingWithPredictionsThroughLeftCorners) {
     EXPECT_EQ(closure_of(c, {1, 4, 9}), (std::vector<count_t>{1, 4, 9}));
     // A kernel item before a nonterminal is merged among the predictions.
     EXPECT_EQ(closure_of(c, {1, 14}), (std::vector<count_t>{1, 3, 5, 6, 8, 14}));
-    const int u = g.token_count + 3;
-    EXPECT_EQ(g.symbol_names[u], "u");
-    for (int w = 0; w < c.rule_set_words; ++w) EXPECT_EQ(c.predicted(u)[w], 0);
+    // u has no rules: a kernel item before it adds nothing.
+    EXPECT_EQ(g.symbol_names[g.rule_items[11]], "u");
+    EXPECT_EQ(closure_of(c, {11}), (std::vector<count_t>{11}));
 }
 
-TEST(Closure, RuleSetWordBoundaries) {
-    // n rules s : t1 .. s : tn plus a rule that predicts all of them; the
-    // rule numbers 15, 16, 17, 32 sit at word edges.
-    for (int n : {15, 16, 17, 31, 32}) {
-        std::vector<std::string> tokens, rules = {"z : s"};
-        for (int i = 1; i < n; ++i) {
-            tokens.push_back("t" + std::to_string(i));
-            rules.push_back("s : t" + std::to_string(i));
-        }
-        Grammar g = build_grammar({tokens, rules, {}});
-        Derivations d = derive(g);
-        Closure c = prepare_closure(g, d, g.item_count);
-        EXPECT_EQ(c.rule_set_words, (n + 16) / 16);
-        std::vector<count_t> expected;
-        for (int r = 1; r <= n; ++r) expected.push_back(g.rule_rhs_start[r]);
-        EXPECT_EQ(closure_of(c, {}), expected) << n;
-        EXPECT_FALSE(bit_test(c.predicted(g.start_symbol), 0));
-    }
+// Long chains of first nonterminals, met again from several kernel items
+// and in a cycle: each rule is predicted once, and the closure stays
+// ascending.
+TEST(Closure, ChainsAndCyclesOfFirstNonterminals) {
+    // c0 : c1 x, c1 : c2 x, ..., c(n-1) : c0 x | y, and s : c0 | c5 y.
+    const int n = 40;
+    std::vector<std::string> rules = {"s : c0", "s : c5 y"};
+    for (int i = 0; i < n; ++i)
+        rules.push_back("c" + std::to_string(i) + " : c" + std::to_string((i + 1) % n) + " x");
+    rules.push_back("c" + std::to_string(n - 1) + " : y");
+    Grammar g = build_grammar({{"x", "y"}, rules, {}});
+    Derivations d = derive(g);
+    Closure c = prepare_closure(g, d, g.item_count);
+    std::vector<count_t> every_rule;
+    for (int r = 1; r <= g.rule_count; ++r) every_rule.push_back(g.rule_rhs_start[r]);
+    EXPECT_EQ(closure_of(c, {}), every_rule);
+    // The kernel items before c0 and c5 (both in the cycle) predict every
+    // c rule once, and the scratch space is clear again for the next one.
+    std::vector<count_t> kernel = {0, 2}, want = kernel;
+    want.insert(want.end(), every_rule.begin() + 2, every_rule.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(closure_of(c, kernel), want);
+    EXPECT_EQ(closure_of(c, {1}), (std::vector<count_t>{1}));
 }

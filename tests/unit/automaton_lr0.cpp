@@ -222,52 +222,42 @@ int expected_subset_states(int n) {
 
 }  // namespace
 
-// Runs `phase` on `grammar`, read (so its tables say) from g.y up to line
-// 7, and returns the exit code it ends the run with (0 when it returns)
-// and what it wrote to standard error.
-template <class Phase>
-std::pair<int, std::string> run_end(Grammar &grammar, Phase phase) {
-    grammar.source = {"g.y", 7};
-    testing::internal::CaptureStderr();
-    int code = 0;
-    try {
-        phase();
-    } catch (const RunEnd &end) {
-        code = end.code;
-    }
-    return {code, testing::internal::GetCapturedStderr()};
+TEST(Lr0States, StatesPastSixteenBits) {
+    for (int n : {4, 5, 13}) EXPECT_EQ(build(subset_grammar(n)).state_count, expected_subset_states(n)) << n;
+    EXPECT_GT(expected_subset_states(13), 32767);
 }
 
-TEST(Lr0States, ManyStatesAndTheStateLimit) {
-    for (int n : {4, 5}) EXPECT_EQ(build(subset_grammar(n)).state_count, expected_subset_states(n)) << n;
+namespace {
 
-    // 13 * 4095 states after a's: the 32768th state ends the run.
-    Grammar g = subset_grammar(13);
-    EXPECT_EQ(run_end(g, [&] { build(g); }),
-              (std::pair<int, std::string>{1, "\"g.y\", line 7: limit of 32767 exceeded, too many states\n"}));
+Lr0Automaton automaton_of(const Grammar &g, Derivations &d) {
+    d = set_derivations(g);
+    set_nullable(g, d);
+    return build_lr0_states(g, d);
 }
 
-TEST(AutomatonLimits, GotosAndLookaheadSets) {
-    // n = 11: 13425 states, but 11 * 10 * 512 gotos on the Ci.
+}  // namespace
+
+TEST(AutomatonLimits, GotosAndLookaheadSetsPastSixteenBits) {
+    // n = 11: 13425 states, but 11 * 10 * 512 gotos on the Ci; every goto
+    // is found again by its number.
     Grammar g = subset_grammar(11);
-    EXPECT_EQ(run_end(g, [&] {
-                  Derivations d = set_derivations(g);
-                  set_nullable(g, d);
-                  Lr0Automaton a = build_lr0_states(g, d);
-                  EXPECT_LT(a.state_count, 32767);
-                  build_lalr_lookaheads(g, d, a);
-              }),
-              (std::pair<int, std::string>{1, "\"g.y\", line 7: limit of 32767 exceeded, too many gotos\n"}));
+    Derivations d;
+    Lr0Automaton a = automaton_of(g, d);
+    LalrTables t = build_lalr_lookaheads(g, d, a);
+    EXPECT_GT(t.goto_count, 11 * 10 * 512);
+    for (int i = 0; i < t.goto_count; ++i)
+        ASSERT_EQ(map_goto(g, t, t.goto_source[i], t.state_symbol[t.goto_target[i]]), i) << i;
 
-    // n = 10 with two empty rules for every Ci: 23040 gotos, but each state
-    // after an a reduces both empty rules of every live Ci.
+    // n = 10 with two empty rules for every Ci: each state after an a
+    // reduces both empty rules of every live Ci, more look-ahead sets than
+    // 16 bits count, and each Ci ends the input: every set is {$}.
     Grammar h = subset_grammar(10, {"", ""});
-    EXPECT_EQ(run_end(h, [&] {
-                  Derivations d = set_derivations(h);
-                  set_nullable(h, d);
-                  Lr0Automaton a = build_lr0_states(h, d);
-                  build_lalr_lookaheads(h, d, a);
-              }),
-              (std::pair<int, std::string>{
-                  1, "\"g.y\", line 7: limit of 32767 exceeded, too many look-ahead sets\n"}));
+    Lr0Automaton b = automaton_of(h, d);
+    LalrTables u = build_lalr_lookaheads(h, d, b);
+    const int entries = u.lookahead_start[b.state_count];
+    EXPECT_GT(entries, 32767);
+    std::vector<set_word> end_only(u.token_set_words, 0);
+    bit_set(end_only.data(), 0);
+    for (int e = 0; e < entries; ++e)
+        ASSERT_TRUE(std::equal(end_only.begin(), end_only.end(), u.lookahead_set(e))) << e;
 }

@@ -248,7 +248,7 @@ TEST(ConflictCanonical, CountsAgreeWithMergedCanonicalAutomaton) {
             ASSERT_NE(it, expected.end()) << "state " << s;
             ++found;
             const int shift_reduce = count_shift_reduce(grammar, tables, conflicts, s);
-            const int reduce_reduce = count_reduce_reduce(grammar, tables, conflicts, s);
+            const int reduce_reduce = count_reduce_reduce(tables, conflicts, s);
             const bool flagged = conflicts.state_has_conflicts[s] != 0;
             conflicted_states += flagged;
             EXPECT_EQ(flagged, it->second.shift_reduce + it->second.reduce_reduce > 0)

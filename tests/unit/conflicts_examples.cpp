@@ -37,7 +37,7 @@ Explained explain(const GrammarDescription &description, const ExampleLimits &li
         if (run.conflicts.state_has_conflicts[s]) {
             const int state = static_cast<int>(s);
             out.shift_reduce += count_shift_reduce(run.grammar, run.tables, run.conflicts, state);
-            out.reduce_reduce += count_reduce_reduce(run.grammar, run.tables, run.conflicts, state);
+            out.reduce_reduce += count_reduce_reduce(run.tables, run.conflicts, state);
         }
     FILE *stream = std::tmpfile();
     write_conflict_examples(run.grammar, run.derivations, run.tables, run.conflicts, stream, limits);

@@ -158,7 +158,7 @@ TEST(ConflictResolution, ErrorListsOfSeveralEntriesAreCombined) {
     EXPECT_EQ(tie.tables.state_shifts[1]->shifts, (std::vector<count_t>{0, 0}));
     // Both sets keep only $, which they share: a reduce/reduce conflict.
     EXPECT_EQ(results.state_has_conflicts[1], 1);
-    EXPECT_EQ(count_reduce_reduce(grammar, tie.tables, results, 1), 1);
+    EXPECT_EQ(count_reduce_reduce(tie.tables, results, 1), 1);
     EXPECT_EQ(count_shift_reduce(grammar, tie.tables, results, 1), 0);
 }
 
@@ -182,7 +182,7 @@ TEST(ConflictResolution, ReduceReduceFlaggedAfterShiftReduceSettled) {
     EXPECT_EQ(tokens_of(grammar, hand.tables, 0), (std::vector<count_t>{END, PLUS}));
     EXPECT_EQ(results.state_has_conflicts[1], 1);
     EXPECT_EQ(count_shift_reduce(grammar, hand.tables, results, 1), 1);   // '*'
-    EXPECT_EQ(count_reduce_reduce(grammar, hand.tables, results, 1), 1);  // $
+    EXPECT_EQ(count_reduce_reduce(hand.tables, results, 1), 1);  // $
 }
 
 TEST(ConflictResolution, CountsOfStatesWithoutShiftsOrWithOneEntry) {
@@ -198,9 +198,9 @@ TEST(ConflictResolution, CountsOfStatesWithoutShiftsOrWithOneEntry) {
                  hand);
     ConflictResults results = resolve_conflicts(grammar, hand.tables, false, nullptr);
     EXPECT_EQ(count_shift_reduce(grammar, hand.tables, results, 1), 0);
-    EXPECT_EQ(count_reduce_reduce(grammar, hand.tables, results, 1), 1);
+    EXPECT_EQ(count_reduce_reduce(hand.tables, results, 1), 1);
     EXPECT_EQ(count_shift_reduce(grammar, hand.tables, results, 2), 1);
-    EXPECT_EQ(count_reduce_reduce(grammar, hand.tables, results, 2), 0);
+    EXPECT_EQ(count_reduce_reduce(hand.tables, results, 2), 0);
     EXPECT_EQ(results.state_has_conflicts, (std::vector<uint8_t>{0, 1, 1, 0}));
 }
 

@@ -33,8 +33,7 @@ std::string read_and_close(FILE *stream) {
 }  // namespace
 
 TEST(DriverSearch, CandidatesAlongAList) {
-    const std::string d79(79, 'd');
-    const std::string d77(77, 'd');
+    const std::string d200(200, 'd');
     struct Case {
         std::string list;
         std::string name;
@@ -50,15 +49,10 @@ TEST(DriverSearch, CandidatesAlongAList) {
         {"dir/", "name", {"dir//name"}},
         // Only the name part of the requested name is appended...
         {"lib", "sub/dir\\g.y", {"lib/g.y"}},
-        // ...and only its first 19 characters.
-        {"lib", "abcdefghijklmnopqrstuvwxyz.y", {"lib/abcdefghijklmnopqrs"}},
-        // A candidate holds 79 characters: a long entry leaves no room for
-        // the '/' or the name, and a shorter one cuts the name.
-        {d79 + ";b", "name", {d79, "b/name"}},
-        {d79 + "eee", "name", {d79}},
-        {d77, "name", {d77 + "/n"}},
-        // Only the first 999 characters of the list are used.
-        {std::string(995, 'x') + ";abcdef", "name", {std::string(79, 'x'), "abc/name"}},
+        // ...whole, however long: no entry, name or list is cut.
+        {"lib", "abcdefghijklmnopqrstuvwxyz.y", {"lib/abcdefghijklmnopqrstuvwxyz.y"}},
+        {d200 + ";b", "murla.sim", {d200 + "/murla.sim", "b/murla.sim"}},
+        {std::string(1200, 'x') + ";abcdef", "name", {std::string(1200, 'x') + "/name", "abcdef/name"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.list.substr(0, 20) + " / " + c.name);

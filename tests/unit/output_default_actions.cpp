@@ -20,7 +20,7 @@ struct RowCase {
     std::vector<count_t> rules;           // the reduction record
     bool consistent;
     count_t want_default;
-    std::vector<int16_t> want_row;
+    std::vector<count_t> want_row;
 };
 
 void PrintTo(const RowCase &c, std::ostream *os) { *os << c.name; }
@@ -58,17 +58,24 @@ TEST_P(ActionRow, BuildsRowAndDefault) {
     tables.lookahead_start[0] = 0;
     for (const auto &[rule, tokens] : c.lookaheads) {
         tables.lookahead_rule.push_back(rule);
-        uint16_t set = 0;
-        for (int t : tokens) set = static_cast<uint16_t>(set | (1u << t));
+        set_word set = 0;
+        for (int t : tokens) bit_set(&set, t);
         tables.lookahead_sets.push_back(set);
     }
     ConflictResults conflicts;
     conflicts.state_errors.resize(states);
     conflicts.state_errors[0] = c.errors;
 
-    std::vector<int16_t> row(6, 99);
+    RowBuffer row(6);
     EXPECT_EQ(build_action_row(grammar, tables, conflicts, 0, row), c.want_default);
-    EXPECT_EQ(row, c.want_row);
+    EXPECT_EQ(row.entries, c.want_row);
+    // The buffer holds one row at a time: a state without actions, built
+    // next, leaves nothing of the row before.
+    const int empty_state = states - 1;
+    if (empty_state > 0) {
+        EXPECT_EQ(build_action_row(grammar, tables, conflicts, empty_state, row), 0);
+        EXPECT_EQ(row.entries, std::vector<count_t>(6, 0));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"ShiftsOverrideReductionsUpToTheFirstGoto", {3, -1, X, 4}, {{1, {3, 4}}},
                 {}, {1}, false, 1, {0, 0, 0, 1, 0, 0}},
         RowCase{"NonassocErrorStaysBesideADefault", {}, {{3, {0, 5}}}, {4}, {3}, false, 3,
-                {0, 0, 0, 0, -32768, 0}},
+                {0, 0, 0, 0, flag_entry, 0}},
         // Every look-ahead of rule 3 was shifted or made an error: its
         // count is 0, so there is no default and the error entry goes.
         RowCase{"RuleWithoutTokensLeftIsNoDefault", {3}, {{3, {3, 4}}}, {4}, {3}, false, 0,
@@ -116,8 +123,8 @@ TEST(DefaultGotos, TieRuleEmptyColumnAndNoGotos) {
               "\nstatic short yydefgoto[] = {     3,\n     4,    -1\n};\n");
     fclose(out);
 
-    EXPECT_EQ(vectors.vector_froms[9], (std::vector<int16_t>{0, 2}));
-    EXPECT_EQ(vectors.vector_tos[9], (std::vector<int16_t>{5, 5}));
+    EXPECT_EQ(vectors.vector_froms[9], (std::vector<count_t>{0, 2}));
+    EXPECT_EQ(vectors.vector_tos[9], (std::vector<count_t>{5, 5}));
     EXPECT_EQ(vectors.vector_tally[9], 2);
     EXPECT_EQ(vectors.vector_width[9], 3);
     for (int v : {10, 11}) {

@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
-#include "support/diagnostics.h"
 #include "output/table_packing.h"
 
 namespace {
 
-TableVectors make_vectors(const std::vector<std::vector<std::pair<int16_t, int16_t>>> &entries) {
+TableVectors make_vectors(const std::vector<std::vector<std::pair<count_t, count_t>>> &entries) {
     TableVectors vectors(static_cast<int>(entries.size()));
     for (size_t v = 0; v < entries.size(); ++v) {
         for (auto [from, to] : entries[v]) {
@@ -17,9 +17,9 @@ TableVectors make_vectors(const std::vector<std::vector<std::pair<int16_t, int16
             vectors.vector_tos[v].push_back(to);
         }
         if (entries[v].empty()) continue;
-        vectors.vector_tally[v] = static_cast<int16_t>(entries[v].size());
+        vectors.vector_tally[v] = static_cast<count_t>(entries[v].size());
         vectors.vector_width[v] =
-            static_cast<int16_t>(entries[v].back().first - entries[v].front().first + 1);
+            static_cast<count_t>(entries[v].back().first - entries[v].front().first + 1);
     }
     return vectors;
 }
@@ -49,7 +49,7 @@ TEST(TablePacking, IdenticalRowsShareABaseIdenticalColumnsDoNot) {
     });
     PackedTables packed;
     sort_vectors(vectors, packed);
-    pack_table(vectors, 2, packed, {});
+    pack_table(vectors, 2, packed);
     EXPECT_EQ(packed.vector_base[0], packed.vector_base[1]);
     EXPECT_NE(packed.vector_base[2], packed.vector_base[3]);
     EXPECT_EQ(std::count(packed.packed_table.begin(), packed.packed_table.end(), 7), 1);
@@ -64,75 +64,75 @@ TEST(TablePacking, IdenticalRowsShareABaseIdenticalColumnsDoNot) {
 }
 
 // The second vector fits at base 0, which the first one holds, so it goes
-// to base 1: once with all positions far from the end of the table, once
-// with the last entry so close to it that candidates are tried one by one.
+// to base 1: once with all positions far from the highest one used, once
+// with its last entry among the last positions of the first vector's
+// window.
 TEST(TablePacking, FittingCandidateWithATakenBaseIsPassedOver) {
-    for (int16_t far : {10, 31960}) {
+    for (count_t far : {10, 31960}) {
         TableVectors vectors = make_vectors({{{0, 1}, {31999, 1}}, {{1, 2}, {far, 2}}});
         PackedTables packed;
         sort_vectors(vectors, packed);
-        pack_table(vectors, 2, packed, {});
+        pack_table(vectors, 2, packed);
         EXPECT_EQ(packed.vector_base[0], 0);
         EXPECT_EQ(packed.vector_base[1], 1) << far;
         EXPECT_EQ(packed.highest_used, 31999);
     }
 }
 
-std::vector<std::pair<int16_t, int16_t>> full_table() {
-    std::vector<std::pair<int16_t, int16_t>> entries;
-    for (int16_t p = 0; p < 32000; ++p) entries.push_back({p, 1});
+std::vector<std::pair<count_t, count_t>> full_table() {
+    std::vector<std::pair<count_t, count_t>> entries;
+    for (count_t p = 0; p < 32000; ++p) entries.push_back({p, 1});
     return entries;
 }
 
-// A vector that would need position 32000 ends the run, whether it is
-// the second wide column or a one-entry row after a full table.
-TEST(TablePacking, PositionBeyondTheLimitEndsTheRun) {
-    const std::vector<std::vector<std::vector<std::pair<int16_t, int16_t>>>> cases = {
-        {{}, {{0, 1}, {31999, 1}}, {{0, 2}, {31999, 2}}},
-        {full_table(), {{5, 2}}},
+// The table has no end: a vector that needs position 32000 or more gets
+// it, whether it is the second wide column, a row after a full table, or
+// a row starting at index 0 after a full table.
+TEST(TablePacking, VectorsPastThirtyTwoThousandPositionsArePlaced) {
+    struct Case {
+        std::vector<std::vector<std::pair<count_t, count_t>>> entries;
+        int last_vector;
+        int base;
     };
-    for (const auto &entries : cases) {
-        TableVectors vectors = make_vectors(entries);
+    const std::vector<Case> cases = {
+        {{{}, {{0, 1}, {31999, 1}}, {{0, 2}, {31999, 2}}}, 2, 1},
+        {{full_table(), {{5, 2}}}, 1, 31995},
+        {{full_table(), {{0, 2}}}, 1, 32000},
+    };
+    for (const auto &c : cases) {
+        TableVectors vectors = make_vectors(c.entries);
         PackedTables packed;
         sort_vectors(vectors, packed);
-        try {
-            pack_table(vectors, 1, packed, {});
-            ADD_FAILURE() << "packing went past the table";
-        } catch (const RunEnd &end) {
-            EXPECT_EQ(end.code, 1);
-        }
+        pack_table(vectors, 1, packed);
+        EXPECT_EQ(packed.vector_base[c.last_vector], c.base);
+        EXPECT_EQ(packed.highest_used, 32000);
+        EXPECT_EQ(packed.packed_table.at(32000), 2);
+        EXPECT_EQ(packed.packed_check.at(32000), 32000 - c.base);
     }
-}
-
-// A vector starting at index 0 finds no base below 32000 in a full table:
-// an internal error, not a table-size message.
-TEST(TablePackingDeathTest, NoBaseLeftIsAnInternalError) {
-    TableVectors vectors = make_vectors({full_table(), {{0, 2}}});
-    PackedTables packed;
-    sort_vectors(vectors, packed);
-    EXPECT_EXIT(pack_table(vectors, 1, packed, {}), ::testing::ExitedWithCode(3),
-                "internal error, pack_vector");
 }
 
 // The plain search, position by position, that the packing must agree
 // with: for each vector in order, share the base of an identical earlier
 // action row, or take the lowest base from lowest_free on where all entries
 // fall on free positions and no earlier vector has the base.  The entries
-// of a candidate are looked at in order up to the first taken position; one
-// at 32000 or beyond ends the run, reported as `ends_run`.
+// of a candidate are looked at in order up to the first taken position.
 struct ReferencePacking {
     std::vector<int> bases;
     int highest_used = 0;
-    bool ends_run = false;
-    bool no_base = false;
 };
 
 ReferencePacking reference_packing(const TableVectors &vectors, const std::vector<int> &order,
                                    int state_count) {
     ReferencePacking result;
-    std::vector<int> table(32000, 0), used;
+    // Room for every vector one after another, and a position more for
+    // each base they may pass over.
+    int room = vectors.vector_count;
+    for (const auto &froms : vectors.vector_froms) room += froms.empty() ? 0 : froms.back() + 1;
+    std::vector<int> table(room, 0);
+    const int *cells = table.data();
+    std::set<int> used;
     std::vector<int> &base = result.bases;
-    base.assign(vectors.vector_count, -32768);
+    base.assign(vectors.vector_count, flag_entry);
     int lowest_free = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         int v = order[i];
@@ -145,28 +145,20 @@ ReferencePacking reference_packing(const TableVectors &vectors, const std::vecto
                 found = base[order[k]];
                 placed = true;
             }
-        for (int j = lowest_free - froms[0]; !placed && j < 32000; ++j) {
+        const count_t *indices = froms.data();
+        const size_t entries = froms.size();
+        for (int j = lowest_free - froms[0]; !placed; ++j) {
             bool fits = true;
-            for (size_t k = 0; k < froms.size() && fits; ++k) {
-                if (j + froms[k] >= 32000) {
-                    result.ends_run = true;
-                    return result;
-                }
-                fits = table[j + froms[k]] == 0;
-            }
-            if (!fits || std::find(used.begin(), used.end(), j) != used.end()) continue;
+            for (size_t k = 0; k < entries && fits; ++k) fits = cells[j + indices[k]] == 0;
+            if (!fits || used.count(j)) continue;
             for (size_t k = 0; k < froms.size(); ++k) table[j + froms[k]] = tos[k];
-            while (lowest_free < 32000 && table[lowest_free] != 0) ++lowest_free;
+            while (table[lowest_free] != 0) ++lowest_free;
             result.highest_used = std::max(result.highest_used, j + froms.back());
             found = j;
             placed = true;
         }
-        if (!placed) {
-            result.no_base = true;
-            return result;
-        }
         base[v] = found;
-        used.push_back(found);
+        used.insert(found);
     }
     return result;
 }
@@ -197,13 +189,13 @@ TEST(TablePacking, AgreesWithThePlainFirstFitSearch) {
     std::mt19937 random(7);
     for (int round = 0; round < 20; ++round) {
         int state_count = 150;
-        std::vector<std::vector<std::pair<int16_t, int16_t>>> entries(200);
+        std::vector<std::vector<std::pair<count_t, count_t>>> entries(200);
         for (auto &vector : entries) {
-            int16_t from = static_cast<int16_t>(random() % 40);
+            count_t from = static_cast<count_t>(random() % 40);
             int count = static_cast<int>(random() % 6);
             for (int k = 0; k < count; ++k) {
-                vector.push_back({from, static_cast<int16_t>(1 + random() % 3)});
-                from = static_cast<int16_t>(from + 1 + random() % 4);
+                vector.push_back({from, static_cast<count_t>(1 + random() % 3)});
+                from = static_cast<count_t>(from + 1 + random() % 4);
             }
         }
         // Some rows and columns copied, so that rows get shared.
@@ -212,37 +204,62 @@ TEST(TablePacking, AgreesWithThePlainFirstFitSearch) {
         PackedTables packed;
         sort_vectors(vectors, packed);
         std::vector<int> want = reference_bases(vectors, packed.vector_order, state_count);
-        pack_table(vectors, state_count, packed, {});
+        pack_table(vectors, state_count, packed);
+        ASSERT_EQ(std::vector<int>(packed.vector_base.begin(), packed.vector_base.end()), want)
+            << "round " << round;
+    }
+}
+
+// Many vectors of a few shapes, each at a first index of its own: the
+// search for a shape goes on where the last one of the shape ended, and
+// a first position whose base another vector held may still take a vector
+// of another first index.  The bases match the plain search.
+TEST(TablePacking, VectorsOfFewShapesAgreeWithThePlainSearch) {
+    const std::vector<std::vector<int>> shapes = {{0}, {0, 1}, {0, 2}, {0, 2, 5}, {0, 1, 2, 3}};
+    std::mt19937 random(5);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::vector<std::pair<count_t, count_t>>> entries(400);
+        for (auto &vector : entries) {
+            const int first = static_cast<int>(random() % 12);
+            for (int offset : shapes[random() % shapes.size()])
+                vector.push_back({static_cast<count_t>(first + offset),
+                                  static_cast<count_t>(1 + random() % 3)});
+        }
+        TableVectors vectors = make_vectors(entries);
+        PackedTables packed;
+        sort_vectors(vectors, packed);
+        std::vector<int> want = reference_bases(vectors, packed.vector_order, 200);
+        pack_table(vectors, 200, packed);
         ASSERT_EQ(std::vector<int>(packed.vector_base.begin(), packed.vector_base.end()), want)
             << "round " << round;
     }
 }
 
 // Wide, sparse vectors reaching far into the table, many of one width and
-// tally so that ties are common: the order, the bases, YYLAST and whether
-// the table overflows all match the plain algorithms.
-TEST(TablePacking, AgreesWithThePlainAlgorithmsUpToTheEndOfTheTable) {
+// tally so that ties are common: the order, the bases and YYLAST match the
+// plain algorithms, also where the table passes 32000 positions.
+TEST(TablePacking, AgreesWithThePlainAlgorithmsFarIntoTheTable) {
     std::mt19937 random(11);
-    int overflows = 0, fits = 0;
+    int past_32000 = 0;
     for (int round = 0; round < 60; ++round) {
         // Three shapes: narrow and dense, wide and sparse anywhere, and
         // many medium ones that fill the table from its start.
         struct Shape {
-            int span, step, tally;
+            int span, step, tally, most_vectors;
         };
-        const Shape shapes[] = {{3000, 4, 20}, {31000, 300, 120}, {200, 40, 150}};
+        const Shape shapes[] = {{3000, 4, 20, 200}, {31000, 300, 120, 200}, {200, 40, 150, 200}};
         const Shape &shape = shapes[round % 3];
-        int count = 20 + static_cast<int>(random() % (round % 3 == 2 ? 600 : 200));
+        int count = 20 + static_cast<int>(random() % shape.most_vectors);
         int state_count = static_cast<int>(random() % count);
-        std::vector<std::vector<std::pair<int16_t, int16_t>>> entries(count);
+        std::vector<std::vector<std::pair<count_t, count_t>>> entries(count);
         for (auto &vector : entries) {
             if (random() % 8 == 0) continue;
             int from = static_cast<int>(random() % shape.span);
             int step = 1 + static_cast<int>(random() % shape.step);
             int tally = 1 + static_cast<int>(random() % shape.tally);
-            for (int k = 0; k < tally && from < 32767; ++k) {
-                vector.push_back({static_cast<int16_t>(from),
-                                  static_cast<int16_t>(random() % 2 ? 1 + random() % 5
+            for (int k = 0; k < tally && from < 40000; ++k) {
+                vector.push_back({static_cast<count_t>(from),
+                                  static_cast<count_t>(random() % 2 ? 1 + random() % 5
                                                                     : -1 - random() % 5)});
                 from += 1 + static_cast<int>(random() % step);
             }
@@ -253,22 +270,15 @@ TEST(TablePacking, AgreesWithThePlainAlgorithmsUpToTheEndOfTheTable) {
         sort_vectors(vectors, packed);
         ASSERT_EQ(packed.vector_order, reference_order(vectors)) << "round " << round;
         ReferencePacking want = reference_packing(vectors, packed.vector_order, state_count);
-        if (want.no_base) continue;  // an internal error: covered by its own test
-        if (want.ends_run) {
-            ++overflows;
-            EXPECT_THROW(pack_table(vectors, state_count, packed, {}), RunEnd) << "round " << round;
-            continue;
-        }
-        ++fits;
-        pack_table(vectors, state_count, packed, {});
+        past_32000 += want.highest_used >= 32000;
+        pack_table(vectors, state_count, packed);
         ASSERT_EQ(std::vector<int>(packed.vector_base.begin(), packed.vector_base.end()),
                   want.bases)
             << "round " << round;
         EXPECT_EQ(packed.highest_used, want.highest_used) << "round " << round;
     }
-    // Both outcomes were exercised.
-    EXPECT_GT(overflows, 0);
-    EXPECT_GT(fits, 0);
+    // Some tables went past where the old limit stopped.
+    EXPECT_GT(past_32000, 0);
 }
 
 }  // namespace

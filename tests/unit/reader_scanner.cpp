@@ -1,5 +1,6 @@
 // Scanner and symbol table: literal names and codes, numbers, long
 // identifiers, the bucket hash and the creation order of symbols.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -123,4 +124,28 @@ TEST(ReaderScanner, SymbolsShareOneEntryPerText) {
     EXPECT_EQ(intern_symbol(reader, "aq"), older);
     EXPECT_EQ(intern_symbol(reader, "bw"), newer);
     EXPECT_EQ(first->order_next, other);
+}
+
+// Past four times 1009 symbols the chains grow in number: every entry is
+// still found by its text, stands in exactly one chain, and each chain
+// still holds its newest entry first.
+TEST(ReaderScanner, SymbolsAreFoundAgainAsTheChainsGrow) {
+    test_support::ScratchFiles files;
+    ReaderState reader(files, "g.y");
+    init_symbol_table(reader);
+    std::vector<symbol_entry *> entries;
+    for (int i = 0; i < 20000; ++i) entries.push_back(intern_symbol(reader, "s" + std::to_string(i)));
+    EXPECT_GT(reader.symbol_buckets.size(), 1009u);
+    for (int i = 0; i < 20000; ++i) ASSERT_EQ(intern_symbol(reader, "s" + std::to_string(i)), entries[i]) << i;
+    std::map<const symbol_entry *, int> creation;
+    for (int i = 0; i < 20000; ++i) creation[entries[i]] = i;
+    size_t chained = 0;
+    for (const symbol_entry *head : reader.symbol_buckets)
+        for (const symbol_entry *e = head; e; e = e->hash_next) {
+            ++chained;
+            if (e->hash_next) {
+                ASSERT_GT(creation.at(e), creation.at(e->hash_next));
+            }
+        }
+    EXPECT_EQ(chained, entries.size());
 }

@@ -180,35 +180,30 @@ TEST(ReaderTables, ModeFlags) {
     EXPECT_FALSE(plain.grammar.union_declared_flag);
 }
 
-// Counts stay 16-bit: a grammar that would pass 32767 symbols, rules or
-// items ends with the limit message instead of wrapping.
-TEST(ReaderTables, SixteenBitLimits) {
-    struct Case {
-        std::string text;
-        std::string message;
-    };
+// Symbols, rules and items go past 32767, where 16-bit counts stopped.
+TEST(ReaderTables, CountsPastSixteenBits) {
     std::string symbols = "%token";
-    for (int i = 0; i < 32765; ++i) symbols += " T" + std::to_string(i);
+    for (int i = 0; i < 32766; ++i) symbols += " T" + std::to_string(i);
+    auto many_symbols = read_text(symbols + "\n%%\ns : T32765 ;\n");
+    ASSERT_EQ(many_symbols.exit_code, 0) << many_symbols.err;
+    // "$", error, $illegal., the tokens and s.
+    EXPECT_EQ(many_symbols.grammar.symbol_count, 32770);
+    EXPECT_EQ(many_symbols.grammar.symbol_names[32768], "T32765");
+    EXPECT_EQ(many_symbols.grammar.rule_items[0], 32768);
+
     std::string rules = "%%\n";
     for (int i = 0; i < 32768; ++i) rules += "s:;";
+    auto many_rules = read_text(rules);
+    ASSERT_EQ(many_rules.exit_code, 0) << many_rules.err;
+    EXPECT_EQ(many_rules.grammar.rule_count, 32768);
+    EXPECT_EQ(many_rules.grammar.rule_items[32767], -32768);
+
     std::string items = "%token A\n%%\n";
     for (int i = 0; i < 10923; ++i) items += "s:A A;";
-    const Case cases[] = {
-        {symbols, "\"g.y\", line 1: limit of 32767 exceeded, too many symbols\n"},
-        {rules, "\"g.y\", line 2: limit of 32767 exceeded, too many rules\n"},
-        {items, "\"g.y\", line 3: limit of 32767 exceeded, too many items\n"},
-    };
-    for (const auto &c : cases) {
-        auto r = read_text(c.text);
-        EXPECT_EQ(r.exit_code, 1);
-        EXPECT_EQ(r.err, c.message);
-    }
-    // At the limit all is well: "$", two predefined tokens, 32763 tokens, s.
-    std::string most_symbols = "%token";
-    for (int i = 0; i < 32763; ++i) most_symbols += " T" + std::to_string(i);
-    auto most = read_text(most_symbols + "\n%%\ns : ;\n");
-    EXPECT_EQ(most.exit_code, 0) << most.err;
-    EXPECT_EQ(most.grammar.symbol_count, 32767);
+    auto many_items = read_text(items);
+    ASSERT_EQ(many_items.exit_code, 0) << many_items.err;
+    EXPECT_EQ(many_items.grammar.item_count, 32769);
+    EXPECT_EQ(many_items.grammar.rule_rhs_start[10923], 32766);
 }
 
 TEST(ReaderTables, NonterminalsCountOnceAndLateStart) {

@@ -34,7 +34,7 @@ TEST(Diagnostics, FatalFormsNameTheFileAndLine) {
     EXPECT_EQ(stderr_of_run_end([&] { fatal_error_format(at, "bad %s %d", "token", 7); }),
               "\"calc.y\", line 12: bad token 7\n");
     EXPECT_EQ(stderr_of_run_end([&] { limit_exceeded(at, "states"); }),
-              "\"calc.y\", line 12: limit of 32767 exceeded, too many states\n");
+              "\"calc.y\", line 12: limit of 2147483647 exceeded, too many states\n");
     // Before the grammar file is known.
     EXPECT_EQ(stderr_of_run_end([] { fatal_error({}, "grammar file not specified"); }),
               "\"(null)\", line 0: grammar file not specified\n");
@@ -45,16 +45,16 @@ TEST(Diagnostics, FormattedMessagesAreCutToTheBuffer) {
     const std::string long_text(500, 'a');
     EXPECT_EQ(stderr_of_run_end([&] { fatal_error_format(at, "x%s", long_text.c_str()); }),
               "\"g.y\", line 1: x" + std::string(198, 'a') + "\n");
+    const std::string limit_text = "limit of 2147483647 exceeded, too many ";
     EXPECT_EQ(stderr_of_run_end([&] { limit_exceeded(at, long_text.c_str()); }),
-              "\"g.y\", line 1: limit of 32767 exceeded, too many " +
-                  std::string(199 - 34, 'a') + "\n");
+              "\"g.y\", line 1: " + limit_text + std::string(199 - limit_text.size(), 'a') + "\n");
 }
 
 // A count may reach count_limit; the step past it ends the run, and so
 // does a total above it.
 TEST(Diagnostics, CountsStopAtTheLimit) {
     const SourcePosition at{"g.y", 3};
-    const std::string message = "\"g.y\", line 3: limit of 32767 exceeded, too many rules\n";
+    const std::string message = "\"g.y\", line 3: limit of 2147483647 exceeded, too many rules\n";
     count_t count = count_limit - 1;
     count_up(count, at, "rules");
     EXPECT_EQ(count, count_limit);
