@@ -2,8 +2,9 @@
    blocks, if and while) over integer expressions with the usual
    precedence.  The actions compute every value and fold the statements
    into a checksum, the same one the hand-written parser computes; nothing
-   runs the if and while statements.  yylex reads the in-memory stream and
-   sets yylloc as a real scanner would.  */
+   runs the if and while statements.  The scanner yylex, in scanner.c,
+   reads the in-memory stream and sets yylval and yylloc as a real scanner
+   would.  */
 
 %{
 #include "stream.h"
@@ -55,19 +56,6 @@ expr	: expr '+' expr			{ $$ = $1 + $3; }
 
 #include <stdio.h>
 
-const struct bench_token *bench_stream;
-static const struct bench_token *next_token;
-
-int yylex(void)
-{
-  const struct bench_token *token = next_token++;
-  yylval = token->value;
-  yylloc.first_line = yylloc.last_line = token->line;
-  yylloc.first_column = token->column;
-  yylloc.last_column = token->column + 1;
-  return token->kind;
-}
-
 void yyerror(const char *message)
 {
   fprintf(stderr, "generated parser: %s at line %d\n", message, yylloc.first_line);
@@ -80,7 +68,7 @@ int generated_parse(unsigned *sum)
   for (k = 0; k < 26; k++)
     variables[k] = 0;
   checksum = 0;
-  next_token = bench_stream;
+  scanner_start();
   result = yyparse();
   *sum = checksum;
   return result;

@@ -1,14 +1,79 @@
 /* A hand-written parser of the benchmark language (expr.y): recursive
    descent for the statements, precedence climbing for the expressions.
    It computes the same values and the same checksum as the actions of
-   the generated parser, reading the same token stream; it keeps no
-   locations.  */
+   the generated parser, reading the same token stream.
+
+   As it is, it gets every token from the scanner yylex, as the generated
+   parser does, and keeps the token's kind, value and location (it makes
+   no locations of its phrases).  hand_parser_direct.c builds it a second
+   time with HAND_PARSER_DIRECT defined: then it reads the token array
+   itself, without a scanner, and its parse function is hand_parse_direct.
+   Either way the parser below sees the look-ahead through `token', a
+   pointer to the kind and the value, and moves on with advance().  */
 #include <setjmp.h>
+#include <stdio.h>
 
 #include "expr.tbh"
 #include "stream.h"
 
-static const struct bench_token *token;	/* the look-ahead */
+#ifdef HAND_PARSER_DIRECT
+
+#define HAND_PARSE hand_parse_direct
+
+static const struct bench_token *token;	/* the look-ahead, in the array */
+
+static void start(void)
+{
+  token = bench_stream;
+}
+
+static void advance(void)
+{
+  token++;
+}
+
+static int token_line(void)
+{
+  return token->line;
+}
+
+#else
+
+#include "scanner.h"
+
+#define HAND_PARSE hand_parse
+
+/* What the scanner returned for the look-ahead.  */
+struct lookahead
+{
+  int kind;
+  unsigned value;
+  struct yyltype location;
+};
+
+static struct lookahead current;
+static struct lookahead *const token = &current;
+
+static void advance(void)
+{
+  current.kind = yylex();
+  current.value = yylval;
+  current.location = yylloc;
+}
+
+static void start(void)
+{
+  scanner_start();
+  advance();
+}
+
+static int token_line(void)
+{
+  return current.location.first_line;
+}
+
+#endif
+
 static unsigned variables[26];
 static unsigned checksum;
 static jmp_buf failed;
@@ -17,7 +82,7 @@ static void expect(int kind)
 {
   if (token->kind != kind)
     longjmp(failed, 1);
-  token++;
+  advance();
 }
 
 /* The binding strength of a binary operator, 0 for any other token.  */
@@ -46,17 +111,17 @@ static unsigned operand(void)
     {
     case NUM:
       value = token->value;
-      token++;
+      advance();
       return value;
     case ID:
       value = variables[token->value];
-      token++;
+      advance();
       return value;
     case '-':
-      token++;
+      advance();
       return -operand();
     case '(':
-      token++;
+      advance();
       value = expression(1);
       expect(')');
       return value;
@@ -77,7 +142,7 @@ static unsigned expression(int lowest)
       unsigned right;
       if (strength < lowest)
 	return left;
-      token++;
+      advance();
       right = expression(strength + 1);
       switch (kind)
 	{
@@ -105,7 +170,7 @@ static void statement(void)
     {
     case ID:
       variable = token->value;
-      token++;
+      advance();
       expect('=');
       value = expression(1);
       expect(';');
@@ -113,22 +178,22 @@ static void statement(void)
       checksum += value;
       return;
     case PRINT:
-      token++;
+      advance();
       value = expression(1);
       expect(';');
       checksum += 3 * value;
       return;
     case '{':
-      token++;
+      advance();
       while (token->kind != '}')
 	statement();
-      token++;
+      advance();
       return;
     case IF:
     case WHILE:
       {
 	int factor = token->kind == IF ? 5 : 7;
-	token++;
+	advance();
 	expect('(');
 	value = expression(1);
 	expect(')');
@@ -141,15 +206,18 @@ static void statement(void)
     }
 }
 
-int hand_parse(unsigned *sum)
+int HAND_PARSE(unsigned *sum)
 {
   int k;
   for (k = 0; k < 26; k++)
     variables[k] = 0;
   checksum = 0;
-  token = bench_stream;
+  start();
   if (setjmp(failed))
-    return 1;
+    {
+      fprintf(stderr, "hand-written parser: syntax error at line %d\n", token_line());
+      return 1;
+    }
   while (token->kind > 0)
     statement();
   *sum = checksum;

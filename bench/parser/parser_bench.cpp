@@ -1,7 +1,10 @@
 // The speed of a generated parser against a hand-written one: both parse
-// the same long stream of tokens of the language of expr.y from memory.
-// Each parser runs several times; the best run counts.  Reports millions
-// of tokens per second for each and the ratio, generated / hand-written.
+// the same long stream of tokens of the language of expr.y from memory,
+// each token got through the same scanner function (scanner.c).  A second
+// build of the hand-written parser reads the token array directly, for a
+// figure without the scanner's cost.  Each parser runs several times; the
+// best run counts.  Reports millions of tokens per second for each and
+// the ratios of the generated parser's speed to the hand-written ones.
 // Usage: parser_bench [statements [runs]] (default 200000 statements, 9 runs).
 #include <algorithm>
 #include <chrono>
@@ -125,16 +128,23 @@ int main(int argc, char **argv) {
     bench_stream = tokens.data();
     const double count = static_cast<double>(tokens.size());
 
-    unsigned generated_sum = 0, hand_sum = 0;
+    unsigned generated_sum = 0, hand_sum = 0, direct_sum = 0;
     const double generated = best_time(generated_parse, runs, generated_sum);
     const double hand = best_time(hand_parse, runs, hand_sum);
-    if (generated_sum != hand_sum) {
-        std::fprintf(stderr, "the checksums differ: generated %u, hand-written %u\n", generated_sum, hand_sum);
+    const double direct = best_time(hand_parse_direct, runs, direct_sum);
+    if (generated_sum != hand_sum || generated_sum != direct_sum) {
+        std::fprintf(stderr, "the checksums differ: generated %u, hand-written %u and %u\n", generated_sum,
+                     hand_sum, direct_sum);
         return 1;
     }
-    std::printf("%zu tokens, best of %d runs\n", tokens.size(), runs);
-    std::printf("generated parser     %8.1f million tokens/s\n", count / generated / 1e6);
-    std::printf("hand-written parser  %8.1f million tokens/s\n", count / hand / 1e6);
-    std::printf("ratio                %8.2f\n", hand / generated);
+    std::printf("%zu tokens, best of %d runs; parsers compiled by %s with %s\n", tokens.size(), runs,
+                PARSER_C_COMPILER, PARSER_C_FLAGS);
+    std::printf("million tokens/s:\n");
+    std::printf("  generated parser, scanner yylex              %8.1f\n", count / generated / 1e6);
+    std::printf("  hand-written parser, scanner yylex           %8.1f\n", count / hand / 1e6);
+    std::printf("  hand-written parser, reading the array       %8.1f\n", count / direct / 1e6);
+    std::printf("ratio generated / hand-written:\n");
+    std::printf("  both with the scanner                        %8.2f\n", hand / generated);
+    std::printf("  hand-written reading the array               %8.2f\n", direct / generated);
     return 0;
 }

@@ -337,4 +337,28 @@ e	: /* empty */
     EXPECT_EQ(run_on(dir, "g", nested(10)).out, overflow);
 }
 
+// When an empty rule's push finds the stacks full, the value and location
+// its action set wait aside while the stacks grow: each level adds the 1
+// of its e only if both arrive.
+TEST(Driver, EmptyRuleValueAndLocationSurviveStackGrowth) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", prologue() + R"(
+%token NUM
+%%
+top	: s		{ printf("depth %d\n", $1); }
+	;
+s	: '(' e s ')'	{ $$ = $3 + ($2 == 1 && @2.first_line == 50 ? 1 : 100); }
+	| NUM		{ $$ = 0; }
+	;
+e	: /* empty */	{ $$ = 1; yyloc.first_line = 50; }
+	;
+)"));
+    RunResult built = compile(dir, MURLA_C_COMPILER,
+                              c_flags("c89") + " -Werror -fsanitize=address,undefined -fno-sanitize-recover=all "
+                                               "-DYYINITDEPTH=2 -DYYMAXDEPTH=40",
+                              "g.tbc", "g");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+    EXPECT_EQ(run_on(dir, "g", nested(12)).out, "depth 12\nresult 0 nerrs 0\n");
+}
+
 }  // namespace

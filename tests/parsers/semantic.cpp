@@ -86,6 +86,16 @@ TEST(Semantic, GuardsRefuseReductionsAsSyntaxErrors) {
               "error: division by zero\nrecovered\npair at 13-15\npair 203\nresult 0 nerrs 2\n");
     for (const char *line : {"The guard refuses rule", "Reducing by rule", "Shifting error", "Parse ends with 0"})
         EXPECT_NE(traced.err.find(line), std::string::npos) << line << "\n" << traced.err;
+
+    // The refused reduction did not happen: the error is found in the state
+    // that was entered last, not in the one the reduction would go to.
+    const std::size_t refused = traced.err.find("The guard refuses rule");
+    const std::size_t entered = traced.err.rfind("ntering state ", refused);
+    ASSERT_NE(entered, std::string::npos) << traced.err;
+    const std::string state = traced.err.substr(entered + 14, traced.err.find('\n', entered) - entered - 14);
+    EXPECT_EQ(traced.err.find("Syntax error in state ", refused),
+              traced.err.find("Syntax error in state " + state + " on ';'", refused))
+        << traced.err;
 }
 
 // Actions run in yyaction, outside yyparse, and still see the parser's
