@@ -286,6 +286,15 @@ s	: '(' s ')'	{ $$ = $2 + 1; }
 
 std::string nested(int depth) { return std::string(depth, '(') + "0" + std::string(depth, ')'); }
 
+// g.tbc built as C89 under the sanitizers, its stacks starting at 2
+// entries and growing up to `max_depth`.
+RunResult compile_with_small_stacks(const TempDir &dir, int max_depth) {
+    return compile(dir, MURLA_C_COMPILER,
+                   c_flags("c89") + " -Werror -fsanitize=address,undefined -fno-sanitize-recover=all "
+                                    "-DYYINITDEPTH=2 -DYYMAXDEPTH=" + std::to_string(max_depth),
+                   "g.tbc", "g");
+}
+
 TEST(Driver, StackGrowthAndLimit) {
     TempDir dir;
     ASSERT_NO_FATAL_FAILURE(generate(dir, "g", kDeep));
@@ -326,10 +335,7 @@ s	: '(' e s ')'	{ $$ = $3 + 1; }
 e	: /* empty */
 	;
 )"));
-    RunResult built = compile(dir, MURLA_C_COMPILER,
-                              c_flags("c89") + " -Werror -fsanitize=address,undefined -fno-sanitize-recover=all "
-                                               "-DYYINITDEPTH=2 -DYYMAXDEPTH=20",
-                              "g.tbc", "g");
+    RunResult built = compile_with_small_stacks(dir, 20);
     ASSERT_EQ(built.exit_code, 0) << built.out;
     const std::string overflow = "error: parser stack overflow\nresult 2 nerrs 0\n";
     EXPECT_EQ(run_on(dir, "g", nested(8)).out, "depth 8\nresult 0 nerrs 0\n");
@@ -353,10 +359,7 @@ s	: '(' e s ')'	{ $$ = $3 + ($2 == 1 && @2.first_line == 50 ? 1 : 100); }
 e	: /* empty */	{ $$ = 1; yyloc.first_line = 50; }
 	;
 )"));
-    RunResult built = compile(dir, MURLA_C_COMPILER,
-                              c_flags("c89") + " -Werror -fsanitize=address,undefined -fno-sanitize-recover=all "
-                                               "-DYYINITDEPTH=2 -DYYMAXDEPTH=40",
-                              "g.tbc", "g");
+    RunResult built = compile_with_small_stacks(dir, 40);
     ASSERT_EQ(built.exit_code, 0) << built.out;
     EXPECT_EQ(run_on(dir, "g", nested(12)).out, "depth 12\nresult 0 nerrs 0\n");
 }
