@@ -13,6 +13,10 @@
 //              its own else and its own expressions: 230 shift/reduce
 //              conflicts between a statement ending and the list going
 //              on, or an else;
+//   crowded    20 copies of ten ways in P0 .. P9 and ten rules a0 .. a9 : X,
+//              where after Pi only aj is followed by T((i + j) mod 10):
+//              200 reduce/reduce conflicts of ten rules each, no two
+//              sharing a way in;
 //   endless    200 copies of s : a R C | b R D, R : R X | (empty),
 //              a : X, b : X: no single input exists, yet the search can
 //              always go on, so each conflict spends its budget and the
@@ -113,6 +117,19 @@ GrammarDescription statements(int copies) {
     return grammar;
 }
 
+GrammarDescription crowded(int copies) {
+    const int n = 10;
+    std::vector<std::string> tokens = {"X"}, rules;
+    for (int i = 0; i < n; ++i) {
+        tokens.push_back(numbered("P", i));
+        tokens.push_back(numbered("T", i));
+        rules.push_back(numbered("a", i) + " : X");
+        for (int j = 0; j < n; ++j)
+            rules.push_back(numbered("s : P", i) + numbered(" a", j) + numbered(" T", (i + j) % n));
+    }
+    return copies_of(copies / n, tokens, rules);
+}
+
 GrammarDescription endless(int copies) {
     return copies_of(copies, {"X", "C", "D"},
                      {"s : a r C", "s : b r D", "r : r X", "r :", "a : X", "b : X"});
@@ -171,7 +188,8 @@ int main(int argc, char **argv) {
     };
     const Family families[] = {{"operators", operators}, {"dangling", dangling},
                                {"lookahead", lookahead}, {"merged", merged},
-                               {"statements", statements}, {"endless", endless}};
+                               {"statements", statements}, {"crowded", crowded},
+                               {"endless", endless}};
     std::printf("%-11s %6s %6s %9s %8s %10s\n", "grammar", "rules", "blocks", "examples", "gave up",
                 "-e ms");
     for (const Family &family : families) {

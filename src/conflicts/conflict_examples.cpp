@@ -192,8 +192,7 @@ private:
                                  const ItemPath &path) const {
         if (conflict.token == 0) return accepting_form();
         ExampleForm shift;
-        for (int item : shift_items(conflict)) {
-            const auto along = path_along(automaton_, starts, path, item, false);
+        for (const auto &along : paths_along(automaton_, starts, path, shift_items(conflict), false)) {
             if (!along) internal_error("shift_form_along");
             const ExampleForm form = shift_form(automaton_, *along);
             if (!shift.phrase || form_length(form) < form_length(shift)) shift = form;
@@ -207,46 +206,52 @@ private:
     // merged from different contexts and there is none, each reduction
     // that cannot go along the first one's path gets its own way in.
     // Only the first few rules' paths are tried as the one for all: each
-    // try costs a search per other rule, and hundreds of rules may reduce
-    // on one token.
+    // try is a search, and hundreds of rules may reduce on one token.
     std::vector<ItemPath> reduction_paths(const Conflict &conflict, const TokenStarts &starts,
                                           const ItemPath &first) const {
         constexpr size_t shared_path_tries = 4;
-        if (auto shared = reductions_along(conflict, starts, first, 0)) return *shared;
+        const std::vector<std::optional<ItemPath>> along_first =
+            reductions_along(conflict, starts, first, 0);
+        if (every_path_found(along_first)) return found_paths(along_first);
         const size_t rules = conflict.rules.size();
         std::vector<std::optional<ItemPath>> own(rules);
         for (size_t k = 1; k < rules && k < shared_path_tries; ++k) {
             own[k] = reduction_path(conflict, starts, conflict.rules[k]);
-            if (auto shared = reductions_along(conflict, starts, *own[k], k)) return *shared;
+            const std::vector<std::optional<ItemPath>> shared =
+                reductions_along(conflict, starts, *own[k], k);
+            if (every_path_found(shared)) return found_paths(shared);
         }
         std::vector<ItemPath> paths = {first};
         for (size_t k = 1; k < rules; ++k) {
-            const auto along = path_along(automaton_, starts, first, reduce_item(conflict.rules[k]), true);
-            if (along)
-                paths.push_back(*along);
+            if (along_first[k])
+                paths.push_back(*along_first[k]);
             else
                 paths.push_back(own[k] ? *own[k] : reduction_path(conflict, starts, conflict.rules[k]));
         }
         return paths;
     }
 
-    // `path`, the way to the reduction by the conflict's rule at index
-    // `base`, and one along it to each other rule's reduction, if the token
-    // can follow every rule there.
-    std::optional<std::vector<ItemPath>> reductions_along(const Conflict &conflict,
+    // For each rule of the conflict, a path to its reduction along `path`,
+    // where the token can follow the rule; `path` itself, the way to the
+    // reduction by the rule at index `base`, stands at that index.
+    std::vector<std::optional<ItemPath>> reductions_along(const Conflict &conflict,
                                                           const TokenStarts &starts,
                                                           const ItemPath &path, size_t base) const {
-        std::vector<ItemPath> paths;
-        for (size_t k = 0; k < conflict.rules.size(); ++k) {
-            if (k == base) {
-                paths.push_back(path);
-                continue;
-            }
-            const auto along = path_along(automaton_, starts, path, reduce_item(conflict.rules[k]), true);
-            if (!along) return std::nullopt;
-            paths.push_back(*along);
-        }
+        std::vector<int> items;
+        for (size_t k = 0; k < conflict.rules.size(); ++k)
+            if (k != base) items.push_back(reduce_item(conflict.rules[k]));
+        std::vector<std::optional<ItemPath>> paths = paths_along(automaton_, starts, path, items, true);
+        paths.insert(paths.begin() + static_cast<std::ptrdiff_t>(base), path);
         return paths;
+    }
+
+    static bool every_path_found(const std::vector<std::optional<ItemPath>> &paths) {
+        return std::all_of(paths.begin(), paths.end(), [](const auto &path) { return path.has_value(); });
+    }
+    static std::vector<ItemPath> found_paths(const std::vector<std::optional<ItemPath>> &paths) {
+        std::vector<ItemPath> found;
+        for (const auto &path : paths) found.push_back(*path);
+        return found;
     }
 
     const Grammar &grammar_;

@@ -64,35 +64,44 @@ private:
 };
 
 // Breadth first from the start items along a path: the places are the
-// positions between the symbols the path reads.
-std::optional<ItemPath> search_along(const ExampleAutomaton &automaton, const TokenStarts &starts,
-                                     const ItemPath &along, int item, bool needs_token) {
+// positions between the symbols the path reads.  One search serves every
+// item of `items`: breadth first, an item is never reached again in fewer
+// steps, so each goal's path is the one a search for it alone would find,
+// and the search ends when every goal is met or nothing more is reached.
+std::vector<std::optional<ItemPath>> search_along(const ExampleAutomaton &automaton,
+                                                  const TokenStarts &starts, const ItemPath &along,
+                                                  const std::vector<int> &items, bool needs_token) {
+    std::vector<std::optional<ItemPath>> found(items.size());
     const std::vector<int> states = path_states(along);
     std::vector<int> symbols;
     for (size_t k = 1; k < along.size(); ++k)
         if (!along[k].entered) symbols.push_back(automaton.symbol_at(along[k - 1].item));
     const int last = static_cast<int>(symbols.size());
     const int start = automaton.grammar().start_symbol;
-    if (automaton.is_token(start)) return std::nullopt;
+    if (automaton.is_token(start)) return found;
 
     ReachedItems reached(automaton);
-    int goal = -1;
-    // Breadth first, an item is never reached again in fewer steps.
-    auto add = [&](const Reached &each) {
-        const int index = reached.add(each);
-        if (index >= 0 && each.place == last && each.item == item && (each.follows || !needs_token))
-            goal = index;
-        return goal >= 0;
-    };
-    auto path = [&]() {
+    size_t left = items.size();
+    auto path = [&](int goal) {
         ItemPath steps;
         for (int k = goal; k >= 0; k = reached[k].link)
             steps.push_back({states[reached[k].place], reached[k].item, reached[k].entered});
         return ItemPath(steps.rbegin(), steps.rend());
     };
+    // Adds an item; true when every goal has been met.
+    auto add = [&](const Reached &each) {
+        const int index = reached.add(each);
+        if (index < 0 || each.place != last || !(each.follows || !needs_token)) return left == 0;
+        for (size_t g = 0; g < items.size(); ++g)
+            if (items[g] == each.item && !found[g]) {
+                found[g] = path(index);
+                --left;
+            }
+        return left == 0;
+    };
     const bool at_start = needs_token && starts.token() == 0;
     for (int rule : automaton.rules_of(start))
-        if (add({0, automaton.rule_start(rule), at_start, -1, false, 0})) return path();
+        if (add({0, automaton.rule_start(rule), at_start, -1, false, 0})) return found;
     for (size_t next = 0; next < reached.size(); ++next) {
         const Reached here = reached[next];
         const int symbol = automaton.symbol_at(here.item);
@@ -101,13 +110,13 @@ std::optional<ItemPath> search_along(const ExampleAutomaton &automaton, const To
         const int steps = here.steps + 1;
         if (here.place < last && symbols[here.place] == symbol &&
             add({here.place + 1, here.item + 1, here.follows, link, false, steps}))
-            return path();
+            return found;
         if (automaton.is_token(symbol)) continue;
         const bool follows = needs_token && token_follows(starts, automaton, here.item + 1, here.follows);
         for (int rule : automaton.rules_of(symbol))
-            if (add({here.place, automaton.rule_start(rule), follows, link, true, steps})) return path();
+            if (add({here.place, automaton.rule_start(rule), follows, link, true, steps})) return found;
     }
-    return std::nullopt;
+    return found;
 }
 
 // Backwards from `targets` to a start item in state 0, fewest steps first
@@ -262,7 +271,13 @@ std::optional<ItemPath> lookahead_path(const ExampleAutomaton &automaton,
 
 std::optional<ItemPath> path_along(const ExampleAutomaton &automaton, const TokenStarts &starts,
                                    const ItemPath &along, int item, bool needs_token) {
-    return search_along(automaton, starts, along, item, needs_token);
+    return search_along(automaton, starts, along, {item}, needs_token).front();
+}
+
+std::vector<std::optional<ItemPath>> paths_along(const ExampleAutomaton &automaton,
+                                                 const TokenStarts &starts, const ItemPath &along,
+                                                 const std::vector<int> &items, bool needs_token) {
+    return search_along(automaton, starts, along, items, needs_token);
 }
 
 std::optional<ItemPath> context_path(const ExampleAutomaton &automaton, const TokenStarts &starts,

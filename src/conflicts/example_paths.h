@@ -34,6 +34,11 @@ std::optional<ItemPath> lookahead_path(const ExampleAutomaton &automaton,
 // the item's rule when `needs_token` holds.
 std::optional<ItemPath> path_along(const ExampleAutomaton &automaton, const TokenStarts &starts,
                                    const ItemPath &along, int item, bool needs_token);
+// path_along for each of `items`, by one search: the same paths as one
+// call of path_along for each.
+std::vector<std::optional<ItemPath>> paths_along(const ExampleAutomaton &automaton,
+                                                 const TokenStarts &starts, const ItemPath &along,
+                                                 const std::vector<int> &items, bool needs_token);
 // A path of the fewest steps to an item of `state` with `symbol` after its
 // dot: a place where a phrase of `symbol` may begin in that state.
 std::optional<ItemPath> context_path(const ExampleAutomaton &automaton, const TokenStarts &starts,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "conflicts/conflict_examples.h"
+#include "conflicts/example_paths.h"
 #include "support/grammar_builder.h"
 #include "support/listing_text.h"
 #include "support/resolved_grammar.h"
@@ -254,6 +255,58 @@ TEST(ConflictExamples, ManyReductionsEachWithItsOwnWayIn) {
     EXPECT_NE(explained.text.find(block), std::string::npos) << explained.text;
     EXPECT_EQ(explained.blocks.size(), static_cast<size_t>(n)) << explained.text;
     expect_sound(grammar, explained);
+}
+
+// One search along a path for several items finds, for each, the path a
+// search for that item alone finds, or none where that finds none: here
+// the reductions of a0 to a5 after X, along the way in through each Pi, with
+// and without the token required to follow.
+TEST(ConflictExamples, OneSearchAlongAPathServesEveryItem) {
+    const int n = 6;
+    GrammarDescription description;
+    for (int i = 0; i < n; ++i) description.tokens.push_back("P" + std::to_string(i));
+    description.tokens.push_back("X");
+    for (int t = 0; t < n; ++t) description.tokens.push_back("T" + std::to_string(t));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            description.rules.push_back("s : P" + std::to_string(i) + " a" + std::to_string(j) + " T" +
+                                        std::to_string((i + j) % n));
+    for (int j = 0; j < n; ++j) description.rules.push_back("a" + std::to_string(j) + " : X");
+    const test_support::ResolvedGrammar run(description);
+    const ExampleAutomaton automaton(run.grammar, run.derivations, run.tables);
+    auto symbol = [&](const std::string &name) {
+        const auto &names = run.grammar.symbol_names;
+        return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    std::vector<int> reductions;  // the items a_j : X .
+    for (int j = 0; j < n; ++j) reductions.push_back(automaton.rule_end(n * n + 1 + j));
+    const TokenStarts starts(automaton, symbol("T0"));
+    const int after_x = automaton.go(automaton.go(0, symbol("P0")), symbol("X"));
+    ASSERT_GE(after_x, 0);
+    int compared = 0;
+    for (int item : reductions) {
+        const auto along = lookahead_path(automaton, starts, after_x, item);
+        if (!along) continue;
+        for (bool needs_token : {true, false}) {
+            const auto together = paths_along(automaton, starts, *along, reductions, needs_token);
+            ASSERT_EQ(together.size(), reductions.size());
+            for (size_t k = 0; k < reductions.size(); ++k) {
+                const auto alone = path_along(automaton, starts, *along, reductions[k], needs_token);
+                ASSERT_EQ(together[k].has_value(), alone.has_value()) << k;
+                if (!alone) continue;
+                ++compared;
+                ASSERT_EQ(together[k]->size(), alone->size());
+                for (size_t m = 0; m < alone->size(); ++m) {
+                    EXPECT_EQ((*together[k])[m].state, (*alone)[m].state);
+                    EXPECT_EQ((*together[k])[m].item, (*alone)[m].item);
+                    EXPECT_EQ((*together[k])[m].entered, (*alone)[m].entered);
+                }
+            }
+        }
+    }
+    // Each way in lets only one reduction be followed by T0, but every
+    // reduction can be reached without the token.
+    EXPECT_GT(compared, n);
 }
 
 // Without budget, the two-action block says its search gave up; the block
