@@ -91,6 +91,46 @@ TEST(ConflictExamples, DanglingElseIsAmbiguous) {
     expect_sound(dangling_else, explained);
 }
 
+// The check the tests rely on rejects blocks that are wrong in each of the
+// ways it looks for; the true dangling-else block passes it.
+TEST(ConflictExamples, TheIndependentCheckRejectsWrongBlocks) {
+    const auto grammar = test_support::form_grammar(dangling_else.rules);
+    const std::string head = "State 6: conflict on ELSE (shift/reduce)\n";
+    const std::string example = "  example:  IF e THEN IF e THEN stmt . ELSE stmt\n";
+    const std::string shift = "  shift:    IF e THEN [IF e THEN stmt . ELSE stmt]\n";
+    const std::string reduce = "  reduce 1: [IF e THEN [IF e THEN stmt .] ELSE stmt]\n";
+    auto check = [&](const std::string &text) {
+        const std::vector<ExampleBlock> blocks = test_support::read_example_blocks(text);
+        if (blocks.size() != 1) return std::string("not one block");
+        return test_support::check_example_block(grammar, blocks.front());
+    };
+    EXPECT_EQ(check(head + example + shift + reduce), "");
+    const struct {
+        const char *what;
+        std::string text;
+    } wrong[] = {
+        {"the reduction first", head + example + reduce + shift},
+        {"another rule reduced",
+         head + example + shift + "  reduce 2: [IF e THEN [IF e THEN stmt .] ELSE stmt]\n"},
+        {"a phrase that is no rule's",
+         head + example + shift + "  reduce 1: [IF e [THEN IF e THEN stmt .] ELSE stmt]\n"},
+        {"not the conflict token after the dot",
+         head + "  example:  IF e THEN IF e THEN stmt . THEN stmt\n" +
+             "  shift:    IF e THEN [IF e THEN stmt . THEN stmt]\n" +
+             "  reduce 1: [IF e THEN [IF e THEN stmt .] THEN stmt]\n"},
+        {"a form that the start symbol does not derive",
+         head + "  example:  IF e THEN stmt . ELSE stmt stmt\n" +
+             "  shift:    [IF e THEN stmt . ELSE stmt] stmt\n" +
+             "  reduce 1: [IF e THEN stmt .] ELSE stmt stmt\n"},
+        {"brackets that do not give the example back",
+         head + example + shift + "  reduce 1: [IF e THEN [IF e THEN stmt .] ELSE OTHER]\n"},
+    };
+    for (const auto &w : wrong) {
+        SCOPED_TRACE(w.what);
+        EXPECT_NE(check(w.text), "") << w.text;
+    }
+}
+
 // States 5 (e '+' e .) and 6 (e '*' e .) each conflict on both operators;
 // each example groups three operands both ways.
 TEST(ConflictExamples, ExpressionWithoutPrecedenceGroupsBothWays) {
