@@ -1,5 +1,6 @@
 #include "conflicts/example_paths.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <queue>
@@ -82,6 +83,10 @@ std::vector<std::optional<ItemPath>> search_along(const ExampleAutomaton &automa
 
     ReachedItems reached(automaton);
     size_t left = items.size();
+    // (item, index in `items`), ascending, to find the goals an item meets.
+    std::vector<std::pair<int, size_t>> goals;
+    for (size_t g = 0; g < items.size(); ++g) goals.emplace_back(items[g], g);
+    std::sort(goals.begin(), goals.end());
     auto path = [&](int goal) {
         ItemPath steps;
         for (int k = goal; k >= 0; k = reached[k].link)
@@ -92,9 +97,10 @@ std::vector<std::optional<ItemPath>> search_along(const ExampleAutomaton &automa
     auto add = [&](const Reached &each) {
         const int index = reached.add(each);
         if (index < 0 || each.place != last || !(each.follows || !needs_token)) return left == 0;
-        for (size_t g = 0; g < items.size(); ++g)
-            if (items[g] == each.item && !found[g]) {
-                found[g] = path(index);
+        auto goal = std::lower_bound(goals.begin(), goals.end(), std::make_pair(each.item, size_t{0}));
+        for (; goal != goals.end() && goal->first == each.item; ++goal)
+            if (!found[goal->second]) {
+                found[goal->second] = path(index);
                 --left;
             }
         return left == 0;
