@@ -272,12 +272,9 @@ TEST(ConflictExamples, MoreThanTwoActionsGetOneFormEach) {
     }
 }
 
-// Six contexts P0 to P5 and six rules a0 to a5 for one X: after Pi, aj is
-// followed by T((i + j) mod 6) only, so the reductions on each T have no
-// way in common, and each rule of the six gets its own prefix, also past
-// the first few rules, whose ways are tried as the one for all.
-TEST(ConflictExamples, ManyReductionsEachWithItsOwnWayIn) {
-    const int n = 6;
+// n contexts P0 .. P(n-1) and n rules a0 .. a(n-1) : X, rules n * n + 1 to
+// n * n + n: after Pi, aj is followed by T((i + j) mod n) only.
+GrammarDescription crowded_reductions(int n) {
     GrammarDescription grammar;
     for (int i = 0; i < n; ++i) grammar.tokens.push_back("P" + std::to_string(i));
     grammar.tokens.push_back("X");
@@ -287,6 +284,15 @@ TEST(ConflictExamples, ManyReductionsEachWithItsOwnWayIn) {
             grammar.rules.push_back("s : P" + std::to_string(i) + " a" + std::to_string(j) + " T" +
                                     std::to_string((i + j) % n));
     for (int j = 0; j < n; ++j) grammar.rules.push_back("a" + std::to_string(j) + " : X");
+    return grammar;
+}
+
+// Six contexts and six rules, as above: the reductions on each T have no
+// way in common, and each rule of the six gets its own prefix, also past
+// the first few rules, whose ways are tried as the one for all.
+TEST(ConflictExamples, ManyReductionsEachWithItsOwnWayIn) {
+    const int n = 6;
+    const GrammarDescription grammar = crowded_reductions(n);
     const Explained explained = explain(grammar);
     std::string block = "conflict on T0 (reduce/reduce)\n";
     for (int j = 0; j < n; ++j)
@@ -303,16 +309,7 @@ TEST(ConflictExamples, ManyReductionsEachWithItsOwnWayIn) {
 // and without the token required to follow.
 TEST(ConflictExamples, OneSearchAlongAPathServesEveryItem) {
     const int n = 6;
-    GrammarDescription description;
-    for (int i = 0; i < n; ++i) description.tokens.push_back("P" + std::to_string(i));
-    description.tokens.push_back("X");
-    for (int t = 0; t < n; ++t) description.tokens.push_back("T" + std::to_string(t));
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            description.rules.push_back("s : P" + std::to_string(i) + " a" + std::to_string(j) + " T" +
-                                        std::to_string((i + j) % n));
-    for (int j = 0; j < n; ++j) description.rules.push_back("a" + std::to_string(j) + " : X");
-    const test_support::ResolvedGrammar run(description);
+    const test_support::ResolvedGrammar run(crowded_reductions(n));
     const ExampleAutomaton automaton(run.grammar, run.derivations, run.tables);
     auto symbol = [&](const std::string &name) {
         const auto &names = run.grammar.symbol_names;
