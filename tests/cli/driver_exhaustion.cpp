@@ -131,6 +131,20 @@ bool built_with_address_sanitizer() {
     return false;
 }
 
+// murla on big.y under "ulimit -v <kib>", beside an earlier big.tbc: the
+// run must end with code 1 and leave big.tbc as it was and big.y, and
+// nothing else.  Returns what it wrote.
+std::string run_out_of_memory(const std::string &grammar, int kib) {
+    TempDir dir;
+    dir.write("big.y", grammar);
+    dir.write("big.tbc", earlier_parser);
+    const RunResult run = run_limited(dir, "ulimit -v " + std::to_string(kib), {"big.y"});
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_EQ(dir.files(), (Names{"big.tbc", "big.y"}));
+    EXPECT_EQ(dir.read("big.tbc"), earlier_parser);
+    return run.out;
+}
+
 }  // namespace
 
 // The calculator's outputs are 36 bytes (.tbh), about 5 KiB (.out) and
@@ -177,18 +191,11 @@ TEST(DriverExhaustion, ExhaustedMemoryEndsTheRunWithCodeOne) {
     const std::string grammar = memory_hungry_grammar();
     for (int kib : {12000, 20000, 30000}) {
         SCOPED_TRACE("ulimit -v " + std::to_string(kib));
-        TempDir dir;
-        dir.write("big.y", grammar);
-        dir.write("big.tbc", earlier_parser);
-        const RunResult run = run_limited(dir, "ulimit -v " + std::to_string(kib), {"big.y"});
-        EXPECT_EQ(run.exit_code, 1) << run.out;
+        const std::string out = run_out_of_memory(grammar, kib);
         // The conflict count comes first when the report was made already.
         const std::string message = "storage limit exceeded";
-        EXPECT_TRUE(run.out == message ||
-                    run.out == "big.y contains 858 shift/reduce conflicts.\n" + message)
-            << run.out;
-        EXPECT_EQ(dir.files(), (Names{"big.tbc", "big.y"}));
-        EXPECT_EQ(dir.read("big.tbc"), earlier_parser);
+        EXPECT_TRUE(out == message || out == "big.y contains 858 shift/reduce conflicts.\n" + message)
+            << out;
     }
 }
 
@@ -201,14 +208,7 @@ TEST(DriverExhaustion, ExhaustedMemoryOnAGrammarPastSixteenBitCounts) {
     const std::string grammar = test_support::many_states_grammar("", 16400);
     for (int kib : {12000, 25000, 40000}) {
         SCOPED_TRACE("ulimit -v " + std::to_string(kib));
-        TempDir dir;
-        dir.write("big.y", grammar);
-        dir.write("big.tbc", earlier_parser);
-        const RunResult run = run_limited(dir, "ulimit -v " + std::to_string(kib), {"big.y"});
-        EXPECT_EQ(run.exit_code, 1) << run.out;
-        EXPECT_EQ(run.out, "storage limit exceeded");
-        EXPECT_EQ(dir.files(), (Names{"big.tbc", "big.y"}));
-        EXPECT_EQ(dir.read("big.tbc"), earlier_parser);
+        EXPECT_EQ(run_out_of_memory(grammar, kib), "storage limit exceeded");
     }
     // With room enough the same run succeeds, so the limits above are what
     // stopped it.
