@@ -5,6 +5,10 @@
 // figure without the scanner's cost.  Each parser runs several times; the
 // best run counts.  Reports millions of tokens per second for each and
 // the ratios of the generated parser's speed to the hand-written ones.
+// The generated parser and the hand-written one through the scanner also
+// parse a stream of a short block of statements repeated, where every
+// branch is predictable: the difference from the random stream is what
+// mispredicted branches cost each of them.
 // Usage: parser_bench [statements [runs]] (default 200000 statements, 9 runs).
 #include <algorithm>
 #include <chrono>
@@ -21,13 +25,24 @@ extern "C" {
 namespace {
 
 // Writes a random program of the benchmark language as tokens, one
-// statement per line.
+// statement per line.  With `repeat', the first statements, as many as
+// make up at least 32 tokens, come again and again: the token stream is a
+// short block repeated (but for its line numbers), so that a branch
+// predictor learns every branch, and what is left of a parser's time is
+// its work without mispredictions.
 class ProgramMaker {
 public:
-    explicit ProgramMaker(unsigned seed) : random_(seed) {}
+    explicit ProgramMaker(unsigned seed) : seed_(seed), random_(seed) {}
 
-    std::vector<bench_token> program(int statements) {
-        while (statements-- > 0) statement(0);
+    std::vector<bench_token> program(int statements, bool repeat) {
+        std::size_t block_start = 0;
+        while (statements-- > 0) {
+            if (repeat && tokens_.size() - block_start >= 32) {
+                random_.seed(seed_);
+                block_start = tokens_.size();
+            }
+            statement(0);
+        }
         add(0);
         return std::move(tokens_);
     }
@@ -93,6 +108,7 @@ private:
         }
     }
 
+    unsigned seed_;
     std::mt19937 random_;
     std::vector<bench_token> tokens_;
     int line_ = 1;
@@ -124,10 +140,11 @@ double best_time(Parse parse, int runs, unsigned &checksum) {
 int main(int argc, char **argv) {
     const int statements = argc > 1 ? std::atoi(argv[1]) : 200000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
-    const std::vector<bench_token> tokens = ProgramMaker(12345).program(statements);
+    const std::vector<bench_token> tokens = ProgramMaker(12345).program(statements, false);
+    const std::vector<bench_token> repeated = ProgramMaker(12345).program(statements, true);
+
     bench_stream = tokens.data();
     const double count = static_cast<double>(tokens.size());
-
     unsigned generated_sum = 0, hand_sum = 0, direct_sum = 0;
     const double generated = best_time(generated_parse, runs, generated_sum);
     const double hand = best_time(hand_parse, runs, hand_sum);
@@ -135,6 +152,17 @@ int main(int argc, char **argv) {
     if (generated_sum != hand_sum || generated_sum != direct_sum) {
         std::fprintf(stderr, "the checksums differ: generated %u, hand-written %u and %u\n", generated_sum,
                      hand_sum, direct_sum);
+        return 1;
+    }
+
+    bench_stream = repeated.data();
+    const double repeated_count = static_cast<double>(repeated.size());
+    unsigned repeated_generated_sum = 0, repeated_hand_sum = 0;
+    const double repeated_generated = best_time(generated_parse, runs, repeated_generated_sum);
+    const double repeated_hand = best_time(hand_parse, runs, repeated_hand_sum);
+    if (repeated_generated_sum != repeated_hand_sum) {
+        std::fprintf(stderr, "the checksums of the repeated block differ: generated %u, hand-written %u\n",
+                     repeated_generated_sum, repeated_hand_sum);
         return 1;
     }
     std::printf("%zu tokens, best of %d runs; parsers compiled by %s with %s\n", tokens.size(), runs,
@@ -146,5 +174,14 @@ int main(int argc, char **argv) {
     std::printf("ratio generated / hand-written:\n");
     std::printf("  both with the scanner                        %8.2f\n", hand / generated);
     std::printf("  hand-written reading the array               %8.2f\n", direct / generated);
+    std::printf("a short block of statements repeated, %zu tokens, million tokens/s:\n", repeated.size());
+    std::printf("  generated parser, scanner yylex              %8.1f\n", repeated_count / repeated_generated / 1e6);
+    std::printf("  hand-written parser, scanner yylex           %8.1f\n", repeated_count / repeated_hand / 1e6);
+    std::printf("  ratio generated / hand-written               %8.2f\n", repeated_hand / repeated_generated);
+    std::printf("nanoseconds a token lost to the random stream:\n");
+    std::printf("  generated parser                             %8.1f\n",
+                1e9 * (generated / count - repeated_generated / repeated_count));
+    std::printf("  hand-written parser, scanner yylex           %8.1f\n",
+                1e9 * (hand / count - repeated_hand / repeated_count));
     return 0;
 }
