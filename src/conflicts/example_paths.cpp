@@ -275,11 +275,6 @@ std::optional<ItemPath> lookahead_path(const ExampleAutomaton &automaton,
     return search_back(automaton, starts, {{state, item, true, -1, false, 0}}, true);
 }
 
-std::optional<ItemPath> path_along(const ExampleAutomaton &automaton, const TokenStarts &starts,
-                                   const ItemPath &along, int item, bool needs_token) {
-    return search_along(automaton, starts, along, {item}, needs_token).front();
-}
-
 std::vector<std::optional<ItemPath>> paths_along(const ExampleAutomaton &automaton,
                                                  const TokenStarts &starts, const ItemPath &along,
                                                  const std::vector<int> &items, bool needs_token) {

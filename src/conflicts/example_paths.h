@@ -29,13 +29,10 @@ std::vector<int> path_states(const ItemPath &path);
 // there is none.
 std::optional<ItemPath> lookahead_path(const ExampleAutomaton &automaton,
                                        const TokenStarts &starts, int state, int item);
-// A path of the fewest steps to `item` that reads the same symbols through
-// the same states as `along`, requiring the token to be able to follow
-// the item's rule when `needs_token` holds.
-std::optional<ItemPath> path_along(const ExampleAutomaton &automaton, const TokenStarts &starts,
-                                   const ItemPath &along, int item, bool needs_token);
-// path_along for each of `items`, by one search: the same paths as one
-// call of path_along for each.
+// For each of `items`, a path of the fewest steps to it that reads the
+// same symbols through the same states as `along`, requiring the token to
+// be able to follow the item's rule when `needs_token` holds; none where
+// there is none.  One search serves all the items.
 std::vector<std::optional<ItemPath>> paths_along(const ExampleAutomaton &automaton,
                                                  const TokenStarts &starts, const ItemPath &along,
                                                  const std::vector<int> &items, bool needs_token);

@@ -328,7 +328,8 @@ TEST(ConflictExamples, OneSearchAlongAPathServesEveryItem) {
             const auto together = paths_along(automaton, starts, *along, reductions, needs_token);
             ASSERT_EQ(together.size(), reductions.size());
             for (size_t k = 0; k < reductions.size(); ++k) {
-                const auto alone = path_along(automaton, starts, *along, reductions[k], needs_token);
+                const auto alone =
+                    paths_along(automaton, starts, *along, {reductions[k]}, needs_token).front();
                 ASSERT_EQ(together[k].has_value(), alone.has_value()) << k;
                 if (!alone) continue;
                 ++compared;
