@@ -17,6 +17,7 @@ const char *const help_text =
     "  -d         also write the token definitions to grammar.tbh\n"
     "  -e         explain each conflict left with an example input, on standard error\n"
     "  -v         also write the listing of the parser's states to grammar.out\n"
+    "  -W         treat the warnings about the grammar as errors: no parser is written\n"
     "  -y         name the outputs y.tbc, y.tbh, y.out whatever the grammar is called\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"

@@ -1,4 +1,4 @@
-// The command line: options -d, -e, -v, -y and the grammar file name.
+// The command line: options -d, -e, -v, -W, -y and the grammar file name.
 #include "driver/options.h"
 
 #include <cctype>
@@ -32,6 +32,7 @@ Options parse_command_line(int argc, char **argv) {
             case 'd': set_flag(options.defines_flag, repeated); break;
             case 'e': set_flag(options.examples_flag, repeated); break;
             case 'v': set_flag(options.verbose_flag, repeated); break;
+            case 'w': set_flag(options.warnings_as_errors_flag, repeated); break;
             case 'y': set_flag(options.fixed_names_flag, repeated); break;
             default: fatal_error_format(nowhere, "illegal option:  %s", argv[index]);
             }

@@ -1,4 +1,4 @@
-// The command line: options -d, -e, -v, -y and the grammar file name.
+// The command line: options -d, -e, -v, -W, -y and the grammar file name.
 #pragma once
 
 struct Options {
@@ -6,6 +6,7 @@ struct Options {
     bool examples_flag = false;     // -e: an example for every conflict
     bool verbose_flag = false;      // -v: write <base>.out
     bool fixed_names_flag = false;  // -y: output names from "y.y"
+    bool warnings_as_errors_flag = false;  // -W: the grammar's warnings end the run
     const char *grammar_file_name = nullptr;  // as typed
 };
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "automaton/derivations.h"
+#include "automaton/grammar_checks.h"
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
 #include "conflicts/conflict_examples.h"
@@ -20,6 +21,15 @@
 
 namespace {
 
+// Warns of what the grammar alone shows is wrong with it; under -W that
+// ends the run instead.
+void check_grammar_warnings(const Options &options, const Grammar &grammar,
+                            const Derivations &derivations) {
+    const GrammarFindings findings = check_grammar(grammar, derivations);
+    report_grammar_findings(grammar, findings, options.warnings_as_errors_flag);
+    if (options.warnings_as_errors_flag && !findings.empty()) throw RunEnd{1};
+}
+
 // The phases from reading the grammar to the parser text in the table
 // stream.  Their tables are gone when this returns, or when a RunEnd
 // unwinds it.
@@ -27,6 +37,7 @@ void generate_parser(const Options &options, DriverFiles &files) {
     Grammar grammar = read_grammar(files, options.grammar_file_name);
     Derivations derivations = set_derivations(grammar);
     set_nullable(grammar, derivations);
+    check_grammar_warnings(options, grammar, derivations);
     Lr0Automaton automaton = build_lr0_states(grammar, derivations);
     LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
     ConflictResults conflicts =
