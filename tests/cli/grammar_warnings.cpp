@@ -1,0 +1,117 @@
+// The warnings that the grammar alone gives, end to end: their exact text
+// on standard error, and -W, which makes them errors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/cli_run.h"
+
+using test_support::run_murla;
+using test_support::TempDir;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+const char *const earlier_parser = "earlier parser\n";
+
+struct WarningCase {
+    std::string grammar;
+    std::string err;
+};
+
+}  // namespace
+
+TEST(GrammarWarnings, ExactTextsAndTheParserIsStillWritten) {
+    const std::vector<WarningCase> cases = {
+        // No word: a token no rule uses (declared for the scanner, or for
+        // %prec only) is not a finding.
+        {"%token NUM UNUSED\n%left '+'\n%left UMINUS\n%%\ne : e '+' e | '-' e %prec UMINUS | NUM ;\n", ""},
+        // Left recursion with no way out; the line is that of a's rule.
+        {"%token t\n%%\ns : t | a ;\na : a t ;\n",
+         "g.y:4: warning: 1 nonterminal derives no string of tokens: a\n"},
+        // A symbol without rules: the reader's word, then this one, with
+        // the line of the first rule that uses it.
+        {"%%\ns : 'x' | u ;\n",
+         "symbol u used, not defined as token, and no rules for it\n"
+         "g.y:2: warning: 1 nonterminal derives no string of tokens: u\n"},
+        // A token that only unreachable rules use, and their nonterminals,
+        // by symbol number; the line is that of the first one named.
+        {"%token t v\n%%\ns : t ;\na : b v ;\nb : a | t ;\n",
+         "g.y:4: warning: 3 symbols never reached from the start symbol: v, a, b\n"},
+        // A mid-rule action's symbol is not named; its rule's nonterminal is.
+        {"%%\ns : 'x' ;\na : 'y' { } 'z' ;\n",
+         "g.y:3: warning: 3 symbols never reached from the start symbol: 'y', 'z', a\n"},
+        // Cycles first, each nonterminal once, then the two counts.
+        {"%%\ns : 'x' | a ;\na : b ;\nb : a ;\nc : 'y' ;\n",
+         "g.y:3: warning: nonterminal a derives itself (rules 3, 4): the parser may loop on some inputs\n"
+         "g.y:4: warning: nonterminal b derives itself (rules 4, 3): the parser may loop on some inputs\n"
+         "g.y:3: warning: 2 nonterminals derive no string of tokens: a, b\n"
+         "g.y:5: warning: 2 symbols never reached from the start symbol: 'y', c\n"
+         "g.y contains 1 reduce/reduce conflict.\n"},
+        // Declared, given no rule and used nowhere: the line is the last
+        // one read.
+        {"%nterm q\n%%\ns : 'x' ;\n",
+         "g.y:4: warning: 1 nonterminal derives no string of tokens: q\n"
+         "g.y:4: warning: 1 symbol never reached from the start symbol: q\n"},
+    };
+    for (const WarningCase &c : cases) {
+        SCOPED_TRACE(c.grammar);
+        TempDir dir;
+        dir.write("g.y", c.grammar);
+        const auto result = run_murla(dir.path(), {"g.y"});
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
+    }
+}
+
+TEST(GrammarWarnings, DashWMakesThemErrors) {
+    const std::string clean = "%token t\n%%\ns : s t | t ;\n";
+    const std::string cyclic = "%token t\n%%\ns : s | t | u ;\nu : u t ;\n";
+    const std::string cyclic_errors =
+        "g.y:3: error: nonterminal s derives itself (rule 1): the parser may loop on some inputs\n"
+        "g.y:4: error: 1 nonterminal derives no string of tokens: u\n";
+    struct Case {
+        std::string grammar;
+        Names args;
+        int exit_code;
+        std::string err;
+        Names files;  // every plain file afterwards, sorted
+    };
+    const std::vector<Case> cases = {
+        {clean, {"-W", "g.y"}, 0, "", {"g.tbc", "g.y"}},
+        {cyclic, {"g.y"}, 0,
+         "g.y:3: warning: nonterminal s derives itself (rule 1): the parser may loop on some inputs\n"
+         "g.y:4: warning: 1 nonterminal derives no string of tokens: u\n"
+         "g.y contains 1 shift/reduce conflict.\n",
+         {"g.tbc", "g.y"}},
+        // The run stops at the errors, before the conflicts are counted.
+        {cyclic, {"-W", "g.y"}, 1, cyclic_errors, {"g.y"}},
+        {cyclic, {"-w", "g.y"}, 1, cyclic_errors, {"g.y"}},
+        // The listing and header were opened first and stay as far as
+        // they were written, as after any error in the grammar.
+        {cyclic, {"-dvW", "g.y"}, 1, cyclic_errors, {"g.out", "g.tbh", "g.y"}},
+        {cyclic, {"-WW", "g.y"}, 1, "warning: repeated arguments ignored" + cyclic_errors, {"g.y"}},
+    };
+    for (const Case &c : cases) {
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(c.grammar + " " + c.args.front() + (earlier ? " with an earlier g.tbc" : ""));
+            TempDir dir;
+            dir.write("g.y", c.grammar);
+            if (earlier) dir.write("g.tbc", earlier_parser);
+            const auto result = run_murla(dir.path(), c.args);
+            EXPECT_EQ(result.exit_code, c.exit_code);
+            EXPECT_EQ(result.err, c.err);
+            Names files = c.files;
+            if (earlier && c.exit_code != 0) {
+                EXPECT_EQ(dir.read("g.tbc"), earlier_parser);
+                files.push_back("g.tbc");
+                std::sort(files.begin(), files.end());
+            }
+            EXPECT_EQ(dir.files(), files);
+        }
+    }
+}
