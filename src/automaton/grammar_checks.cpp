@@ -2,7 +2,6 @@
 // grammar tables and the nullable flags.
 #include "automaton/grammar_checks.h"
 
-#include <cstdio>
 #include <string>
 
 #include "automaton/digraph.h"

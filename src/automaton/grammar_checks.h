@@ -15,8 +15,9 @@ struct GrammarFindings {
     // derivation in the order they are applied: the first is a rule of x,
     // each next one a rule of the symbol that the one before leaves
     // standing between symbols that derive the empty string, and the last
-    // leaves x itself.  Among derivations of that length the one whose
-    // rule numbers come first, rule by rule, is taken.
+    // leaves x itself.  Of several shortest ones, the first that a
+    // breadth-first search from x meets, trying each nonterminal's rules
+    // in increasing order and a rule's symbols from left to right.
     struct Cycle {
         count_t nonterminal;
         std::vector<count_t> rules;
