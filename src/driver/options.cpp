@@ -1,4 +1,4 @@
-// The command line: options -d, -e, -v, -W, -y and the grammar file name.
+// The command line: options -d, -e, -v, -y and the grammar file name.
 #include "driver/options.h"
 
 #include <cctype>
