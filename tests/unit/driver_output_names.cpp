@@ -2,7 +2,9 @@
 // line, in-process.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/options.h"
@@ -31,13 +33,22 @@ void expect_names(const OutputNames &got, const OutputNames &want) {
     EXPECT_EQ(got.guards, want.guards);
 }
 
-// The command line `words` (the program name first) read in-process.
-Options parsed(std::vector<std::string> words) {
-    std::vector<char *> argv;
-    for (std::string &word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    return parse_command_line(static_cast<int>(words.size()), argv.data());
-}
+// Reads command lines in-process and keeps their words, which the options
+// point into, as long as the object lives.
+class CommandLines {
+public:
+    // The command line `words`, the program name first.
+    Options parsed(std::vector<std::string> words) {
+        std::vector<std::string> &kept = kept_.emplace_back(std::move(words));
+        std::vector<char *> argv;
+        for (std::string &word : kept) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        return parse_command_line(static_cast<int>(kept.size()), argv.data());
+    }
+
+private:
+    std::deque<std::vector<std::string>> kept_;
+};
 
 }  // namespace
 
@@ -95,6 +106,8 @@ TEST(OutputNames, YaccIsTheProgramsNameLessItsFolder) {
 // The options that only store their value: attached or separate, in
 // either case outside yacc mode, the first value given staying.
 TEST(CommandLine, StoresTheArgumentsOfTheOptions) {
+    CommandLines lines;
+    const auto parsed = [&](std::vector<std::string> words) { return lines.parsed(std::move(words)); };
     Options options = parsed({"murla", "-ltpzz", "g.y"});
     EXPECT_TRUE(options.no_line_directives);
     EXPECT_TRUE(options.debug_flag);
