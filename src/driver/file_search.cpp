@@ -52,6 +52,8 @@ FILE *search_grammar(const char *variable, const char *name) {
     return search_places(variable, name, "r");
 }
 
+FILE *open_as_named(const char *name) { return open_file(name, "r"); }
+
 FILE *search_list(const char *variable, const char *name, const char *mode) {
     if (!variable || !*variable) return nullptr;
     const char *list = std::getenv(variable);

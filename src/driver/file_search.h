@@ -16,6 +16,10 @@ FILE *search_open(const char *variable, const char *name, const char *mode);
 // read, except in the installation's skeleton folder, which holds only
 // skeletons.  Null when nothing opened.
 FILE *search_grammar(const char *variable, const char *name);
+// Opens `name` for reading exactly as named, searching nowhere.  A
+// directory never counts as opened (errno is then EISDIR).  Null when it
+// did not open.
+FILE *open_as_named(const char *name);
 // The first stream that opens along the directory list of `variable`.
 FILE *search_list(const char *variable, const char *name, const char *mode);
 // The text after the last '/' or '\' of `path`, or the whole path.

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "driver/file_search.h"
+#include "driver/output_names.h"
 #include "support/diagnostics.h"
 
 namespace {
@@ -22,14 +23,6 @@ void close_stream(FILE *&stream) {
 void delete_file(std::string &name) {
     if (!name.empty()) std::remove(name.c_str());
     name.clear();
-}
-
-// The characters of `source` that make the output base: all of it, less a
-// trailing ".y".
-std::string output_base(const char *source) {
-    std::string base = source;
-    if (base.size() >= 2 && base.ends_with(".y")) base.resize(base.size() - 2);
-    return base;
 }
 
 // The permissions that creating a file with fopen gives it: 0666 less the
@@ -60,19 +53,19 @@ DriverFiles::~DriverFiles() {
 }
 
 void DriverFiles::form_output_names(const Options &options) {
-    const std::string base =
-        output_base(options.fixed_names_flag ? "y.y" : options.grammar_file_name);
-    parser_file_name = base + ".tbc";
-    defines_file_name = base + ".tbh";
-    report_file_name = base + ".out";
-    attrs_file_name = base + ".sth";
-    guard_file_name = base + ".gdc";
+    const OutputNames names = output_names(options);
+    parser_file_name = names.parser;
+    defines_file_name = names.header;
+    report_file_name = names.listing;
+    attrs_file_name = names.attributes;
+    guard_file_name = names.guards;
 }
 
 void DriverFiles::open(const Options &options) {
     form_output_names(options);
     const char *grammar = options.grammar_file_name;
-    FILE *grammar_file = opened_or_fail(search_grammar("VEZUZERO", grammar), grammar);
+    FILE *grammar_file = opened_or_fail(
+        options.yacc_mode ? open_as_named(grammar) : search_grammar("VEZUZERO", grammar), grammar);
     grammar_input = with_plain_line_ends(grammar_file, grammar);
     skeleton_input = open_or_fail("murla.sim", "r");
     if (options.verbose_flag) report_output = open_output(report_file_name, "w");

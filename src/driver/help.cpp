@@ -1,24 +1,40 @@
-// murla --help and murla --version.
+// murla --help and murla --version, and the usage.
 #include "driver/help.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+const char *const usage_text =
+    "usage: murla [-deltvWy] [-b file_prefix] [-o file] [-p sym_prefix] [--yacc] grammar.y\n"
+    "       murla --help | --version\n";
 
 namespace {
 
 const char *const help_text =
-    "usage: murla [-devy] grammar.y\n"
-    "       murla --help | --version\n"
     "\n"
-    "Writes the LALR(1) parser for grammar.y to grammar.tbc.\n"
+    "Writes the LALR(1) parser for grammar.y to grammar.tbc.  Run under the name\n"
+    "yacc, or with --yacc, it writes y.tab.c (y.tab.h, y.output) instead.\n"
     "\n"
-    "options (letters in either case, and they may be grouped: -dv):\n"
+    "Options may come before and after the grammar; -- ends them.  Letters may be\n"
+    "grouped (-dv), and outside yacc mode given in either case.  An option's\n"
+    "argument may follow its letter at once (-bname) or as the next argument.\n"
+    "  -b prefix  name the outputs prefix.tab.c, prefix.tab.h, prefix.output\n"
     "  -d         also write the token definitions to grammar.tbh\n"
     "  -e         explain each conflict left with an example input, on standard error\n"
+    "  -l         write no #line directives (read, but not yet in effect)\n"
+    "  -o file    write the parser to file, the header to file less .c (or .tbc)\n"
+    "             plus .h, the listing to that name plus .output\n"
+    "  -p prefix  start the parser's external names with prefix in place of yy\n"
+    "             (read, but not yet in effect)\n"
+    "  -t         compile the trace into the parser, YYDEBUG (read, not yet in effect)\n"
     "  -v         also write the listing of the parser's states to grammar.out\n"
     "  -W         treat the warnings about the grammar as errors: no parser is written\n"
     "  -y         name the outputs y.tbc, y.tbh, y.out whatever the grammar is called\n"
+    "             (in yacc mode: accepted, and changes nothing)\n"
+    "  -V         in yacc mode: print the version and exit (elsewhere the same as -v)\n"
+    "  --yacc     yacc mode, as when run under the name yacc\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
@@ -26,7 +42,7 @@ const char *const help_text =
     "as named, along VEZUZERO, along PATH, and last in the share/murla folder\n"
     "beside the bin/ folder of this murla.  A grammar named with a folder is read\n"
     "from there; a bare grammar name is looked for as the skeletons are, but not\n"
-    "in share/murla.\n";
+    "in share/murla.  In yacc mode the grammar is read as named, never searched.\n";
 
 int print(const char *text) {
     std::fputs(text, stdout);
@@ -39,7 +55,9 @@ int print(const char *text) {
 
 std::optional<int> answer_help_or_version(int argc, char **argv) {
     if (argc != 2) return std::nullopt;
-    if (std::strcmp(argv[1], "--help") == 0) return print(help_text);
-    if (std::strcmp(argv[1], "--version") == 0) return print("murla " MURLA_VERSION "\n");
+    if (std::strcmp(argv[1], "--help") == 0) return print((std::string(usage_text) + help_text).c_str());
+    if (std::strcmp(argv[1], "--version") == 0) return print_version();
     return std::nullopt;
 }
+
+int print_version() { return print("murla " MURLA_VERSION "\n"); }

@@ -1,15 +1,32 @@
-// The command line: options -d, -e, -v, -y and the grammar file name.
+// The command line: the option letters, --yacc, and the grammar file name.
 #pragma once
 
 struct Options {
-    bool defines_flag = false;      // -d: write <base>.tbh
+    bool defines_flag = false;      // -d: write the token header
     bool examples_flag = false;     // -e: an example for every conflict
-    bool verbose_flag = false;      // -v: write <base>.out
-    bool fixed_names_flag = false;  // -y: output names from "y.y"
+    bool verbose_flag = false;      // -v: write the listing
+    bool fixed_names_flag = false;  // -y: murla's names from "y.y"; nothing in yacc mode
     bool warnings_as_errors_flag = false;  // -W: the grammar's warnings end the run
+    bool no_line_directives = false;  // -l: no #line in the outputs
+    bool debug_flag = false;          // -t: the trace compiled in
+    const char *symbol_prefix = nullptr;     // -p sym_prefix, or null
+    const char *file_prefix = nullptr;       // -b file_prefix, or null
+    const char *output_file_name = nullptr;  // -o file, or null
+    // Run under the name yacc, or given --yacc: the names y.tab.c, y.tab.h
+    // and y.output, letters in one case only, and the grammar opened as
+    // named.
+    bool yacc_mode = false;
+    bool version_request = false;  // -V in yacc mode: print the version only
     const char *grammar_file_name = nullptr;  // as typed
 };
 
-// Every flag starts cleared.  An illegal option or a missing grammar file
-// ends the run through fatal_error, naming "(null)" and line 0.
+// Reads the whole command line: options may come before and after the
+// grammar file, up to a "--", after which every argument is a file name.
+// Every flag starts cleared.  An illegal option, an option without its
+// argument or a missing grammar file ends the run (code 1) with
+// "murla: <message>" and the usage on standard error.
 Options parse_command_line(int argc, char **argv);
+
+// True when `program`, the name the program was run under (argv[0]), is
+// yacc once its folder is left off.
+bool named_yacc(const char *program);

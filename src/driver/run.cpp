@@ -53,9 +53,12 @@ void generate_parser(const Options &options, DriverFiles &files) {
 
 int run(int argc, char **argv) {
     if (std::optional<int> answered = answer_help_or_version(argc, argv)) return *answered;
+    Options options;
+    if (const int code = code_of_ending([&] { options = parse_command_line(argc, argv); }))
+        return code;
+    if (options.version_request) return print_version();
     DriverFiles files;
     const int code = code_of_ending([&] {
-        const Options options = parse_command_line(argc, argv);
         files.open(options);
         generate_parser(options, files);
     });

@@ -16,14 +16,18 @@ constexpr size_t message_buffer_size = 200;
 }  // namespace
 
 void fatal_error(const SourcePosition &at, const char *message) {
-    const char *file = at.file_name ? at.file_name : "(null)";
-    std::fprintf(stderr, "\"%s\", line %d: %s\n", file, at.line, message);
+    if (at.file_name)
+        std::fprintf(stderr, "\"%s\", line %d: %s\n", at.file_name, at.line, message);
+    else
+        std::fprintf(stderr, "murla: %s\n", message);
     throw RunEnd{1};
 }
 
 void grammar_warning(const SourcePosition &at, const char *format, ...) {
-    const char *file = at.file_name ? at.file_name : "(null)";
-    std::fprintf(stderr, "%s:%d:", file, at.line);
+    if (at.file_name)
+        std::fprintf(stderr, "%s:%d:", at.file_name, at.line);
+    else
+        std::fputs("murla:", stderr);
     va_list args;
     va_start(args, format);
     std::vfprintf(stderr, format, args);
@@ -62,7 +66,7 @@ void internal_error(const char *where) {
 }
 
 void storage_exhausted() {
-    std::fputs("storage limit exceeded", stderr);
+    std::fputs("storage limit exceeded\n", stderr);
     throw RunEnd{1};
 }
 

@@ -15,23 +15,23 @@ struct RunEnd {
 };
 
 // The grammar file and the line of it that a fatal message names.  Before
-// the grammar file is known the name is null, shown as "(null)", and the
-// line 0.
+// the grammar file is known the name is null and the line 0; the message
+// then starts "murla: " in place of the file and line.
 struct SourcePosition {
     const char *file_name = nullptr;
     count_t line = 0;
 };
 
-// "\"%s\", line %d: %s\n" with the file name and line of `at`, then the run
-// ends with code 1.
+// "\"%s\", line %d: %s\n" with the file name and line of `at` (with no file
+// name "murla: %s\n"), then the run ends with code 1.
 [[noreturn]] void fatal_error(const SourcePosition &at, const char *message);
 // printf-style message formatted into a 200-byte buffer (cut to fit), then
 // fatal_error.
 [[noreturn]] void fatal_error_format(const SourcePosition &at, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
 // A warning about the grammar, and the run goes on: "<file>:<line>:" of
-// `at`, then the printf-style rest, which holds the word "warning" where
-// each message has it, and the line end.
+// `at` (with no file name "murla:"), then the printf-style rest, which
+// holds the word "warning" where each message has it, and the line end.
 void grammar_warning(const SourcePosition &at, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
 // "limit of <count_limit> exceeded, too many <what>" through fatal_error.
@@ -44,7 +44,7 @@ void check_count(long long total, const SourcePosition &at, const char *what);
 // "internal error, <where>\n" and "Abnormal program termination\n" on
 // stderr, then _exit(3): nothing flushed, closed or deleted.
 [[noreturn]] void internal_error(const char *where);
-// "storage limit exceeded" (no line end), then the run ends with code 1.
+// "storage limit exceeded\n", then the run ends with code 1.
 [[noreturn]] void storage_exhausted();
 // "murla: <name>: <the system's description of error>", then the run ends
 // with code 2.  An error that is exhausted memory (ENOMEM) ends the run

@@ -56,7 +56,7 @@ TEST(ConflictExamplesCli, BlocksFollowTheSummaryAndTheFilesStayTheSame) {
 }
 
 // The letter groups and takes either case like the others; given twice it
-// draws the repeat warning, which does not end its line.
+// draws the repeat warning.
 TEST(ConflictExamplesCli, OptionLetterGroupsLikeTheOthers) {
     const std::string summary = "g.y contains 1 shift/reduce conflict.\n";
     const struct {
@@ -66,7 +66,7 @@ TEST(ConflictExamplesCli, OptionLetterGroupsLikeTheOthers) {
         {{"-e", "g.y"}, summary + dangling_block},
         {{"-E", "g.y"}, summary + dangling_block},
         {{"-d", "-e", "g.y"}, summary + dangling_block},
-        {{"-ee", "g.y"}, "warning: repeated arguments ignored" + summary + dangling_block},
+        {{"-ee", "g.y"}, "warning: repeated arguments ignored\n" + summary + dangling_block},
     };
     for (const auto &c : cases) {
         const Outcome run = run_in_fresh_directory(dangling_else, c.args);

@@ -193,7 +193,7 @@ TEST(DriverExhaustion, ExhaustedMemoryEndsTheRunWithCodeOne) {
         SCOPED_TRACE("ulimit -v " + std::to_string(kib));
         const std::string out = run_out_of_memory(grammar, kib);
         // The conflict count comes first when the report was made already.
-        const std::string message = "storage limit exceeded";
+        const std::string message = "storage limit exceeded\n";
         EXPECT_TRUE(out == message || out == "big.y contains 858 shift/reduce conflicts.\n" + message)
             << out;
     }
@@ -208,7 +208,7 @@ TEST(DriverExhaustion, ExhaustedMemoryOnAGrammarPastSixteenBitCounts) {
     const std::string grammar = test_support::many_states_grammar("", 16400);
     for (int kib : {12000, 25000, 40000}) {
         SCOPED_TRACE("ulimit -v " + std::to_string(kib));
-        EXPECT_EQ(run_out_of_memory(grammar, kib), "storage limit exceeded");
+        EXPECT_EQ(run_out_of_memory(grammar, kib), "storage limit exceeded\n");
     }
     // With room enough the same run succeeds, so the limits above are what
     // stopped it.

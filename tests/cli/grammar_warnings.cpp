@@ -94,7 +94,7 @@ TEST(GrammarWarnings, DashWMakesThemErrors) {
         // The listing and header were opened first and stay as far as
         // they were written, as after any error in the grammar.
         {cyclic, {"-dvW", "g.y"}, 1, cyclic_errors, {"g.out", "g.tbh", "g.y"}},
-        {cyclic, {"-WW", "g.y"}, 1, "warning: repeated arguments ignored" + cyclic_errors, {"g.y"}},
+        {cyclic, {"-WW", "g.y"}, 1, "warning: repeated arguments ignored\n" + cyclic_errors, {"g.y"}},
     };
     for (const Case &c : cases) {
         for (const bool earlier : {false, true}) {

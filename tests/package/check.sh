@@ -11,7 +11,12 @@
 # 4. moves the prefix and runs the moved murla by hand, with VEZUZERO unset
 #    and no murla on PATH;
 # 5. builds the project with murla pulled in through add_subdirectory;
-# 6. makes the Debian package, unpacks it and runs its murla.
+# 6. makes the Debian package, unpacks it and runs its murla; runs its
+#    postinst and prerm on a scratch root and checks that murla is offered
+#    as /usr/bin/yacc and withdrawn again;
+# 7. configures murla with -DMURLA_INSTALL_YACC=ON, installs it, runs the
+#    bin/yacc link in yacc mode, and checks that its Debian package still
+#    leaves /usr/bin/yacc to the alternatives system.
 set -euo pipefail
 
 build=$(realpath "$1")
@@ -67,6 +72,52 @@ by_hand() {
     (cd "$work" && env -u VEZUZERO PATH=/usr/bin:/bin "$murla" -d sum.y && cp sum.tbh sum.h &&
         cc -x c sum.tbc -x none scanner.c -o sum) || fail "$murla did not make a working parser by hand"
     expect "$murla's parser" $'6\nsyntax error\n10' "$sums" "$work/sum"
+}
+
+# yacc_by_hand <murla>: runs murla under the name yacc on sum.y in a fresh
+# folder, which must give y.tab.c and y.tab.h, and builds and runs the
+# parser from them.
+yacc_by_hand() {
+    local murla=$1 work
+    work=$(mktemp -d "$scratch/yacc-XXXXXX")
+    cp "$here/grammars/sum.y" "$here/scanner.c" "$work/"
+    (cd "$work" && env -u VEZUZERO PATH=/usr/bin:/bin bash -c 'exec -a yacc "$0" -d sum.y' "$murla" &&
+        [ "$(ls)" = "$(printf '%s\n' scanner.c sum.y y.tab.c y.tab.h)" ] && cp y.tab.h sum.h &&
+        cc -x c y.tab.c -x none scanner.c -o sum) || fail "$murla run as yacc did not make a working parser"
+    expect "$murla's parser as yacc" $'6\nsyntax error\n10' "$sums" "$work/sum"
+}
+
+# target_in <root> <link>: the file that the absolute symbolic link <link>
+# under <root> leads to, followed inside <root>.
+target_in() {
+    local root=$1 path=$2
+    while [ -L "$root$path" ]; do path=$(readlink "$root$path"); done
+    echo "$root$path"
+}
+
+# alternatives <deb>: unpacks the package into a scratch root and runs its
+# maintainer scripts there, with update-alternatives working on that root.
+alternatives() {
+    local deb=$1 root="$scratch/root" control="$scratch/control" wrap="$scratch/wrap" real query
+    real=$(command -v update-alternatives) || fail "update-alternatives is missing"
+    dpkg-deb -e "$deb" "$control"
+    for script in postinst prerm; do
+        [ -x "$control/$script" ] || fail "the package has no executable $script"
+    done
+    dpkg-deb -x "$deb" "$root"
+    mkdir -p "$root/etc/alternatives" "$root/var/lib/dpkg/alternatives" "$wrap"
+    printf '#!/bin/sh\nexec "%s" --root "%s" "$@"\n' "$real" "$root" >"$wrap/update-alternatives"
+    chmod +x "$wrap/update-alternatives"
+    quiet env PATH="$wrap:$PATH" sh "$control/postinst" configure
+    query=$("$real" --root "$root" --query yacc) || fail "postinst registered no alternative for yacc"
+    grep -qx 'Value: /usr/bin/murla' <<<"$query" || fail "yacc is not murla after postinst: $query"
+    grep -qx 'Priority: 20' <<<"$query" || fail "murla's priority as yacc is not 20: $query"
+    [ "$(target_in "$root" /usr/bin/yacc)" = "$root/usr/bin/murla" ] ||
+        fail "/usr/bin/yacc does not lead to murla"
+    yacc_by_hand "$(target_in "$root" /usr/bin/yacc)"
+    quiet env PATH="$wrap:$PATH" sh "$control/prerm" remove
+    if "$real" --root "$root" --query yacc >/dev/null 2>&1; then fail "prerm left the alternative for yacc"; fi
+    [ ! -e "$root/usr/bin/yacc" ] && [ ! -L "$root/usr/bin/yacc" ] || fail "prerm left /usr/bin/yacc"
 }
 
 # project_builds <build folder> <mark> <configure options...>: configures
@@ -131,4 +182,23 @@ deb="$scratch/deb/murla_${version#murla }_$(dpkg --print-architecture).deb"
 dpkg-deb -x "$deb" "$scratch/unpacked"
 layout "$scratch/unpacked/usr"
 by_hand "$scratch/unpacked/usr/bin/murla"
+alternatives "$deb"
+
+echo "-- the yacc link of -DMURLA_INSTALL_YACC=ON"
+quiet cmake -S "$checkout" -B "$scratch/with-yacc" -DMURLA_INSTALL_YACC=ON -DMURLA_BUILD_TESTS=OFF
+quiet cmake --build "$scratch/with-yacc" --target murla -j 4
+quiet cmake --install "$scratch/with-yacc" --prefix "$scratch/yacc-prefix"
+[ "$(ls "$scratch/yacc-prefix/bin")" = "$(printf '%s\n' murla yacc)" ] ||
+    fail "the yacc prefix's bin holds $(ls "$scratch/yacc-prefix/bin" | tr '\n' ' ')"
+[ "$(readlink "$scratch/yacc-prefix/bin/yacc")" = murla ] || fail "bin/yacc is not a link to murla"
+work=$(mktemp -d "$scratch/link-XXXXXX")
+cp "$here/grammars/sum.y" "$work/"
+(cd "$work" && env -u VEZUZERO PATH=/usr/bin:/bin "$scratch/yacc-prefix/bin/yacc" -dv sum.y) ||
+    fail "bin/yacc failed"
+[ "$(ls "$work")" = "$(printf '%s\n' sum.y y.output y.tab.c y.tab.h)" ] ||
+    fail "bin/yacc wrote $(ls "$work" | tr '\n' ' ')"
+quiet cpack -G DEB --config "$scratch/with-yacc/CPackConfig.cmake" -B "$scratch/deb-yacc"
+if dpkg-deb -c "$scratch/deb-yacc/"*.deb | grep -q '/usr/bin/yacc'; then
+    fail "the package of a build with MURLA_INSTALL_YACC holds /usr/bin/yacc"
+fi
 echo "-- package check passed"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,20 +88,37 @@ TEST(Examples, ReentrantParsersInterleave) {
         EXPECT_EQ(listing.find(std::string("\n") + name), std::string::npos) << name << symbols.out;
 }
 
+// Under each naming, the two C files include the declarations by the name
+// they were written under.
 TEST(Examples, SemanticParserWithAGuard) {
-    TempDir dir;
-    ASSERT_NO_FATAL_FAILURE(generate_example(dir, "semantic/bytes.y", "bytes.y"));
-    RunResult built = compile(dir, MURLA_C_COMPILER,
-                              "-std=c89 -Wall -Wextra -Wno-implicit-int -Wno-return-type "
-                              "-Wno-unused-parameter -Werror",
-                              "-x c bytes.tbc -x c bytes.gdc", "bytes");
-    ASSERT_EQ(built.exit_code, 0) << built.out;
-    RunResult run = test_support::run_program(dir.path(), dir.file("bytes"), {kExamples + "semantic/sample.txt"});
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.out,
-              "byte 1\nbyte 2\nbyte 3\nsum 6\n"
-              "byte 4\nline 2: byte out of range\n"
-              "byte 250\nbyte 5\nsum 255\n");
+    const struct {
+        std::vector<std::string> options;
+        std::string parser, guards;
+    } namings[] = {
+        {{}, "bytes.tbc", "bytes.gdc"},
+        {{"--yacc"}, "y.tab.c", "y.tab.gdc"},
+        {{"-o", "parse.c"}, "parse.c", "parse.gdc"},
+    };
+    for (const auto &naming : namings) {
+        SCOPED_TRACE(naming.parser);
+        TempDir dir;
+        dir.write("bytes.y", test_support::read_file(kExamples + "semantic/bytes.y"));
+        std::vector<std::string> args = naming.options;
+        args.push_back("bytes.y");
+        RunResult generated = test_support::run_murla(dir.path(), args);
+        ASSERT_EQ(generated.exit_code, 0) << generated.err;
+        RunResult built = compile(dir, MURLA_C_COMPILER,
+                                  "-std=c89 -Wall -Wextra -Wno-implicit-int -Wno-return-type "
+                                  "-Wno-unused-parameter -Werror",
+                                  "-x c " + naming.parser + " -x c " + naming.guards, "bytes");
+        ASSERT_EQ(built.exit_code, 0) << built.out;
+        RunResult run = test_support::run_program(dir.path(), dir.file("bytes"), {kExamples + "semantic/sample.txt"});
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.out,
+                  "byte 1\nbyte 2\nbyte 3\nsum 6\n"
+                  "byte 4\nline 2: byte out of range\n"
+                  "byte 250\nbyte 5\nsum 255\n");
+    }
 }
 
 }  // namespace

@@ -105,5 +105,11 @@ TEST(DriverRun, RunsInOneProcessBehaveLikeSeparateProcesses) {
         {"g.y", calculator, {}},
         {"g.y", calculator, {"--version"}},
         {"g.y", calculator, {"-d", "-d", "g.y"}},
+        {"g.y", calculator, {"--yacc", "-dv", "g.y"}},
+        {"g.y", semantic, {"-b", "p", "g.y", "-d"}},
+        {"g.y", calculator, {"-V", "--yacc"}},
+        {"g.y", calculator, {"-o", "out.c", "-dv", "g.y"}},
+        {"g.y", calculator, {"g.y", "-b"}},
+        {"g.y", calculator, {"-v", "g.y"}},
     });
 }

@@ -35,9 +35,11 @@ TEST(Diagnostics, FatalFormsNameTheFileAndLine) {
               "\"calc.y\", line 12: bad token 7\n");
     EXPECT_EQ(stderr_of_run_end([&] { limit_exceeded(at, "states"); }),
               "\"calc.y\", line 12: limit of 2147483647 exceeded, too many states\n");
-    // Before the grammar file is known.
+    // Before the grammar file is known the message names murla.
     EXPECT_EQ(stderr_of_run_end([] { fatal_error({}, "grammar file not specified"); }),
-              "\"(null)\", line 0: grammar file not specified\n");
+              "murla: grammar file not specified\n");
+    EXPECT_EQ(stderr_of_run_end([] { fatal_error_format({}, "illegal option:  %s", "-x"); }),
+              "murla: illegal option:  -x\n");
 }
 
 TEST(Diagnostics, FormattedMessagesAreCutToTheBuffer) {
@@ -64,8 +66,8 @@ TEST(Diagnostics, CountsStopAtTheLimit) {
     EXPECT_EQ(stderr_of_run_end([&] { check_count(count_limit + 1LL, at, "rules"); }), message);
 }
 
-TEST(Diagnostics, ExhaustedStorageEndsTheRunWithoutALineEnd) {
-    EXPECT_EQ(stderr_of_run_end([] { storage_exhausted(); }), "storage limit exceeded");
+TEST(Diagnostics, ExhaustedStorageEndsTheRunWithItsLine) {
+    EXPECT_EQ(stderr_of_run_end([] { storage_exhausted(); }), "storage limit exceeded\n");
 }
 
 // A file that cannot be written ends the run with code 2 and the system's
@@ -76,7 +78,7 @@ TEST(Diagnostics, FileFailuresNameTheFileUnlessMemoryRanOut) {
               "murla: g.tbc: No space left on device\n");
     EXPECT_EQ(stderr_of_run_end([] { file_failure("g.out", EFBIG); }, 2),
               "murla: g.out: File too large\n");
-    EXPECT_EQ(stderr_of_run_end([] { file_failure("g.tbc", ENOMEM); }, 1), "storage limit exceeded");
+    EXPECT_EQ(stderr_of_run_end([] { file_failure("g.tbc", ENOMEM); }, 1), "storage limit exceeded\n");
 }
 
 TEST(Diagnostics, GrammarWarningsNameTheFileAndLineAndGoOn) {
@@ -85,5 +87,5 @@ TEST(Diagnostics, GrammarWarningsNameTheFileAndLineAndGoOn) {
     grammar_warning({}, " warning:  $%d of '%s' has no declared type.\n", 2, "e");
     EXPECT_EQ(GetCapturedStderr(),
               "calc.y:9:  warning: type clash ('a' 'b') on default action\n"
-              "(null):0: warning:  $2 of 'e' has no declared type.\n");
+              "murla: warning:  $2 of 'e' has no declared type.\n");
 }
