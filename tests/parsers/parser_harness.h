@@ -107,6 +107,20 @@ inline std::string prologue(const std::string &set_value = "(lval) = (v)") {
            "\n#ifndef HARNESS_NO_YYERROR\nvoid yyerror(const char *);\n#endif\n%}\n";
 }
 
+// The semantic parser's fixed texts are old-style C, compiled as C89
+// without the warnings they draw of themselves.
+inline const char *const kSemanticFlags =
+    "-std=c89 -Wall -Wextra -Wno-implicit-int -Wno-return-type -Wno-unused-parameter -Werror -O2";
+
+// The harness for a semantic parser, whose messages go to yyreport (its
+// yyerror is an int); its grammars define HARNESS_NO_YYERROR.
+inline const std::string kSemanticHarness = std::string(kHarness) + R"(
+void yyreport(const char *message)
+{
+  printf("error: %s\n", message);
+}
+)";
+
 // Writes `name`.y (the grammar text followed by "%%" and the harness) and
 // runs murla on it; fails the test unless murla succeeds.
 inline void generate(const TempDir &dir, const std::string &name, const std::string &grammar,
