@@ -183,9 +183,9 @@ inline std::vector<Build> all_builds(const std::string &source, const std::strin
     return builds;
 }
 
-// In C++ the string literals of the generated yytname table initialise
-// `char *` elements, which draws -Wwrite-strings; nothing else may warn.
-inline const char *const kCxxTableWarning = "-Wno-write-strings";
+// The C++ compiles warn about string literals given to `char *`, which
+// the generated parser must not do.
+inline const char *const kCxxStrings = "-Wwrite-strings";
 
 // Runs every build at once; the results come in the order of the builds.
 inline std::vector<RunResult> build_all(const TempDir &dir, const std::vector<Build> &builds) {
