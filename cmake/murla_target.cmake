@@ -1,10 +1,11 @@
-# murla_target(<Name> <grammar> [DEFINES] [VERBOSE] [SEMANTIC])
+# murla_target(<Name> <grammar> [DEFINES] [VERBOSE] [SEMANTIC] [LANGUAGE C|CXX])
 #
 # Adds a custom command that runs murla::murla on <grammar> (a path relative
 # to the current source folder) and writes into CMAKE_CURRENT_BINARY_DIR,
 # where <base> is the grammar's file name less a trailing ".y":
 #
-#   <base>.c         the parser (murla's .tbc)
+#   <base>.c         the parser (murla's .tbc), compiled as C; <base>.cpp
+#                    instead when it is compiled as C++
 #   <base>.h         with DEFINES: the token #defines (murla -d, its .tbh)
 #   <base>.out       with VERBOSE: the listing of the states (murla -v)
 #   <base>_guard.c   with SEMANTIC, for a grammar with %semantic_parser: the
@@ -15,19 +16,23 @@
 #
 #   MURLA_<Name>_DEFINED        TRUE
 #   MURLA_<Name>_INPUT          the grammar, as a full path
-#   MURLA_<Name>_OUTPUT_SOURCE  <base>.c; with SEMANTIC also <base>_guard.c
+#   MURLA_<Name>_OUTPUT_SOURCE  the parser; with SEMANTIC also <base>_guard.c
 #   MURLA_<Name>_OUTPUT_HEADER  <base>.h (DEFINES)
 #   MURLA_<Name>_OUTPUT_REPORT  <base>.out (VERBOSE)
 #   MURLA_<Name>_OUTPUT_GUARD   <base>_guard.c (SEMANTIC)
 #   MURLA_<Name>_OUTPUTS        every file above that is written
 #
+# LANGUAGE says how the parser is compiled, as C or as C++; the project
+# must have enabled that language by then.  Without it the parser is C,
+# unless the project has enabled C++ and not C: then it is C++.
+#
 # The parser is generated again whenever the grammar, murla or its
 # skeletons change.  Each call works in a folder of its own, murla_<Name>,
 # so several calls in one directory and parallel builds do not meet.
 #
-# The two C files of a semantic parser are old-style C; with GCC and Clang
-# they are compiled with -std=c89 and without the warnings that their fixed
-# function heads draw (see the README).
+# The two C files of a semantic parser are old-style C, which C++ does not
+# take; with GCC and Clang they are compiled with -std=c89 and without the
+# warnings that their fixed function heads draw (see the README).
 include_guard(GLOBAL)
 
 # One optional output of murla_target(): with <keyword>, murla runs with
@@ -49,21 +54,62 @@ macro(_murla_line_names file written)
        -P ${line_names_script})
 endmacro()
 
-# Two calls in one folder would write the same <base>.c: the second one
-# stops at configure time and names the first.
-function(_murla_claim_base name base)
+# The language the parser of murla_target(<name>) is compiled in, C or
+# CXX, into <out>: <requested> when it is given, else the default.
+function(_murla_language name requested semantic out)
+  get_property(enabled GLOBAL PROPERTY ENABLED_LANGUAGES)
+  if(requested STREQUAL "")
+    if("CXX" IN_LIST enabled AND NOT "C" IN_LIST enabled)
+      set(language CXX)
+    else()
+      set(language C)
+    endif()
+  elseif(NOT requested MATCHES "^(C|CXX)$")
+    message(FATAL_ERROR "murla_target(${name}): LANGUAGE ${requested} is neither C nor CXX")
+  elseif(NOT requested IN_LIST enabled)
+    message(FATAL_ERROR "murla_target(${name}): LANGUAGE ${requested}, but the project does not enable "
+                        "${requested}: name it in project() or enable_language() before murla_target()")
+  else()
+    set(language ${requested})
+  endif()
+  if(semantic AND language STREQUAL "CXX")
+    if(requested STREQUAL "")
+      set(change "enable C in the project")
+    else()
+      set(change "leave out LANGUAGE CXX")
+    endif()
+    message(FATAL_ERROR "murla_target(${name}): a semantic parser is old-style C, which cannot be "
+                        "compiled as C++: ${change}")
+  endif()
+  set(${out} ${language} PARENT_SCOPE)
+endfunction()
+
+# Two calls in one folder would write the same <base> files: the second one
+# stops at configure time and names the first and the parser it writes.
+function(_murla_claim_base name base source)
   get_property(claimed DIRECTORY PROPERTY _MURLA_BASE_${base})
   if(claimed)
-    message(FATAL_ERROR "murla_target(${name}): murla_target(${claimed}) in this folder already "
-                        "writes ${base}.c; give one of the grammars another file name")
+    list(GET claimed 0 first_name)
+    list(GET claimed 1 first_source)
+    message(FATAL_ERROR "murla_target(${name}): murla_target(${first_name}) in this folder already "
+                        "writes ${first_source}; give one of the grammars another file name")
   endif()
-  set_property(DIRECTORY PROPERTY _MURLA_BASE_${base} ${name})
+  set_property(DIRECTORY PROPERTY _MURLA_BASE_${base} ${name} ${source})
 endfunction()
 
 function(murla_target name grammar)
-  cmake_parse_arguments(PARSE_ARGV 2 murla "DEFINES;VERBOSE;SEMANTIC" "" "")
+  cmake_parse_arguments(PARSE_ARGV 2 murla "DEFINES;VERBOSE;SEMANTIC" "LANGUAGE" "")
   if(murla_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "murla_target(${name}): unknown arguments: ${murla_UNPARSED_ARGUMENTS}")
+  endif()
+  if("LANGUAGE" IN_LIST murla_KEYWORDS_MISSING_VALUES)
+    message(FATAL_ERROR "murla_target(${name}): LANGUAGE needs a value, C or CXX")
+  endif()
+  _murla_language(${name} "${murla_LANGUAGE}" "${murla_SEMANTIC}" language)
+  if(language STREQUAL "CXX")
+    set(source_suffix cpp)
+  else()
+    set(source_suffix c)
   endif()
 
   set(line_names_script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/murla_line_names.cmake)
@@ -74,7 +120,7 @@ function(murla_target name grammar)
              NORMALIZE OUTPUT_VARIABLE input)
   cmake_path(GET input FILENAME file)
   string(REGEX REPLACE "\\.y$" "" base "${file}")
-  _murla_claim_base(${name} ${base})
+  _murla_claim_base(${name} ${base} ${base}.${source_suffix})
   set(out ${CMAKE_CURRENT_BINARY_DIR})
   set(work ${out}/murla_${name})
   # The skeletons beside the program, which murla would find last; copied
@@ -102,7 +148,7 @@ function(murla_target name grammar)
     set(grammar_argument ${input})
   endif()
 
-  set(source ${out}/${base}.c)
+  set(source ${out}/${base}.${source_suffix})
   set(outputs ${source})
   set(sources ${source})
   set(renames COMMAND ${CMAKE_COMMAND} -E rename ${work}/${generated}.tbc ${source})

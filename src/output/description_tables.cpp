@@ -75,7 +75,7 @@ void write_rule_tables(FILE *out, Grammar &grammar) {
                 from_one(grammar.rule_count, [&](int r) { return grammar.rule_line[r]; }));
 
     TableText text(out);
-    text.open_fixed("\nstatic char * yytname[] = {     0");
+    text.open_fixed("\nstatic const char *const yytname[] = {     0");
     for (int i = 1; i <= grammar.token_count; ++i) {
         text.separator();
         write_name_literal(out, i < static_cast<int>(grammar.symbol_names.size())

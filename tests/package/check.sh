@@ -8,6 +8,7 @@
 #    murla_target, in parallel, runs both of its parsers and checks the
 #    file names in their #line directives;
 # 3. edits a grammar and checks that the next build generates it again;
+#    builds cxx/, a project that enables only C++, and runs its parser;
 # 4. moves the prefix and runs the moved murla by hand, with VEZUZERO unset
 #    and no murla on PATH;
 # 5. builds the project with murla pulled in through add_subdirectory;
@@ -165,6 +166,12 @@ echo "-- an edited grammar is generated again"
 sleep 1  # a new modification time, also on coarse clocks
 sed -i 's/printf("%d\\n", $1)/printf("= %d\\n", $1)/' "$project/grammars/sum.y"
 project_builds "$scratch/found" "= "
+
+echo "-- a project that enables only C++"
+quiet cmake -S "$project/cxx" -B "$scratch/cxx" -DCMAKE_PREFIX_PATH="$scratch/prefix"
+quiet cmake --build "$scratch/cxx" -j 4
+[ -f "$scratch/cxx/sums.cpp" ] || fail "murla_target did not make the parser a C++ source in a C++ project"
+expect "the C++ sums" $'6\nsyntax error\n10' "$sums" "$scratch/cxx/sums"
 
 echo "-- the moved prefix, by hand"
 mv "$scratch/prefix" "$scratch/moved"

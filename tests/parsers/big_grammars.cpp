@@ -103,7 +103,7 @@ TEST(BigGrammars, StatesItemsAndSymbolsPastSixteenBits) {
     EXPECT_NE(text.find("\nstatic int yyr1[] = {"), std::string::npos);
     EXPECT_NE(text.find("\nstatic short yyr2[] = {"), std::string::npos);
 
-    std::vector<Build> builds = all_builds("g.tbc", "g", "-DYYERROR_VERBOSE=1", kCxxTableWarning);
+    std::vector<Build> builds = all_builds("g.tbc", "g", "-DYYERROR_VERBOSE=1", kCxxStrings);
     std::vector<RunResult> results = build_all(dir, builds);
     // T_i is 3 + i.  The last items reach the states numbered highest.
     const std::string last = "#" + std::to_string(3 + n - 1);

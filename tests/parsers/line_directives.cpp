@@ -73,7 +73,7 @@ TEST(LineDirectives, NormalParserSaysWhereItsLinesAre) {
     for (const char *standard : {"c99", "c11", "c17"})
         commands.push_back("'" MURLA_C_COMPILER "' " + c_flags(standard) + " -Werror g.tbc -o " + standard +
                            " 2>&1");
-    commands.push_back("'" MURLA_CXX_COMPILER "' -std=c++17 -Wall -Wextra -Werror -Wno-write-strings -x c++ "
+    commands.push_back("'" MURLA_CXX_COMPILER "' -std=c++17 -Wall -Wextra -Werror -Wwrite-strings -x c++ "
                        "g.tbc -o cxx 2>&1");
     std::vector<RunResult> builds = run_parallel(dir, commands);
     for (size_t k = 0; k < builds.size(); ++k) {

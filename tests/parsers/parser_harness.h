@@ -107,6 +107,20 @@ inline std::string prologue(const std::string &set_value = "(lval) = (v)") {
            "\n#ifndef HARNESS_NO_YYERROR\nvoid yyerror(const char *);\n#endif\n%}\n";
 }
 
+// The semantic parser's fixed texts are old-style C, compiled as C89
+// without the warnings they draw of themselves.
+inline const char *const kSemanticFlags =
+    "-std=c89 -Wall -Wextra -Wno-implicit-int -Wno-return-type -Wno-unused-parameter -Werror -O2";
+
+// The harness for a semantic parser, whose messages go to yyreport (its
+// yyerror is an int); its grammars define HARNESS_NO_YYERROR.
+inline const std::string kSemanticHarness = std::string(kHarness) + R"(
+void yyreport(const char *message)
+{
+  printf("error: %s\n", message);
+}
+)";
+
 // Writes `name`.y (the grammar text followed by "%%" and the harness) and
 // runs murla on it; fails the test unless murla succeeds.
 inline void generate(const TempDir &dir, const std::string &name, const std::string &grammar,
@@ -169,9 +183,9 @@ inline std::vector<Build> all_builds(const std::string &source, const std::strin
     return builds;
 }
 
-// In C++ the string literals of the generated yytname table initialise
-// `char *` elements, which draws -Wwrite-strings; nothing else may warn.
-inline const char *const kCxxTableWarning = "-Wno-write-strings";
+// The C++ compiles warn about string literals given to `char *`, which
+// the generated parser must not do.
+inline const char *const kCxxStrings = "-Wwrite-strings";
 
 // Runs every build at once; the results come in the order of the builds.
 inline std::vector<RunResult> build_all(const TempDir &dir, const std::vector<Build> &builds) {

@@ -13,17 +13,6 @@ namespace {
 
 using namespace parser_test;
 
-const char *const kSemanticFlags =
-    "-std=c89 -Wall -Wextra -Wno-implicit-int -Wno-return-type -Wno-unused-parameter -Werror -O2";
-
-// The harness with yyreport in place of yyerror, which is an int here.
-const std::string kSemanticHarness = std::string(kHarness) + R"(
-void yyreport(const char *message)
-{
-  printf("error: %s\n", message);
-}
-)";
-
 const std::string kGuarded = "%semantic_parser\n%{\n#define HARNESS_NO_YYERROR\n%}\n" + prologue() + R"(
 %token NUM
 %%

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,8 +18,8 @@ TEST(Standards, CalculatorCompilesCleanlyEverywhere) {
     RunResult generated = test_support::run_murla(dir.path(), {"calc.y"});
     ASSERT_EQ(generated.exit_code, 0) << generated.err;
 
-    std::vector<Build> builds = all_builds("calc.tbc", "plain", "", kCxxTableWarning);
-    for (auto &each : all_builds("calc.tbc", "debug", "-DYYDEBUG=1 -DYYERROR_VERBOSE=1", kCxxTableWarning))
+    std::vector<Build> builds = all_builds("calc.tbc", "plain", "", kCxxStrings);
+    for (auto &each : all_builds("calc.tbc", "debug", "-DYYDEBUG=1 -DYYERROR_VERBOSE=1", kCxxStrings))
         builds.push_back(each);
     std::vector<RunResult> results = build_all(dir, builds);
 
@@ -35,23 +35,79 @@ TEST(Standards, CalculatorCompilesCleanlyEverywhere) {
     }
 }
 
-// Without -Wno-write-strings, C++ warns about the yytname table and about
-// nothing else.
-TEST(Standards, OnlyTheNameTableWarnsInCxx) {
+// A grammar of many named tokens, and trailing code that reads the token
+// names from yytname as C and C++ code does (as `const char *`): it
+// prints two names, parses T1 T300 ';' and then T1 T2.
+std::string many_tokens_grammar() {
+    std::string grammar = "%{\n#include <stdio.h>\nvoid yyerror(const char *);\n%}\n%token";
+    for (int k = 1; k <= 300; ++k) grammar += " T" + std::to_string(k);
+    grammar += "\n%%\ns\t: T1 T300 ';'\t{ printf(\"ok\\n\"); }\n";
+    for (int k = 2; k < 300; ++k) grammar += "\t| T" + std::to_string(k) + "\n";
+    return grammar + "\t;\n";
+}
+
+const char *const kManyTokensTrailing = R"(
+static const int tokens[] = { T1, T300, ';', 0, T1, T2, 0 };
+static int next;
+
+int yylex(void)
+{
+  return tokens[next++];
+}
+
+void yyerror(const char *message)
+{
+  printf("%s\n", message);
+}
+
+int main(void)
+{
+  const char *first = yytname[3];
+  int result;
+  printf("%s %s\n", first, yytname[302]);
+  result = yyparse();
+  return result + yyparse();
+}
+)";
+
+// The parsers of the examples that are not semantic (that one is
+// old-style C) and one with 300 token names compile as C++17 without a
+// single warning, string literals included; the token names still read
+// the same from C.
+TEST(Standards, CxxParsersDrawNoWarning) {
     TempDir dir;
-    dir.write("calc.y", test_support::read_file(MURLA_SOURCE_DIR "/examples/calc/calc.y"));
-    ASSERT_EQ(test_support::run_murla(dir.path(), {"calc.y"}).exit_code, 0);
-    RunResult built = compile(dir, MURLA_CXX_COMPILER, "-std=c++17 -Wall -Wextra -O2 -x c++", "calc.tbc", "calc");
-    ASSERT_EQ(built.exit_code, 0) << built.out;
-    std::istringstream lines(built.out);
-    std::string line;
-    int warnings = 0;
-    while (std::getline(lines, line)) {
-        if (line.find("warning:") == std::string::npos) continue;
-        ++warnings;
-        EXPECT_NE(line.find("[-Wwrite-strings]"), std::string::npos) << line;
+    for (const char *example : {"calc/calc.y", "reentrant/nested.y"}) {
+        const std::string name = std::filesystem::path(example).filename().string();
+        dir.write(name, test_support::read_file(MURLA_SOURCE_DIR "/examples/" + std::string(example)));
+        RunResult generated = test_support::run_murla(dir.path(), {name});
+        ASSERT_EQ(generated.exit_code, 0) << generated.err;
     }
-    EXPECT_GT(warnings, 0) << "the yytname table no longer warns: drop -Wno-write-strings from these tests";
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "many", many_tokens_grammar(), kManyTokensTrailing));
+
+    const std::string cxx = "'" MURLA_CXX_COMPILER "' -std=c++17 -Wall -Wextra -Wwrite-strings -Werror -x c++ ";
+    std::vector<Build> builds;
+    for (const char *stem : {"calc", "nested", "many"})
+        for (const char *defines : {"", "-DYYDEBUG=1 -DYYERROR_VERBOSE=1 "}) {
+            const std::string program = std::string(stem) + (*defines ? "_verbose" : "_plain");
+            builds.push_back({program, cxx + defines + stem + ".tbc -o " + program + " 2>&1"});
+        }
+    builds.push_back({"many_c", "'" MURLA_C_COMPILER "' " + c_flags("c89") + " -Werror many.tbc -o many_c 2>&1"});
+    std::vector<RunResult> results = build_all(dir, builds);
+    for (size_t k = 0; k < builds.size(); ++k) {
+        EXPECT_EQ(results[k].exit_code, 0) << builds[k].command << "\n" << results[k].out;
+        EXPECT_EQ(results[k].out, "") << builds[k].command;
+    }
+
+    for (const char *program : {"many_plain", "many_c"})
+        EXPECT_EQ(test_support::run_program(dir.path(), dir.file(program), {}).out,
+                  "T1 T300\nok\nsyntax error\n")
+            << program;
+    EXPECT_EQ(test_support::run_program(dir.path(), dir.file("many_verbose"), {}).out,
+              "T1 T300\nok\nsyntax error, unexpected T2, expecting T300\n");
+    dir.write("input.txt", "1 + 2\n");
+    EXPECT_EQ(test_support::run_program(dir.path(), dir.file("calc_verbose"), {"input.txt"}).out, "3\n");
+    EXPECT_EQ(test_support::run_program(dir.path(), dir.file("nested_plain"), {"1 @2", "2 3"}).out,
+              "input 1: 1\n  input 2: 2\n  input 2: 3\n  input 2: sum 5\ninput 1: sum 6\n");
 }
 
 // The pure driver and the token-level harness in every language mode: the
@@ -72,8 +128,8 @@ item	: NUM
 	| error
 	;
 )"));
-    std::vector<Build> builds = all_builds("g.tbc", "pure", "", kCxxTableWarning);
-    for (auto &each : all_builds("g.tbc", "pure_debug", "-DYYDEBUG=1 -DYYERROR_VERBOSE=1", kCxxTableWarning))
+    std::vector<Build> builds = all_builds("g.tbc", "pure", "", kCxxStrings);
+    for (auto &each : all_builds("g.tbc", "pure_debug", "-DYYDEBUG=1 -DYYERROR_VERBOSE=1", kCxxStrings))
         builds.push_back(each);
     std::vector<RunResult> results = build_all(dir, builds);
     for (size_t k = 0; k < builds.size(); ++k) {

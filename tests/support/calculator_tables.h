@@ -16,7 +16,7 @@ namespace test_support {
 
 inline const char *const calculator_tables =
     "\nstatic short yyrline[] = {     0,\n     4,     5\n};\n"
-    "\nstatic char * yytname[] = {     0,\n"
+    "\nstatic const char *const yytname[] = {     0,\n"
     "\"error\",\"$illegal.\",\"NUM\",\"'+'\",\"expr\"\n};\n"
     "\nstatic short yyr1[] = {     0,\n     5,     5\n};\n"
     "\nstatic short yyr2[] = {     0,\n     3,     1\n};\n"

@@ -82,7 +82,7 @@ TEST_F(DescriptionTables, RuleTablesOfOneRule) {
     write_rule_tables(out, grammar);
     EXPECT_EQ(written(),
               "\nstatic short yyrline[] = {     0,\n    12\n};\n"
-              "\nstatic char * yytname[] = {     0,\n"
+              "\nstatic const char *const yytname[] = {     0,\n"
               "\"error\",\"$illegal.\",\"x\",\"y\",\"s\"\n};\n"
               "\nstatic short yyr1[] = {     0,\n     5\n};\n"
               "\nstatic short yyr2[] = {     0,\n     3\n};\n");
