@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "conflicts/conflict_examples.h"
+#include "explain/conflict_examples.h"
 #include "support/grammar_builder.h"
 #include "support/resolved_grammar.h"
 

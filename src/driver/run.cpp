@@ -7,7 +7,7 @@
 #include "automaton/derivations.h"
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
-#include "conflicts/conflict_examples.h"
+#include "explain/conflict_examples.h"
 #include "conflicts/report.h"
 #include "conflicts/resolution.h"
 #include "driver/files.h"
@@ -15,27 +15,35 @@
 #include "driver/options.h"
 #include "output/listing.h"
 #include "output/parser_file.h"
+#include "output/table_packing.h"
 #include "reader/grammar.h"
 #include "support/diagnostics.h"
 
 namespace {
 
 // The phases from reading the grammar to the parser text in the table
-// stream.  Their tables are gone when this returns, or when a RunEnd
+// stream.  The working data of each phase lives in the scope that needs
+// it: the automaton, its look-ahead sets and the resolved actions are gone
+// once the packed tables and the reports are made, before the parser file
+// is written, and everything is gone when this returns or a RunEnd
 // unwinds it.
 void generate_parser(const Options &options, DriverFiles &files) {
-    Grammar grammar = read_grammar(files, options.grammar_file_name);
-    Derivations derivations = set_derivations(grammar);
-    set_nullable(grammar, derivations);
-    Lr0Automaton automaton = build_lr0_states(grammar, derivations);
-    LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
-    ConflictResults conflicts =
-        resolve_conflicts(grammar, tables, options.verbose_flag, files.report_output);
-    // The listing stream is open only under -v.
-    report_conflicts(grammar, tables, conflicts, files.report_output);
-    if (options.verbose_flag) write_listing(grammar, tables, conflicts, files.report_output);
-    if (options.examples_flag) write_conflict_examples(grammar, derivations, tables, conflicts, stderr);
-    write_parser_file(files, grammar, automaton, tables, conflicts);
+    const Grammar grammar = read_grammar(files, options.grammar_file_name);
+    ParserTables parser_tables;
+    {
+        Derivations derivations = set_derivations(grammar);
+        set_nullable(grammar, derivations);
+        const Lr0Automaton automaton = build_lr0_states(grammar, derivations);
+        const LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
+        const ResolvedActions actions = resolve_conflicts(grammar, tables);
+        // The listing stream is open only under -v.
+        report_conflicts(grammar, actions, files.report_output);
+        if (options.verbose_flag) write_listing(grammar, tables, actions, files.report_output);
+        if (options.examples_flag)
+            write_conflict_examples(grammar, derivations, tables, actions, stderr);
+        parser_tables = build_parser_tables(grammar, automaton, tables, actions);
+    }
+    write_parser_file(files, grammar, parser_tables);
 }
 
 }  // namespace

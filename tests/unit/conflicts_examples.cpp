@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "conflicts/conflict_examples.h"
-#include "conflicts/example_paths.h"
+#include "explain/conflict_examples.h"
+#include "explain/example_paths.h"
 #include "support/grammar_builder.h"
 #include "support/listing_text.h"
 #include "support/resolved_grammar.h"
