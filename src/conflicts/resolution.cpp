@@ -46,10 +46,11 @@ public:
         note_token_shifts();
         if (!tables_.state_consistent[state]) resolve_by_precedence(state);
         fill_row();
-        record_actions();
+        const count_t default_rule = find_default_rule(state);
+        record_.default_rule.push_back(default_rule);
+        record_actions(default_rule);
         record_overridden();
         record_conflicts(state);
-        record_.default_rule.push_back(default_rule(state));
         record_.by_lookahead.push_back(tables_.state_consistent[state] ? 0 : 1);
         clear_state();
     }
@@ -155,9 +156,12 @@ private:
         std::sort(row_tokens_.begin(), row_tokens_.end());
     }
 
-    void record_actions() {
+    // The default reduction covers the tokens that reduce by its rule.
+    void record_actions(count_t default_rule) {
         record_.action_start.push_back(static_cast<count_t>(record_.token_actions.size()));
-        for (count_t t : row_tokens_) record_.token_actions.push_back(TokenAction{t, row_[t]});
+        for (count_t t : row_tokens_)
+            if (default_rule == 0 || row_[t] != -default_rule)
+                record_.token_actions.push_back(TokenAction{t, row_[t]});
     }
 
     // Only a token claimed twice or made an error can override a reduction.
@@ -195,7 +199,7 @@ private:
         }
     }
 
-    count_t default_rule(int state) const {
+    count_t find_default_rule(int state) const {
         const ReductionRecord *reductions = tables_.state_reductions[state];
         if (!reductions) return 0;
         if (tables_.state_consistent[state]) return reductions->rules.front();

@@ -59,11 +59,12 @@ struct Conflict {
 };
 
 // The record of the parser's actions, per state (state_count entries).
-// State s has the token actions token_actions[action_start[s]] ..
-// [action_start[s + 1] - 1], ascending by token, at most one per token:
-// every token shift that is kept, every explicit error and, in a state
-// that decides by look-ahead, each reduction the parser takes on a
-// look-ahead token.  On any other token the state takes its default
+// Each state has a default reduction, or none.  State s has the token
+// actions token_actions[action_start[s]] .. [action_start[s + 1] - 1],
+// ascending by token, at most one per token: every token shift that is
+// kept, every explicit error and, in a state that decides by look-ahead,
+// each reduction the parser takes on a look-ahead token by another rule
+// than the default's.  On any other token the state takes its default
 // reduction, or reports an error when it has none.
 struct ResolvedActions {
     std::vector<TokenAction> token_actions;
@@ -71,7 +72,8 @@ struct ResolvedActions {
     // The reductions on look-ahead tokens that the parser does not take,
     // because the token is shifted, made an error, or reduced by an
     // earlier look-ahead entry: the same layout, ascending by token, then
-    // by rule.
+    // by rule.  A token with an overridden reduction and no token action
+    // is reduced by the default rule.
     std::vector<TokenAction> overridden;
     std::vector<count_t> overridden_start;  // state_count + 1 entries
     // The rule of each state's default reduction, 0 for none.  A state

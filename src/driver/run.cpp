@@ -21,28 +21,30 @@
 
 namespace {
 
+// The phases from the grammar to the parser's tables before packing, with
+// the reports on the way.  The automaton, its look-ahead sets and the
+// resolved actions live only here.
+TableRows build_table_rows(const Options &options, DriverFiles &files, const Grammar &grammar) {
+    Derivations derivations = set_derivations(grammar);
+    set_nullable(grammar, derivations);
+    const Lr0Automaton automaton = build_lr0_states(grammar, derivations);
+    const LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
+    const ResolvedActions actions = resolve_conflicts(grammar, tables);
+    // The listing stream is open only under -v.
+    report_conflicts(grammar, actions, files.report_output);
+    if (options.verbose_flag) write_listing(grammar, tables, actions, files.report_output);
+    if (options.examples_flag) write_conflict_examples(grammar, derivations, tables, actions, stderr);
+    return table_rows(grammar, automaton, tables, actions);
+}
+
 // The phases from reading the grammar to the parser text in the table
-// stream.  The working data of each phase lives in the scope that needs
-// it: the automaton, its look-ahead sets and the resolved actions are gone
-// once the packed tables and the reports are made, before the parser file
-// is written, and everything is gone when this returns or a RunEnd
+// stream.  Each phase's data goes with the scope that holds it, so the
+// rows go once packed, and everything when this returns or a RunEnd
 // unwinds it.
 void generate_parser(const Options &options, DriverFiles &files) {
     const Grammar grammar = read_grammar(files, options.grammar_file_name);
-    ParserTables parser_tables;
-    {
-        Derivations derivations = set_derivations(grammar);
-        set_nullable(grammar, derivations);
-        const Lr0Automaton automaton = build_lr0_states(grammar, derivations);
-        const LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
-        const ResolvedActions actions = resolve_conflicts(grammar, tables);
-        // The listing stream is open only under -v.
-        report_conflicts(grammar, actions, files.report_output);
-        if (options.verbose_flag) write_listing(grammar, tables, actions, files.report_output);
-        if (options.examples_flag)
-            write_conflict_examples(grammar, derivations, tables, actions, stderr);
-        parser_tables = build_parser_tables(grammar, automaton, tables, actions);
-    }
+    const ParserTables parser_tables =
+        pack_parser_tables(build_table_rows(options, files, grammar));
     write_parser_file(files, grammar, parser_tables);
 }
 

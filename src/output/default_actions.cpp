@@ -28,7 +28,6 @@ void measure_vector(int v, TableVectors &vectors) {
 void save_action_row(const ResolvedActions &actions, int state, TableVectors &vectors) {
     const count_t default_rule = actions.default_rule[state];
     for (const TokenAction &action : actions.actions(state)) {
-        if (action.is_reduce() && action.rule() == default_rule) continue;
         // Without a default reduction an explicit error is the same as none.
         if (action.is_error() && default_rule == 0) continue;
         vectors.vector_froms[state].push_back(action.token);

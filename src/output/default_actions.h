@@ -22,6 +22,7 @@ struct TableVectors {
     std::vector<count_t> vector_tally;
     std::vector<count_t> vector_width;
 
+    TableVectors() = default;
     explicit TableVectors(int count)
         : vector_count(count),
           vector_froms(count), vector_tos(count), vector_tally(count), vector_width(count) {}

@@ -131,14 +131,18 @@ private:
         }
 
         // Token by token, the reductions on it in entry order: the one the
-        // parser takes, if any, comes first, then the overridden ones.
+        // parser takes, if any, comes first (the default's when the token
+        // has no action of its own), then the overridden ones.
         for (size_t i = 0, j = 0; i < taken.size() || j < overridden.size();) {
             const bool from_taken = j == overridden.size() ||
                                     (i < taken.size() && taken[i].token <= overridden[j].token);
             const count_t token = from_taken ? taken[i].token : overridden[j].token;
             const TokenAction *action = from_taken ? &taken[i++] : nullptr;
             TokenReductions line{*this, token, default_rule, action && action->is_shift()};
-            if (action && action->is_reduce()) line.reduce_by(action->rule());
+            if (!action)
+                line.reduce_by(default_rule);
+            else if (action->is_reduce())
+                line.reduce_by(action->rule());
             for (; j < overridden.size() && overridden[j].token == token; ++j)
                 line.reduce_by(overridden[j].rule());
         }

@@ -337,18 +337,28 @@ void pack_table(const TableVectors &vectors, int state_count, PackedTables &pack
     }
 }
 
-ParserTables build_parser_tables(const Grammar &grammar, const Lr0Automaton &automaton,
-                                 const LalrTables &tables, const ResolvedActions &actions) {
+TableRows table_rows(const Grammar &grammar, const Lr0Automaton &automaton,
+                     const LalrTables &tables, const ResolvedActions &actions) {
+    TableRows rows;
+    rows.state_count = automaton.state_count;
+    rows.final_state = automaton.final_state;
+    rows.state_symbols = tables.state_symbol;
+    rows.vectors = TableVectors(rows.state_count + grammar.nonterminal_count);
+    rows.default_actions = default_actions(actions, rows.state_count, rows.vectors);
+    rows.default_gotos = default_gotos(grammar, tables, rows.state_count, rows.vectors);
+    return rows;
+}
+
+ParserTables pack_parser_tables(TableRows rows) {
     ParserTables parser;
-    parser.state_count = automaton.state_count;
-    parser.final_state = automaton.final_state;
-    parser.state_symbols = tables.state_symbol;
-    TableVectors vectors(parser.state_count + grammar.nonterminal_count);
-    parser.default_actions = default_actions(actions, parser.state_count, vectors);
-    parser.default_gotos = default_gotos(grammar, tables, parser.state_count, vectors);
-    sort_vectors(vectors, parser.packed);
-    pack_table(vectors, parser.state_count, parser.packed);
+    sort_vectors(rows.vectors, parser.packed);
+    pack_table(rows.vectors, rows.state_count, parser.packed);
     fit_to_highest_used(parser.packed);
+    parser.state_count = rows.state_count;
+    parser.final_state = rows.final_state;
+    parser.state_symbols = std::move(rows.state_symbols);
+    parser.default_actions = std::move(rows.default_actions);
+    parser.default_gotos = std::move(rows.default_gotos);
     return parser;
 }
 

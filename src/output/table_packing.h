@@ -27,15 +27,24 @@ struct PackedTables {
     count_t highest_used = 0;
 };
 
-// Everything the parser file's state, action and goto tables hold, worked
-// out from the automaton and the resolved actions, which may go once it is
-// made.
-struct ParserTables {
+// The parser's state, action and goto tables before packing: what the
+// automaton and the resolved actions give, which may go once it is made.
+struct TableRows {
     count_t state_count = 0;
     count_t final_state = 0;
     std::vector<count_t> state_symbols;    // yystos: each state's accessing symbol
     std::vector<count_t> default_actions;  // yydefact
     std::vector<count_t> default_gotos;    // yydefgoto; empty without nonterminals
+    TableVectors vectors;                  // the action rows and goto columns
+};
+
+// Everything the parser file's state, action and goto tables hold.
+struct ParserTables {
+    count_t state_count = 0;
+    count_t final_state = 0;
+    std::vector<count_t> state_symbols;
+    std::vector<count_t> default_actions;
+    std::vector<count_t> default_gotos;
     PackedTables packed;                   // yypact, yypgoto, yytable, yycheck
 };
 
@@ -45,7 +54,9 @@ void sort_vectors(const TableVectors &vectors, PackedTables &packed);
 // need.
 void pack_table(const TableVectors &vectors, int state_count, PackedTables &packed);
 
-ParserTables build_parser_tables(const Grammar &grammar, const Lr0Automaton &automaton,
-                                 const LalrTables &tables, const ResolvedActions &actions);
+TableRows table_rows(const Grammar &grammar, const Lr0Automaton &automaton,
+                     const LalrTables &tables, const ResolvedActions &actions);
+// Packs the rows and columns, which go when it returns.
+ParserTables pack_parser_tables(TableRows rows);
 // Writes yydefact, yydefgoto, yypact, yypgoto, YYLAST, yytable and yycheck.
 void write_action_tables(FILE *out, const Grammar &grammar, const ParserTables &parser);
