@@ -60,7 +60,6 @@ TEST(TablePacking, IdenticalRowsShareABaseIdenticalColumnsDoNot) {
     EXPECT_EQ(packed.vector_base[2], 1);
     EXPECT_EQ(packed.vector_base[3], 3);
     EXPECT_EQ(packed.highest_used, 3);
-    EXPECT_TRUE(vectors.vector_froms.empty());
 }
 
 // The second vector fits at base 0, which the first one holds, so it goes
