@@ -57,10 +57,6 @@ private:
         }
     }
 
-    bool is_token_shift(count_t target) const {
-        return tables_.state_symbol[target] < grammar_.token_count;
-    }
-
     // A state needs look-ahead sets when it may reduce by more than one rule
     // or may either reduce or shift a token.  A state that shifts the error
     // token is never consistent, so that error recovery sees its actions.
@@ -73,22 +69,17 @@ private:
         for (int s = 0; s < states; ++s) {
             tables_.lookahead_start[s] = static_cast<count_t>(count);
             const ReductionRecord *reductions = tables_.state_reductions[s];
-            const ShiftRecord *shifts = tables_.state_shifts[s];
-            const bool needs = reductions &&
-                               (reductions->reduction_count() > 1 ||
-                                (shifts && is_token_shift(shifts->shifts.front())));
+            const std::span<const count_t> shifts = token_shifts(grammar_, tables_, s);
+            const bool needs =
+                reductions && (reductions->reduction_count() > 1 || !shifts.empty());
             if (needs) {
                 count += reductions->reduction_count();
                 check_count(count, grammar_.source, "look-ahead sets");
-            } else {
-                tables_.state_consistent[s] = 1;
             }
-            if (shifts)
-                for (count_t target : shifts->shifts)
-                    if (tables_.state_symbol[target] == grammar_.error_token) {
-                        tables_.state_consistent[s] = 0;
-                        break;
-                    }
+            const bool shifts_error = std::any_of(shifts.begin(), shifts.end(), [&](count_t target) {
+                return tables_.state_symbol[target] == grammar_.error_token;
+            });
+            tables_.state_consistent[s] = !needs && !shifts_error;
         }
         tables_.lookahead_start[states] = static_cast<count_t>(count);
         tables_.lookahead_sets.assign(static_cast<size_t>(count) * tables_.token_set_words, 0);
