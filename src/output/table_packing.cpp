@@ -310,7 +310,6 @@ void sort_vectors(const TableVectors &vectors, PackedTables &packed) {
             return vectors.vector_width[a] > vectors.vector_width[b];
         return vectors.vector_tally[a] > vectors.vector_tally[b];
     });
-    packed.order_count = static_cast<int>(order.size());
 }
 
 void pack_table(const TableVectors &vectors, int state_count, PackedTables &packed) {
@@ -327,7 +326,7 @@ void pack_table(const TableVectors &vectors, int state_count, PackedTables &pack
     PlacedRows rows(vectors);
     TakenPositions taken;
     KeySearches searches;
-    for (int i = 0; i < packed.order_count; ++i) {
+    for (int i = 0; i < static_cast<int>(packed.vector_order.size()); ++i) {
         int v = packed.vector_order[i];
         int m = matching_vector(packed, rows, state_count, i);
         int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, searches, i);

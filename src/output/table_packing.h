@@ -18,7 +18,6 @@
 // holds f.
 struct PackedTables {
     std::vector<int> vector_order;       // nonempty vectors, packing order
-    int order_count = 0;
     std::vector<count_t> vector_base;    // flag_entry for an empty vector
     // As long as the positions used; every position past the end is free.
     std::vector<count_t> packed_table;   // 0 = free
