@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "conflicts/conflict_examples.h"
+#include "explain/conflict_examples.h"
 #include "support/grammar_builder.h"
 #include "support/resolved_grammar.h"
 
@@ -152,7 +152,7 @@ int count_lines(const std::string &text, const std::string &start) {
 Figures measure(const GrammarDescription &description) {
     const test_support::ResolvedGrammar run(description);
     auto write_examples = [&run](FILE *out) {
-        write_conflict_examples(run.grammar, run.derivations, run.tables, run.conflicts, out);
+        write_conflict_examples(run.grammar, run.derivations, run.tables, run.actions, out);
     };
     Figures figures;
     figures.milliseconds = 1e30;

@@ -31,6 +31,7 @@
 #include "automaton/lr0_states.h"
 #include "conflicts/resolution.h"
 #include "output/parser_file.h"
+#include "output/table_packing.h"
 #include "reader/grammar.h"
 #include "support/diagnostics.h"
 #include "support/grammar_builder.h"
@@ -169,30 +170,40 @@ Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_sta
                      &files.skeleton_input, &files.grammar_input})
         *f = ScratchFiles::scratch();
     Times t;
-    auto start = std::chrono::steady_clock::now();
-    Derivations derivations = set_derivations(grammar);
-    set_nullable(grammar, derivations);
-    t.derivations = seconds_since(start);
+    TableRows rows;
+    // As in a run, the automaton, its look-ahead sets and the resolved
+    // actions are gone before the parser file is written.
+    {
+        auto start = std::chrono::steady_clock::now();
+        Derivations derivations = set_derivations(grammar);
+        set_nullable(grammar, derivations);
+        t.derivations = seconds_since(start);
 
-    start = std::chrono::steady_clock::now();
-    Lr0Automaton automaton = build_lr0_states(grammar, derivations);
-    t.lr0 = seconds_since(start);
+        start = std::chrono::steady_clock::now();
+        const Lr0Automaton automaton = build_lr0_states(grammar, derivations);
+        t.lr0 = seconds_since(start);
 
-    start = std::chrono::steady_clock::now();
-    LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
-    t.lalr = seconds_since(start);
+        start = std::chrono::steady_clock::now();
+        const LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
+        t.lalr = seconds_since(start);
 
-    start = std::chrono::steady_clock::now();
-    ConflictResults conflicts = resolve_conflicts(grammar, tables, false, nullptr);
-    t.conflicts = seconds_since(start);
-    states = automaton.state_count;
-    gotos = tables.goto_count;
-    conflict_states = 0;
-    for (uint8_t flag : conflicts.state_has_conflicts) conflict_states += flag;
+        start = std::chrono::steady_clock::now();
+        const ResolvedActions actions = resolve_conflicts(grammar, tables);
+        t.conflicts = seconds_since(start);
+        states = automaton.state_count;
+        gotos = tables.goto_count;
+        conflict_states = 0;
+        for (size_t k = 0; k < actions.conflicts.size(); ++k)
+            if (k == 0 || actions.conflicts[k].state != actions.conflicts[k - 1].state) ++conflict_states;
 
-    start = std::chrono::steady_clock::now();
-    write_parser_file(files, grammar, automaton, tables, conflicts);
-    t.output = seconds_since(start);
+        start = std::chrono::steady_clock::now();
+        rows = table_rows(grammar, automaton, tables, actions);
+        t.output = seconds_since(start);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const ParserTables parser = pack_parser_tables(std::move(rows));
+    write_parser_file(files, grammar, parser);
+    t.output += seconds_since(start);
     return t;
 }
 

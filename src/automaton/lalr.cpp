@@ -16,7 +16,7 @@ namespace {
 class LookaheadBuilder {
 public:
     LookaheadBuilder(const Grammar &grammar, const Derivations &derivations,
-                     Lr0Automaton &automaton, LalrTables &tables)
+                     const Lr0Automaton &automaton, LalrTables &tables)
         : grammar_(grammar), derivations_(derivations), automaton_(automaton), tables_(tables) {}
 
     void build() {
@@ -42,7 +42,8 @@ private:
             tables_.state_cores[state.number] = &state;
             tables_.state_symbol[state.number] = state.accessing_symbol;
         }
-        for (ShiftRecord &record : automaton_.shift_list) tables_.state_shifts[record.number] = &record;
+        for (const ShiftRecord &record : automaton_.shift_list)
+            tables_.state_shifts[record.number] = &record;
         for (const ReductionRecord &record : automaton_.reduction_list)
             tables_.state_reductions[record.number] = &record;
     }
@@ -54,10 +55,6 @@ private:
             run = grammar_.rule_items[i] > 0 ? run + 1 : 0;
             longest_rhs_ = std::max(longest_rhs_, run);
         }
-    }
-
-    bool is_token_shift(count_t target) const {
-        return tables_.state_symbol[target] < grammar_.token_count;
     }
 
     // A state needs look-ahead sets when it may reduce by more than one rule
@@ -72,22 +69,17 @@ private:
         for (int s = 0; s < states; ++s) {
             tables_.lookahead_start[s] = static_cast<count_t>(count);
             const ReductionRecord *reductions = tables_.state_reductions[s];
-            const ShiftRecord *shifts = tables_.state_shifts[s];
-            const bool needs = reductions &&
-                               (reductions->reduction_count() > 1 ||
-                                (shifts && is_token_shift(shifts->shifts.front())));
+            const std::span<const count_t> shifts = token_shifts(grammar_, tables_, s);
+            const bool needs =
+                reductions && (reductions->reduction_count() > 1 || !shifts.empty());
             if (needs) {
                 count += reductions->reduction_count();
                 check_count(count, grammar_.source, "look-ahead sets");
-            } else {
-                tables_.state_consistent[s] = 1;
             }
-            if (shifts)
-                for (count_t target : shifts->shifts)
-                    if (tables_.state_symbol[target] == grammar_.error_token) {
-                        tables_.state_consistent[s] = 0;
-                        break;
-                    }
+            const bool shifts_error = std::any_of(shifts.begin(), shifts.end(), [&](count_t target) {
+                return tables_.state_symbol[target] == grammar_.error_token;
+            });
+            tables_.state_consistent[s] = !needs && !shifts_error;
         }
         tables_.lookahead_start[states] = static_cast<count_t>(count);
         tables_.lookahead_sets.assign(static_cast<size_t>(count) * tables_.token_set_words, 0);
@@ -100,11 +92,9 @@ private:
         lookback_head_.assign(static_cast<size_t>(count), -1);
     }
 
-    // The nonterminal shifts of a record are its last entries.
     template <class Visit>
     void for_each_goto_of(const ShiftRecord &record, Visit visit) {
-        for (auto e = record.shifts.rbegin(); e != record.shifts.rend() && !is_token_shift(*e); ++e)
-            visit(*e);
+        for (count_t target : state_gotos(grammar_, tables_, record.number)) visit(target);
     }
 
     void build_goto_index() {
@@ -176,7 +166,7 @@ private:
                     span = span_union(span, WordSpan{w, w + 1});
                 },
                 [&](int symbol, int state) {
-                    reads.targets.push_back(map_goto(grammar_, tables_, state, symbol));
+                    reads.targets.push_back(goto_number(grammar_, tables_, state, symbol));
                 });
         }
         reads.start.push_back(static_cast<int>(reads.targets.size()));
@@ -228,7 +218,7 @@ private:
                 const count_t q = path[length];
                 if (!tables_.state_consistent[q]) add_lookback_edge(q, *r, i);
                 for (int k = length - 1; k >= 0 && rhs[k] >= grammar_.token_count; --k) {
-                    edges.targets.push_back(map_goto(grammar_, tables_, path[k], rhs[k]));
+                    edges.targets.push_back(goto_number(grammar_, tables_, path[k], rhs[k]));
                     if (!derivations_.nullable(rhs[k])) break;
                 }
             }
@@ -278,11 +268,15 @@ private:
         includes_ = Relation{};
     }
 
+    set_word *lookahead_set_to_fill(int entry) {
+        return tables_.lookahead_sets.data() + static_cast<size_t>(entry) * tables_.token_set_words;
+    }
+
     void collect_lookaheads() {
         const int entries = static_cast<int>(lookback_head_.size());
         for (int e = 0; e < entries; ++e)
             for (int node = lookback_head_[e]; node != -1; node = lookback_next_[node])
-                follows_->add_to(lookback_goto_[node], tables_.lookahead_set(e));
+                follows_->add_to(lookback_goto_[node], lookahead_set_to_fill(e));
         lookback_head_.clear();
         lookback_next_.clear();
         lookback_goto_.clear();
@@ -291,7 +285,7 @@ private:
 
     const Grammar &grammar_;
     const Derivations &derivations_;
-    Lr0Automaton &automaton_;
+    const Lr0Automaton &automaton_;
     LalrTables &tables_;
     int longest_rhs_ = 0;
     std::unique_ptr<SpanSets> read_sets_;
@@ -306,14 +300,14 @@ private:
 }  // namespace
 
 LalrTables build_lalr_lookaheads(const Grammar &grammar, const Derivations &derivations,
-                                 Lr0Automaton &automaton) {
+                                 const Lr0Automaton &automaton) {
     LalrTables tables;
     if (automaton.state_count == 0) return tables;  // nothing was read
     LookaheadBuilder(grammar, derivations, automaton, tables).build();
     return tables;
 }
 
-count_t map_goto(const Grammar &grammar, const LalrTables &tables, int state, int symbol) {
+count_t goto_number(const Grammar &grammar, const LalrTables &tables, int state, int symbol) {
     const int a = symbol - grammar.token_count;
     int low = tables.goto_index[a];
     int high = tables.goto_index[a + 1] - 1;
@@ -326,5 +320,29 @@ count_t map_goto(const Grammar &grammar, const LalrTables &tables, int state, in
         else
             high = middle - 1;
     }
-    internal_error("map_goto");
+    internal_error("goto_number");
+}
+
+namespace {
+
+// The index of the first transition on a nonterminal in the record.
+size_t first_goto(const Grammar &grammar, const LalrTables &tables,
+                  const std::vector<count_t> &shifts) {
+    size_t k = 0;
+    while (k < shifts.size() && grammar.is_token(tables.state_symbol[shifts[k]])) ++k;
+    return k;
+}
+
+}  // namespace
+
+std::span<const count_t> token_shifts(const Grammar &grammar, const LalrTables &tables, int state) {
+    const ShiftRecord *record = tables.state_shifts[state];
+    if (!record) return {};
+    return std::span<const count_t>(record->shifts).first(first_goto(grammar, tables, record->shifts));
+}
+
+std::span<const count_t> state_gotos(const Grammar &grammar, const LalrTables &tables, int state) {
+    const ShiftRecord *record = tables.state_shifts[state];
+    if (!record) return {};
+    return std::span<const count_t>(record->shifts).subspan(first_goto(grammar, tables, record->shifts));
 }

@@ -1,8 +1,9 @@
 // LALR(1) look-ahead sets (relations method) and the per-state and goto
-// tables that every later phase reads.
+// tables that every later phase reads.  Once built they are not changed.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "automaton/derivations.h"
@@ -18,7 +19,7 @@ struct LalrTables {
     // Lr0Automaton the tables were built from; null when the state has none.
     std::vector<const StateCore *> state_cores;
     std::vector<count_t> state_symbol;
-    std::vector<ShiftRecord *> state_shifts;
+    std::vector<const ShiftRecord *> state_shifts;
     std::vector<const ReductionRecord *> state_reductions;
     std::vector<uint8_t> state_consistent;
 
@@ -36,16 +37,20 @@ struct LalrTables {
     std::vector<count_t> goto_target;
     count_t goto_count = 0;
 
-    set_word *lookahead_set(int entry) {
-        return lookahead_sets.data() + static_cast<size_t>(entry) * token_set_words;
-    }
     const set_word *lookahead_set(int entry) const {
         return lookahead_sets.data() + static_cast<size_t>(entry) * token_set_words;
     }
 };
 
 LalrTables build_lalr_lookaheads(const Grammar &grammar, const Derivations &derivations,
-                                 Lr0Automaton &automaton);
-// The goto leaving `state` on nonterminal `symbol`; internal_error("map_goto")
-// when there is none.
-count_t map_goto(const Grammar &grammar, const LalrTables &tables, int state, int symbol);
+                                 const Lr0Automaton &automaton);
+// The number of the goto leaving `state` on nonterminal `symbol` (its index
+// in goto_source and goto_target); internal_error("goto_number") when there
+// is none.
+count_t goto_number(const Grammar &grammar, const LalrTables &tables, int state, int symbol);
+
+// The transitions of `state`, in the order of its shift record: those on
+// tokens come first, then those on nonterminals (the gotos).  Empty when
+// the state has none.
+std::span<const count_t> token_shifts(const Grammar &grammar, const LalrTables &tables, int state);
+std::span<const count_t> state_gotos(const Grammar &grammar, const LalrTables &tables, int state);

@@ -221,7 +221,10 @@ void add_accept_states(const Grammar &grammar, Lr0Automaton &automaton, StateBui
             else
                 shifts.insert(place, ShiftRecord{static_cast<count_t>(k), {n}});
         } else {
-            // The new entry goes directly after the stop state's entry.
+            // The new entry goes directly after that of state k, the first
+            // successor of state 0 whose symbol comes after the start
+            // symbol (or the last successor), so it stays among the
+            // transitions on nonterminals.
             std::vector<count_t> &first = shifts.front().shifts;
             first.insert(first.begin() + k, n);
             add_start_state(automaton, builder, start);

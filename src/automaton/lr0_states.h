@@ -18,9 +18,9 @@ struct StateCore {
 
 struct ShiftRecord {
     count_t number = 0;            // the state
-    // Successor states in ascending order of accessing symbol (one
-    // documented exception in state 0).  Conflict resolution sets removed
-    // shifts to 0 in place.
+    // Successor states in ascending order of accessing symbol, so those on
+    // tokens come before those on nonterminals (the one exception, in state
+    // 0, is among the nonterminals: see add_accept_states).
     std::vector<count_t> shifts;
     count_t shift_count() const { return static_cast<count_t>(shifts.size()); }
 };

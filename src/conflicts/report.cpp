@@ -1,8 +1,10 @@
-// The conflicts that precedence left: their counts, state by state in the
-// listing and in total on standard error.
+// The conflicts that precedence settled, line by line in the listing, and
+// those it left: their counts, state by state in the listing and in total
+// on standard error.
 #include "conflicts/report.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -34,20 +36,40 @@ void print_conflict_total(const Grammar &grammar, const ConflictTotals &totals) 
     print_conflict_counts(stderr, totals.shift_reduce, totals.reduce_reduce);
 }
 
+const char *settled_text(SettledAs outcome) {
+    switch (outcome) {
+    case SettledAs::reduce: return "reduce";
+    case SettledAs::shift: return "shift";
+    default: return "an error";
+    }
+}
+
+void write_settled_conflicts(const Grammar &grammar, const ResolvedActions &actions,
+                             FILE *listing) {
+    for (const SettledConflict &settled : actions.settled)
+        std::fprintf(listing,
+                     "Conflict in state %d between rule %d and token %s resolved as %s.\n",
+                     settled.state, settled.rule, grammar.symbol_names[settled.token].c_str(),
+                     settled_text(settled.outcome));
+}
+
 // Sums the two counts over the conflicted states; with a listing also
-// writes each state's line to it.
-ConflictTotals add_up_conflicts(const Grammar &grammar, const LalrTables &tables,
-                                const ConflictResults &conflicts, FILE *listing) {
+// writes each state's line to it.  The conflicts of one state are next to
+// each other in the record.
+ConflictTotals add_up_conflicts(const ResolvedActions &actions, FILE *listing) {
     ConflictTotals totals;
-    const int states = static_cast<int>(conflicts.state_has_conflicts.size());
-    for (int s = 0; s < states; ++s) {
-        if (!conflicts.state_has_conflicts[s]) continue;
-        const count_t shift_reduce = count_shift_reduce(grammar, tables, conflicts, s);
-        const count_t reduce_reduce = count_reduce_reduce(tables, conflicts, s);
+    const std::vector<Conflict> &conflicts = actions.conflicts;
+    for (size_t first = 0, end = 0; first < conflicts.size(); first = end) {
+        count_t shift_reduce = 0, reduce_reduce = 0;
+        for (end = first; end < conflicts.size() && conflicts[end].state == conflicts[first].state;
+             ++end) {
+            shift_reduce += conflicts[end].shift_reduce();
+            reduce_reduce += conflicts[end].reduce_reduce();
+        }
         totals.shift_reduce += shift_reduce;
         totals.reduce_reduce += reduce_reduce;
         if (listing) {
-            std::fprintf(listing, "State %d contains", s);
+            std::fprintf(listing, "State %d contains", conflicts[first].state);
             print_conflict_counts(listing, shift_reduce, reduce_reduce);
         }
     }
@@ -56,8 +78,8 @@ ConflictTotals add_up_conflicts(const Grammar &grammar, const LalrTables &tables
 
 }  // namespace
 
-void report_conflicts(const Grammar &grammar, const LalrTables &tables,
-                      const ConflictResults &conflicts, FILE *listing) {
-    if (!conflicts.conflicts_found) return;
-    print_conflict_total(grammar, add_up_conflicts(grammar, tables, conflicts, listing));
+void report_conflicts(const Grammar &grammar, const ResolvedActions &actions, FILE *listing) {
+    if (listing) write_settled_conflicts(grammar, actions, listing);
+    if (actions.conflicts.empty()) return;
+    print_conflict_total(grammar, add_up_conflicts(actions, listing));
 }

@@ -1,14 +1,14 @@
-// The conflict summary: the conflicts left after resolution, counted.
+// The conflict summary: the conflicts that precedence settled, as lines of
+// the listing, and those that remain, counted.
 #pragma once
 
 #include <cstdio>
 
-#include "automaton/lalr.h"
 #include "conflicts/resolution.h"
 #include "reader/grammar.h"
 
-// When conflicts remain: with a listing (-v), a "State %d contains ..."
-// line for each conflicted state to it; then the total line,
-// "<grammar file> contains ...", on standard error.  Nothing otherwise.
-void report_conflicts(const Grammar &grammar, const LalrTables &tables,
-                      const ConflictResults &conflicts, FILE *listing);
+// With a listing (-v): a line for each conflict that precedence settled,
+// then, when conflicts remain, a "State %d contains ..." line for each
+// conflicted state.  When conflicts remain, the total line "<grammar file>
+// contains ..." on standard error.  Nothing else.
+void report_conflicts(const Grammar &grammar, const ResolvedActions &actions, FILE *listing);

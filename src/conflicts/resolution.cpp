@@ -1,45 +1,16 @@
 #include "conflicts/resolution.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdio>
-#include <iterator>
+#include <vector>
 
 #include "support/bitset.h"
 
 namespace {
 
-int state_total(const LalrTables &tables) {
-    return static_cast<int>(tables.state_symbol.size());
-}
-
-// Adds to `set` the tokens that `state` shifts: its shift entries from the
-// first, passing over removed ones (0), up to the first transition on a
-// nonterminal.
-void add_shifted_tokens(const Grammar &grammar, const LalrTables &tables, int state,
-                        set_word *set) {
-    const ShiftRecord *record = tables.state_shifts[state];
-    if (!record) return;
-    for (count_t target : record->shifts) {
-        if (target == 0) continue;
-        count_t symbol = tables.state_symbol[target];
-        if (!grammar.is_token(symbol)) break;
-        bit_set(set, symbol);
-    }
-}
-
-count_t count_tokens(const set_word *set, int words) {
-    count_t count = 0;
-    for (int w = 0; w < words; ++w) count += std::popcount(set[w]);
-    return count;
-}
-
-void clear_set(std::vector<set_word> &set) { std::fill(set.begin(), set.end(), 0); }
-
-enum class Outcome { unsettled, reduce, shift, error };
-
 // A higher level binds tighter; on equal levels the token's associativity
 // decides.  A token without a level settles nothing.
+enum class Outcome { unsettled, reduce, shift, error };
+
 Outcome decide(count_t token_level, count_t rule_level, count_t token_assoc) {
     if (token_level == 0) return Outcome::unsettled;
     if (token_level < rule_level) return Outcome::reduce;
@@ -51,176 +22,257 @@ Outcome decide(count_t token_level, count_t rule_level, count_t token_assoc) {
     }
 }
 
-const char *outcome_text(Outcome outcome) {
+SettledAs settled_as(Outcome outcome) {
     switch (outcome) {
-    case Outcome::reduce: return "reduce";
-    case Outcome::shift: return "shift";
-    default: return "an error";
+    case Outcome::reduce: return SettledAs::reduce;
+    case Outcome::shift: return SettledAs::shift;
+    default: return SettledAs::error;
     }
 }
 
-// One run of resolve_conflicts: the tables it edits and the results it fills.
+// One run of resolve_conflicts: the record it fills, state by state, and
+// the scratch space of one state.
 class Resolution {
 public:
-    Resolution(const Grammar &grammar, LalrTables &tables, ConflictResults &conflicts,
-               FILE *report)
-        : grammar_(grammar), tables_(tables), conflicts_(conflicts), report_(report),
-          words_(tables.token_set_words), shift_entry_(grammar.token_count, -1) {}
+    Resolution(const Grammar &grammar, const LalrTables &tables, ResolvedActions &record)
+        : grammar_(grammar), tables_(tables), record_(record), words_(tables.token_set_words),
+          claimed_(tables.token_set_words), shift_entry_(grammar.token_count, -1),
+          row_(grammar.token_count, 0), claims_(grammar.token_count, 0) {}
 
-    void examine_state(int state) {
-        if (tables_.state_consistent[state]) return;
-        set_word *claimed = conflicts_.claimed_tokens.data();
-        clear_set(conflicts_.claimed_tokens);
-        add_shifted_tokens(grammar_, tables_, state, claimed);
-        note_token_entries(state);
+    void settle_state(int state) {
+        shifts_ = token_shifts(grammar_, tables_, state);
+        first_ = tables_.lookahead_start[state];
+        end_ = tables_.lookahead_start[state + 1];
+        note_token_shifts();
+        if (!tables_.state_consistent[state]) resolve_by_precedence(state);
+        fill_row();
+        const count_t default_rule = find_default_rule(state);
+        record_.default_rule.push_back(default_rule);
+        record_actions(default_rule);
+        record_overridden();
+        record_conflicts(state);
+        record_.by_lookahead.push_back(tables_.state_consistent[state] ? 0 : 1);
+        clear_state();
+    }
 
-        const int first = tables_.lookahead_start[state];
-        const int end = tables_.lookahead_start[state + 1];
-        for (int entry = first; entry < end; ++entry)
-            if (grammar_.rule_precedence[tables_.lookahead_rule[entry]] != 0 &&
-                sets_intersect(tables_.lookahead_set(entry), claimed, words_))
-                resolve_by_precedence(state, entry);
-
-        // Whatever precedence left: a token claimed by a shift and a
-        // reduction, or by two reductions, is a conflict that stays.
-        for (int entry = first; entry < end; ++entry) {
-            const set_word *lookaheads = tables_.lookahead_set(entry);
-            if (sets_intersect(lookaheads, claimed, words_)) {
-                conflicts_.state_has_conflicts[state] = 1;
-                conflicts_.conflicts_found = 1;
-            }
-            set_union(claimed, lookaheads, words_);
-        }
-        forget_token_entries();
+    void close() {
+        record_.action_start.push_back(static_cast<count_t>(record_.token_actions.size()));
+        record_.overridden_start.push_back(static_cast<count_t>(record_.overridden.size()));
     }
 
 private:
-    void resolve_by_precedence(int state, int entry) {
-        set_word *claimed = conflicts_.claimed_tokens.data();
-        set_word *lookaheads = tables_.lookahead_set(entry);
-        const count_t rule_level = grammar_.rule_precedence[tables_.lookahead_rule[entry]];
-        std::vector<count_t> errors;
+    int entries() const { return end_ - first_; }
+    count_t entry_rule(int k) const { return tables_.lookahead_rule[first_ + k]; }
+    // The look-ahead set of entry k as precedence left it.
+    const set_word *entry_set(int k) const {
+        return copied_ ? sets_.data() + static_cast<size_t>(k) * words_
+                       : tables_.lookahead_set(first_ + k);
+    }
+    set_word *copied_set(int k) { return sets_.data() + static_cast<size_t>(k) * words_; }
+
+    // The claimed set starts as the tokens the state shifts, and each
+    // token's shift is found by its place among the state's token shifts.
+    // The successors of a state have distinct accessing symbols, so a
+    // token has at most one.
+    void note_token_shifts() {
+        kept_.assign(shifts_.size(), 1);
+        for (size_t k = 0; k < shifts_.size(); ++k) {
+            const count_t symbol = tables_.state_symbol[shifts_[k]];
+            shift_entry_[symbol] = static_cast<int>(k);
+            bit_set(claimed_.data(), symbol);
+        }
+    }
+
+    // Whether entry k is one that precedence may settle: its rule has a
+    // level, and it reduces on a token still claimed by a shift.
+    bool settles(int k) const {
+        return grammar_.rule_precedence[entry_rule(k)] != 0 &&
+               sets_intersect(entry_set(k), claimed_.data(), words_);
+    }
+
+    // The look-ahead sets are copied before precedence changes them, and
+    // only for a state where it does.
+    void resolve_by_precedence(int state) {
+        int k = 0;
+        while (k < entries() && !settles(k)) ++k;
+        if (k == entries()) return;
+        copied_ = true;
+        sets_.assign(tables_.lookahead_set(first_), tables_.lookahead_set(end_));
+        for (; k < entries(); ++k)
+            if (settles(k)) settle_entry(state, k);
+    }
+
+    void settle_entry(int state, int k) {
+        set_word *claimed = claimed_.data();
+        set_word *lookaheads = copied_set(k);
+        const count_t rule = entry_rule(k);
+        const count_t rule_level = grammar_.rule_precedence[rule];
         // Each token is cleared only after it is visited, so the sets may
         // change on the way.
         for_each_common_element(claimed, lookaheads, words_, [&](int t) {
             const Outcome outcome = decide(grammar_.symbol_precedence[t], rule_level,
                                            grammar_.symbol_assoc[t]);
             if (outcome == Outcome::unsettled) return;
-            if (report_) report_resolution(state, entry, t, outcome_text(outcome));
+            record_.settled.push_back(SettledConflict{static_cast<count_t>(state), rule,
+                                                      static_cast<count_t>(t), settled_as(outcome)});
             if (outcome != Outcome::shift) {
                 bit_clear(claimed, t);
-                drop_shift(state, t);
+                kept_[shift_entry_[t]] = 0;  // a claimed token is shifted
             }
             if (outcome != Outcome::reduce) bit_clear(lookaheads, t);
-            if (outcome == Outcome::error) errors.push_back(static_cast<count_t>(t));
+            // A token made an error leaves the claimed set, so no later
+            // entry makes it an error again.
+            if (outcome == Outcome::error) errors_.push_back(static_cast<count_t>(t));
         });
-        add_errors(state, errors);
     }
 
-    // Enters the position of each token shift of the state in
-    // shift_entry_.  The successors of a state have distinct accessing
-    // symbols, so a token has at most one entry.
-    void note_token_entries(int state) {
-        const ShiftRecord *record = tables_.state_shifts[state];
-        if (!record) return;
-        for (size_t k = 0; k < record->shifts.size(); ++k) {
-            const count_t symbol = tables_.state_symbol[record->shifts[k]];
-            if (!grammar_.is_token(symbol)) break;
-            shift_entry_[symbol] = static_cast<int>(k);
-            noted_tokens_.push_back(symbol);
+    void set_entry(int t, count_t action) {
+        if (row_[t] == 0) row_tokens_.push_back(static_cast<count_t>(t));
+        row_[t] = action;
+    }
+    void claim(int t) {
+        if (++claims_[t] == 2) contested_ = true;
+    }
+
+    // The action the parser takes on each token: the reduction of the
+    // earliest entry that has it, overridden by a kept shift, overridden by
+    // an explicit error.  Also counts the entries and the shift that claim
+    // each token.
+    void fill_row() {
+        for (int k = entries() - 1; k >= 0; --k) {
+            const count_t action = -entry_rule(k);
+            for_each_element(entry_set(k), words_, [&](int t) {
+                set_entry(t, action);
+                claim(t);
+            });
+        }
+        for (size_t k = 0; k < shifts_.size(); ++k) {
+            if (!kept_[k]) continue;
+            const count_t symbol = tables_.state_symbol[shifts_[k]];
+            set_entry(symbol, shifts_[k]);
+            claim(symbol);
+        }
+        for (count_t t : errors_) set_entry(t, TokenAction::error);
+        std::sort(row_tokens_.begin(), row_tokens_.end());
+    }
+
+    // The default reduction covers the tokens that reduce by its rule.
+    void record_actions(count_t default_rule) {
+        record_.action_start.push_back(static_cast<count_t>(record_.token_actions.size()));
+        for (count_t t : row_tokens_)
+            if (default_rule == 0 || row_[t] != -default_rule)
+                record_.token_actions.push_back(TokenAction{t, row_[t]});
+    }
+
+    // Only a token claimed twice or made an error can override a reduction.
+    void record_overridden() {
+        record_.overridden_start.push_back(static_cast<count_t>(record_.overridden.size()));
+        if (!contested_ && errors_.empty()) return;
+        const size_t from = record_.overridden.size();
+        for (int k = 0; k < entries(); ++k) {
+            const count_t action = -entry_rule(k);
+            for_each_element(entry_set(k), words_, [&](int t) {
+                if (row_[t] != action)
+                    record_.overridden.push_back(TokenAction{static_cast<count_t>(t), action});
+            });
+        }
+        std::stable_sort(record_.overridden.begin() + static_cast<std::ptrdiff_t>(from),
+                         record_.overridden.end(),
+                         [](const TokenAction &a, const TokenAction &b) { return a.token < b.token; });
+    }
+
+    // A token claimed twice, by a kept shift and a reduction or by two
+    // reductions, is a conflict that stays.
+    void record_conflicts(int state) {
+        if (!contested_) return;
+        for (count_t t : row_tokens_) {
+            if (claims_[t] < 2) continue;
+            Conflict conflict;
+            conflict.state = static_cast<count_t>(state);
+            conflict.token = t;
+            const int k = shift_entry_[t];
+            conflict.shifted = k >= 0 && kept_[k];
+            if (conflict.shifted) conflict.shift_target = shifts_[k];
+            for (int e = 0; e < entries(); ++e)
+                if (bit_test(entry_set(e), t)) conflict.rules.push_back(entry_rule(e));
+            record_.conflicts.push_back(std::move(conflict));
         }
     }
-    void forget_token_entries() {
-        for (count_t t : noted_tokens_) shift_entry_[t] = -1;
-        noted_tokens_.clear();
+
+    count_t find_default_rule(int state) const {
+        const ReductionRecord *reductions = tables_.state_reductions[state];
+        if (!reductions) return 0;
+        if (tables_.state_consistent[state]) return reductions->rules.front();
+        const int error_token = grammar_.error_token;
+        if (error_token < grammar_.token_count && row_[error_token] > 0) return 0;
+        // The entry whose rule the most tokens reduce by, the earliest
+        // among equals; none when no token reduces.
+        count_t best_rule = 0;
+        int best_count = 0;
+        for (int k = 0; k < entries(); ++k) {
+            const count_t action = -entry_rule(k);
+            int count = 0;
+            for (count_t t : row_tokens_) count += row_[t] == action;
+            if (count > best_count) {
+                best_count = count;
+                best_rule = entry_rule(k);
+            }
+        }
+        return best_rule;
     }
 
-    // The entry that shifts `token` becomes 0 unless it is removed
-    // already; the record keeps its length.
-    void drop_shift(int state, int token) {
-        const int k = shift_entry_[token];
-        if (k >= 0) tables_.state_shifts[state]->shifts[k] = 0;
-    }
-
-    void report_resolution(int state, int entry, int token, const char *outcome) {
-        std::fprintf(report_,
-                     "Conflict in state %d between rule %d and token %s resolved as %s.\n",
-                     state, tables_.lookahead_rule[entry], grammar_.symbol_names[token].c_str(),
-                     outcome);
-    }
-
-    // The errors of several look-ahead entries of one state are combined
-    // into one ascending list, so no token made an error is lost.  A token
-    // made an error leaves the shift set, so no later entry can add it again.
-    void add_errors(int state, const std::vector<count_t> &errors) {
-        if (errors.empty()) return;
-        std::vector<count_t> &list = conflicts_.state_errors[state];
-        std::vector<count_t> merged;
-        merged.reserve(list.size() + errors.size());
-        std::set_union(list.begin(), list.end(), errors.begin(), errors.end(),
-                       std::back_inserter(merged));
-        list = std::move(merged);
+    void clear_state() {
+        for (count_t t : row_tokens_) {
+            row_[t] = 0;
+            claims_[t] = 0;
+        }
+        row_tokens_.clear();
+        for (count_t target : shifts_) {
+            const count_t symbol = tables_.state_symbol[target];
+            shift_entry_[symbol] = -1;
+            bit_clear(claimed_.data(), symbol);
+        }
+        errors_.clear();
+        copied_ = false;
+        contested_ = false;
     }
 
     const Grammar &grammar_;
-    LalrTables &tables_;
-    ConflictResults &conflicts_;
-    FILE *report_;  // where the resolution lines go; null for none
+    const LalrTables &tables_;
+    ResolvedActions &record_;
     const int words_;
-    // Per token: its entry in the shift record of the state being
-    // examined, -1 when the state does not shift it.
+    // The state being settled: its token shifts, whether each is kept,
+    // and its look-ahead entries first_ .. end_ - 1.
+    std::span<const count_t> shifts_;
+    std::vector<uint8_t> kept_;
+    int first_ = 0, end_ = 0;
+    // The look-ahead sets of the state, copied when precedence changes them.
+    bool copied_ = false;
+    std::vector<set_word> sets_;
+    // The tokens still claimed by a shift.
+    std::vector<set_word> claimed_;
+    // Per token: its place among the state's token shifts, -1 for none.
     std::vector<int> shift_entry_;
-    std::vector<count_t> noted_tokens_;
+    std::vector<count_t> errors_;
+    // Per token: the action taken (0 for none yet) and how many actions
+    // claim it; row_tokens_ lists the tokens with an action.
+    std::vector<count_t> row_;
+    std::vector<count_t> row_tokens_;
+    std::vector<int> claims_;
+    bool contested_ = false;  // some token has two claims
 };
 
 }  // namespace
 
-ConflictResults resolve_conflicts(const Grammar &grammar, LalrTables &tables, bool verbose_flag,
-                                  FILE *report) {
-    ConflictResults conflicts;
-    const int states = state_total(tables);
-    conflicts.state_has_conflicts.assign(states, 0);
-    conflicts.state_errors.assign(states, {});
-    conflicts.shifted_tokens.assign(tables.token_set_words, 0);
-    conflicts.claimed_tokens.assign(tables.token_set_words, 0);
-    Resolution resolution(grammar, tables, conflicts, verbose_flag ? report : nullptr);
-    for (int s = 0; s < states; ++s) resolution.examine_state(s);
-    return conflicts;
-}
-
-count_t count_shift_reduce(const Grammar &grammar, const LalrTables &tables,
-                           const ConflictResults &conflicts, int state) {
-    if (!tables.state_shifts[state]) return 0;
-    clear_set(conflicts.shifted_tokens);
-    clear_set(conflicts.claimed_tokens);
-    add_shifted_tokens(grammar, tables, state, conflicts.shifted_tokens.data());
-    const int words = tables.token_set_words;
-    set_word *claimed = conflicts.claimed_tokens.data();
-    for (int entry = tables.lookahead_start[state]; entry < tables.lookahead_start[state + 1];
-         ++entry)
-        set_union(claimed, tables.lookahead_set(entry), words);
-    for (int w = 0; w < words; ++w)
-        claimed[w] = claimed[w] & conflicts.shifted_tokens[w];
-    return count_tokens(claimed, words);
-}
-
-count_t count_reduce_reduce(const LalrTables &tables, const ConflictResults &conflicts, int state) {
-    const int first = tables.lookahead_start[state];
-    const int end = tables.lookahead_start[state + 1];
-    if (end - first < 2) return 0;
-    // Word by word: `once` gathers the tokens of the sets seen so far,
-    // `twice` the tokens already met in an earlier set.
-    set_word *once = conflicts.shifted_tokens.data();
-    set_word *twice = conflicts.claimed_tokens.data();
-    clear_set(conflicts.shifted_tokens);
-    clear_set(conflicts.claimed_tokens);
-    const int words = tables.token_set_words;
-    for (int entry = first; entry < end; ++entry) {
-        const set_word *set = tables.lookahead_set(entry);
-        for (int w = 0; w < words; ++w) {
-            twice[w] = twice[w] | (once[w] & set[w]);
-            once[w] = once[w] | set[w];
-        }
-    }
-    return count_tokens(twice, words);
+ResolvedActions resolve_conflicts(const Grammar &grammar, const LalrTables &tables) {
+    ResolvedActions record;
+    const int states = static_cast<int>(tables.state_symbol.size());
+    record.default_rule.reserve(states);
+    record.by_lookahead.reserve(states);
+    record.action_start.reserve(static_cast<size_t>(states) + 1);
+    record.overridden_start.reserve(static_cast<size_t>(states) + 1);
+    Resolution resolution(grammar, tables, record);
+    for (int s = 0; s < states; ++s) resolution.settle_state(s);
+    resolution.close();
+    return record;
 }

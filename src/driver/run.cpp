@@ -8,7 +8,7 @@
 #include "automaton/grammar_checks.h"
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
-#include "conflicts/conflict_examples.h"
+#include "explain/conflict_examples.h"
 #include "conflicts/report.h"
 #include "conflicts/resolution.h"
 #include "driver/files.h"
@@ -16,6 +16,7 @@
 #include "driver/options.h"
 #include "output/listing.h"
 #include "output/parser_file.h"
+#include "output/table_packing.h"
 #include "reader/grammar.h"
 #include "support/diagnostics.h"
 
@@ -30,23 +31,32 @@ void check_grammar_warnings(const Options &options, const Grammar &grammar,
     if (options.warnings_as_errors_flag && !findings.empty()) throw RunEnd{1};
 }
 
-// The phases from reading the grammar to the parser text in the table
-// stream.  Their tables are gone when this returns, or when a RunEnd
-// unwinds it.
-void generate_parser(const Options &options, DriverFiles &files) {
-    Grammar grammar = read_grammar(files, options.grammar_file_name);
+// The phases from the grammar to the parser's tables before packing, with
+// the reports on the way.  The automaton, its look-ahead sets and the
+// resolved actions live only here.
+TableRows build_table_rows(const Options &options, DriverFiles &files, const Grammar &grammar) {
     Derivations derivations = set_derivations(grammar);
     set_nullable(grammar, derivations);
     check_grammar_warnings(options, grammar, derivations);
-    Lr0Automaton automaton = build_lr0_states(grammar, derivations);
-    LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
-    ConflictResults conflicts =
-        resolve_conflicts(grammar, tables, options.verbose_flag, files.report_output);
+    const Lr0Automaton automaton = build_lr0_states(grammar, derivations);
+    const LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
+    const ResolvedActions actions = resolve_conflicts(grammar, tables);
     // The listing stream is open only under -v.
-    report_conflicts(grammar, tables, conflicts, files.report_output);
-    if (options.verbose_flag) write_listing(grammar, tables, conflicts, files.report_output);
-    if (options.examples_flag) write_conflict_examples(grammar, derivations, tables, conflicts, stderr);
-    write_parser_file(files, grammar, automaton, tables, conflicts);
+    report_conflicts(grammar, actions, files.report_output);
+    if (options.verbose_flag) write_listing(grammar, tables, actions, files.report_output);
+    if (options.examples_flag) write_conflict_examples(grammar, derivations, tables, actions, stderr);
+    return table_rows(grammar, automaton, tables, actions);
+}
+
+// The phases from reading the grammar to the parser text in the table
+// stream.  Each phase's data goes with the scope that holds it, so the
+// rows go once packed, and everything when this returns or a RunEnd
+// unwinds it.
+void generate_parser(const Options &options, DriverFiles &files) {
+    const Grammar grammar = read_grammar(files, options.grammar_file_name);
+    const ParserTables parser_tables =
+        pack_parser_tables(build_table_rows(options, files, grammar));
+    write_parser_file(files, grammar, parser_tables);
 }
 
 }  // namespace

@@ -65,12 +65,13 @@ void write_rhs_tables(FILE *out, const Grammar &grammar) {
     write_table(out, "yyrhs", rhs);
 }
 
-void write_state_symbols(FILE *out, const LalrTables &tables, int state_count) {
+void write_state_symbols(FILE *out, const std::vector<count_t> &state_symbols) {
+    const int state_count = static_cast<int>(state_symbols.size());
     write_table(out, "yystos",
-                from_one(state_count - 1, [&](int s) { return entry_or(tables.state_symbol, s, 0); }));
+                from_one(state_count - 1, [&](int s) { return state_symbols[s]; }));
 }
 
-void write_rule_tables(FILE *out, Grammar &grammar) {
+void write_rule_tables(FILE *out, const Grammar &grammar) {
     write_table(out, "yyrline",
                 from_one(grammar.rule_count, [&](int r) { return grammar.rule_line[r]; }));
 
@@ -86,7 +87,6 @@ void write_rule_tables(FILE *out, Grammar &grammar) {
 
     write_table(out, "yyr1",
                 from_one(grammar.rule_count, [&](int r) { return grammar.rule_lhs[r]; }));
-    release_vector(grammar.rule_lhs);
 
     // A rule's length is the distance to the next rule's start, less the
     // terminator.
@@ -95,5 +95,4 @@ void write_rule_tables(FILE *out, Grammar &grammar) {
                                                       : grammar.item_count;
                     return next - grammar.rule_rhs_start[r] - 1;
                 }));
-    release_vector(grammar.rule_rhs_start);
 }

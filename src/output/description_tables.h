@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
-#include "automaton/lalr.h"
 #include "reader/grammar.h"
+#include "support/count.h"
 
 void write_translation_table(FILE *out, const Grammar &grammar);
 void write_rhs_tables(FILE *out, const Grammar &grammar);
-void write_state_symbols(FILE *out, const LalrTables &tables, int state_count);
-// yyrline, yytname, yyr1, yyr2; releases rule_lhs and rule_rhs_start.
-void write_rule_tables(FILE *out, Grammar &grammar);
+// yystos from the accessing symbol of every state.
+void write_state_symbols(FILE *out, const std::vector<count_t> &state_symbols);
+// yyrline, yytname, yyr1, yyr2.
+void write_rule_tables(FILE *out, const Grammar &grammar);

@@ -2,20 +2,16 @@
 #include "output/listing.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
-
-#include "output/default_actions.h"
-#include "support/bitset.h"
 
 namespace {
 
 class Listing {
 public:
-    Listing(const Grammar &grammar, const LalrTables &tables, const ConflictResults &conflicts,
+    Listing(const Grammar &grammar, const LalrTables &tables, const ResolvedActions &actions,
             FILE *out)
-        : grammar_(grammar), tables_(tables), conflicts_(conflicts), out_(out),
-          shifted_(tables.token_set_words), errors_(tables.token_set_words),
-          action_row_(grammar.token_count) {}
+        : grammar_(grammar), tables_(tables), actions_(actions), out_(out) {}
 
     void print_token_types() {
         std::fputs("\n\ntoken types:\n", out_);
@@ -60,56 +56,48 @@ private:
     }
 
     void print_actions(int s) {
-        const ShiftRecord *shifts = tables_.state_shifts[s];
         const ReductionRecord *reductions = tables_.state_reductions[s];
-        if (!shifts && !reductions) {
+        if (!tables_.state_shifts[s] && !reductions) {
             std::fputs("    NO ACTIONS\n", out_);
             return;
         }
-        const size_t gotos_from = print_shifts(shifts);
+        print_shifts(s);
         print_errors(s);
         if (reductions) {
             // The rule of the state's yydefact entry, 0 for none.
-            const count_t default_rule =
-                build_action_row(grammar_, tables_, conflicts_, s, action_row_);
-            if (tables_.state_consistent[s])
+            const count_t default_rule = actions_.default_rule[s];
+            if (!actions_.by_lookahead[s])
                 print_default(default_rule, "\n\n");
             else
-                print_reductions(s, default_rule);
+                print_reductions(s, *reductions, default_rule);
         }
-        if (shifts && gotos_from < shifts->shifts.size()) print_gotos(*shifts, gotos_from);
+        const std::span<const count_t> gotos = state_gotos(grammar_, tables_, s);
+        if (!gotos.empty()) print_gotos(gotos);
     }
 
-    // Writes the token shifts and returns the index of the first
-    // transition on a nonterminal (the record's length when there is none).
-    size_t print_shifts(const ShiftRecord *shifts) {
-        if (!shifts) return 0;
-        size_t k = 0;
-        for (; k < shifts->shifts.size(); ++k) {
-            const count_t target = shifts->shifts[k];
-            if (target == 0) continue;
-            const count_t symbol = tables_.state_symbol[target];
-            if (!grammar_.is_token(symbol)) break;
-            std::fprintf(out_, "    %-4s\tshift  %d\n", name(symbol), target);
-        }
-        if (k > 0) std::fputc('\n', out_);
-        return k;
+    // The token shifts precedence kept; the blank line after them comes
+    // whenever the automaton has token shifts there.
+    void print_shifts(int s) {
+        for (const TokenAction &action : actions_.actions(s))
+            if (action.is_shift())
+                std::fprintf(out_, "    %-4s\tshift  %d\n", name(action.token), action.target());
+        if (!token_shifts(grammar_, tables_, s).empty()) std::fputc('\n', out_);
     }
 
     void print_errors(int s) {
-        const std::vector<count_t> &errors = conflicts_.state_errors[s];
-        for (count_t t : errors)
-            if (t != 0) std::fprintf(out_, "    %-4s\terror (nonassociative)\n", name(t));
-        if (!errors.empty()) std::fputc('\n', out_);
+        bool any = false;
+        for (const TokenAction &action : actions_.actions(s)) {
+            if (!action.is_error()) continue;
+            any = true;
+            if (action.token != 0)
+                std::fprintf(out_, "    %-4s\terror (nonassociative)\n", name(action.token));
+        }
+        if (any) std::fputc('\n', out_);
     }
 
-    void print_gotos(const ShiftRecord &shifts, size_t from) {
-        for (size_t k = from; k < shifts.shifts.size(); ++k) {
-            const count_t target = shifts.shifts[k];
-            if (target != 0)
-                std::fprintf(out_, "    %-4s\tgoto  %d\n", name(tables_.state_symbol[target]),
-                             target);
-        }
+    void print_gotos(std::span<const count_t> gotos) {
+        for (count_t target : gotos)
+            std::fprintf(out_, "    %-4s\tgoto  %d\n", name(tables_.state_symbol[target]), target);
         std::fputc('\n', out_);
     }
 
@@ -123,97 +111,83 @@ private:
         std::fprintf(out_, "    %-4s\t[reduce  %d  (%s)]\n", name(token), rule, lhs_name(rule));
     }
 
-    // The look-ahead entries of a state that needs them.  Tokens the state
-    // shifts and tokens already taken by an earlier entry show as bracketed
-    // reductions; so do, for a single entry, tokens made errors.  A single
-    // entry is named the default even when the tables have none, because
-    // every token it could reduce on is shifted or an error.
-    void print_reductions(int s, count_t default_rule) {
-        const int first = tables_.lookahead_start[s];
-        const int end = tables_.lookahead_start[s + 1];
-        std::fill(shifted_.begin(), shifted_.end(), 0);
-        std::fill(errors_.begin(), errors_.end(), 0);
-        set_word *shifted = shifted_.data();
-        set_word *errors = errors_.data();
-        const bool shifts_error = collect_shifted(s, shifted);
-        for (count_t t : conflicts_.state_errors[s])
-            if (t != 0) bit_set(errors, t);
-
-        if (end - first == 1 && !shifts_error) {
-            const int rule = tables_.lookahead_rule[first];
-            const set_word *lookaheads = tables_.lookahead_set(first);
-            for (int t = 0; t < grammar_.token_count; ++t)
-                if (bit_test(lookaheads, t) && (bit_test(shifted, t) || bit_test(errors, t)))
-                    print_unused_reduce(t, rule);
+    // The reductions of a state that decides by look-ahead.  Reductions
+    // that a shift, an error or an earlier entry overrides show in
+    // brackets.  A single entry is named the default even when the tables
+    // have none, because every token it could reduce on is shifted or an
+    // error.
+    void print_reductions(int s, const ReductionRecord &reductions, count_t default_rule) {
+        const std::span<const TokenAction> taken = actions_.actions(s);
+        const std::span<const TokenAction> overridden = actions_.overridden_reductions(s);
+        const bool shifts_error =
+            std::any_of(taken.begin(), taken.end(), [&](const TokenAction &action) {
+                return action.is_shift() && action.token == grammar_.error_token;
+            });
+        if (reductions.reduction_count() == 1 && !shifts_error) {
+            const count_t rule = reductions.rules.front();
+            for (const TokenAction &action : overridden) print_unused_reduce(action.token, rule);
             print_default(rule, "\n\n");
             return;
         }
-        if (end - first < 1) return;
 
-        const int default_entry = entry_of_rule(first, end, default_rule);
-        for (int t = 0; t < grammar_.token_count; ++t) {
-            bool seen = bit_test(shifted, t);
-            bool pending = false;
-            for (int i = first; i < end; ++i) {
-                if (!bit_test(tables_.lookahead_set(i), t)) continue;
-                const int rule = tables_.lookahead_rule[i];
-                if (!seen) {
-                    if (i == default_entry) pending = true;
-                    else print_reduce(t, rule);
-                    seen = true;
-                } else {
-                    if (pending) {
-                        print_reduce(t, default_rule);
-                        pending = false;
-                    }
-                    print_unused_reduce(t, rule);
-                }
-            }
+        // Token by token, the reductions on it in entry order: the one the
+        // parser takes, if any, comes first (the default's when the token
+        // has no action of its own), then the overridden ones.
+        for (size_t i = 0, j = 0; i < taken.size() || j < overridden.size();) {
+            const bool from_taken = j == overridden.size() ||
+                                    (i < taken.size() && taken[i].token <= overridden[j].token);
+            const count_t token = from_taken ? taken[i].token : overridden[j].token;
+            const TokenAction *action = from_taken ? &taken[i++] : nullptr;
+            TokenReductions line{*this, token, default_rule, action && action->is_shift()};
+            if (!action)
+                line.reduce_by(default_rule);
+            else if (action->is_reduce())
+                line.reduce_by(action->rule());
+            for (; j < overridden.size() && overridden[j].token == token; ++j)
+                line.reduce_by(overridden[j].rule());
         }
-        if (default_entry >= 0) print_default(default_rule, "\n");
+        if (default_rule != 0) print_default(default_rule, "\n");
         std::fputc('\n', out_);
     }
 
-    // The look-ahead entry among first .. end - 1 that reduces by `rule`;
-    // -1 for rule 0 (no default).  A state's entries have distinct rules.
-    int entry_of_rule(int first, int end, count_t rule) const {
-        for (int i = first; i < end && rule != 0; ++i)
-            if (tables_.lookahead_rule[i] == rule) return i;
-        return -1;
-    }
+    // The reduction lines of one token: the first reduction shows plainly
+    // unless the token is shifted, the later ones in brackets; the default
+    // rule shows only when a later reduction follows it.
+    struct TokenReductions {
+        Listing &listing;
+        count_t token;
+        count_t default_rule;
+        bool seen;
+        bool pending = false;
 
-    // Fills `shifted` with the tokens the state shifts; true when the
-    // error token is among them.
-    bool collect_shifted(int s, set_word *shifted) {
-        const ShiftRecord *shifts = tables_.state_shifts[s];
-        if (!shifts) return false;
-        bool shifts_error = false;
-        for (count_t target : shifts->shifts) {
-            if (target == 0) continue;
-            const count_t symbol = tables_.state_symbol[target];
-            if (!grammar_.is_token(symbol)) break;
-            bit_set(shifted, symbol);
-            if (symbol == grammar_.error_token) shifts_error = true;
+        void reduce_by(count_t rule) {
+            if (!seen) {
+                if (rule == default_rule)
+                    pending = true;
+                else
+                    listing.print_reduce(token, rule);
+                seen = true;
+                return;
+            }
+            if (pending) {
+                listing.print_reduce(token, default_rule);
+                pending = false;
+            }
+            listing.print_unused_reduce(token, rule);
         }
-        return shifts_error;
-    }
+    };
 
     const Grammar &grammar_;
     const LalrTables &tables_;
-    const ConflictResults &conflicts_;
+    const ResolvedActions &actions_;
     FILE *out_;
-    // Scratch token sets: the tokens shifted and the tokens made errors.
-    std::vector<set_word> shifted_;
-    std::vector<set_word> errors_;
-    // Scratch action row for build_action_row.
-    RowBuffer action_row_;
 };
 
 }  // namespace
 
 void write_listing(const Grammar &grammar, const LalrTables &tables,
-                   const ConflictResults &conflicts, FILE *out) {
-    Listing listing(grammar, tables, conflicts, out);
+                   const ResolvedActions &actions, FILE *out) {
+    Listing listing(grammar, tables, actions, out);
     listing.print_token_types();
     const int states = static_cast<int>(tables.state_cores.size());
     for (int s = 0; s < states; ++s) listing.print_state(s);

@@ -12,4 +12,4 @@
 // %nonassoc errors, reductions with their look-ahead tokens, and gotos.
 // The default reduction of each state is the one its yydefact entry takes.
 void write_listing(const Grammar &grammar, const LalrTables &tables,
-                   const ConflictResults &conflicts, FILE *out);
+                   const ResolvedActions &actions, FILE *out);

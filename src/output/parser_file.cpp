@@ -23,18 +23,12 @@ void write_declarations(RunFiles &files, const Grammar &grammar) {
     }
 }
 
-// The listing was the last reader of the state cores.
-void release_state_cores(Lr0Automaton &automaton, LalrTables &tables) {
-    release_vector(tables.state_cores);
-    release_vector(automaton.states);
-}
-
-void write_parser_constants(FILE *out, const Grammar &grammar, const Lr0Automaton &automaton) {
-    fprintf(out, "\n\n#define\tYYFINAL\t\t%d\n", automaton.final_state);
-    fprintf(out, "#define\tYYFLAG\t\t%d\n", parser_flag(grammar, automaton.state_count));
+void write_parser_constants(FILE *out, const Grammar &grammar, const ParserTables &parser) {
+    fprintf(out, "\n\n#define\tYYFINAL\t\t%d\n", parser.final_state);
+    fprintf(out, "#define\tYYFLAG\t\t%d\n", parser_flag(grammar, parser.state_count));
     fprintf(out, "#define\tYYNTBASE\t%d\n", grammar.token_count);
     // The skeleton's state stack holds shorts unless told otherwise.
-    if (wide_state_stack(automaton.state_count)) fputs("#define\tYYSTATE_TYPE\tint\n", out);
+    if (wide_state_stack(parser.state_count)) fputs("#define\tYYSTATE_TYPE\tint\n", out);
 }
 
 // The skeleton, with the whole action text in place of every '$'.
@@ -59,19 +53,16 @@ void copy_trailing_code(RunFiles &files, const Grammar &grammar) {
 
 }  // namespace
 
-void write_parser_file(RunFiles &files, Grammar &grammar, Lr0Automaton &automaton,
-                       LalrTables &tables, ConflictResults &conflicts) {
+void write_parser_file(RunFiles &files, const Grammar &grammar, const ParserTables &parser) {
     FILE *out = files.table_output;
     write_declarations(files, grammar);
     fputs("#include <stdio.h>\n\n", out);
-    release_state_cores(automaton, tables);
-    write_parser_constants(out, grammar, automaton);
+    write_parser_constants(out, grammar, parser);
     write_translation_table(out, grammar);
     if (grammar.semantic_parser_flag) write_rhs_tables(out, grammar);
-    release_vector(grammar.rule_items);
-    if (grammar.semantic_parser_flag) write_state_symbols(out, tables, automaton.state_count);
+    if (grammar.semantic_parser_flag) write_state_symbols(out, parser.state_symbols);
     write_rule_tables(out, grammar);
-    write_action_tables(out, grammar, automaton, tables, conflicts);
+    write_action_tables(out, grammar, parser);
     fputs(grammar.pure_parser_flag ? "#define YYIMPURE 1\n\n" : "#define YYPURE 1\n\n", out);
     copy_skeleton(files, grammar);
     copy_trailing_code(files, grammar);

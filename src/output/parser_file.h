@@ -1,9 +1,7 @@
 // Assembly of the parser file in the table stream.
 #pragma once
 
-#include "automaton/lalr.h"
-#include "automaton/lr0_states.h"
-#include "conflicts/resolution.h"
+#include "output/table_packing.h"
 #include "reader/grammar.h"
 #include "support/run_files.h"
 
@@ -12,7 +10,5 @@
 // the tables, the skeleton with the action text (action_output) in place
 // of every '$', and the trailing code left in grammar_input.  Where
 // murla's own text follows copied grammar text, a #line names the parser
-// file and its next line again.  Releases the tables it has finished
-// with, as it goes.
-void write_parser_file(RunFiles &files, Grammar &grammar, Lr0Automaton &automaton,
-                       LalrTables &tables, ConflictResults &conflicts);
+// file and its next line again.
+void write_parser_file(RunFiles &files, const Grammar &grammar, const ParserTables &parser);

@@ -8,34 +8,29 @@
 #include <map>
 #include <unordered_set>
 
-#include "support/diagnostics.h"
 #include "output/table_text.h"
+#include "support/bitset.h"
+#include "support/diagnostics.h"
 
 namespace {
 
-// Numbers from 0 up as bits, 64 to a word, so that 64 of them can be
-// looked at at once.  The numbers past the words held are clear.
+// Numbers from 0 up as a set that grows as numbers are put in, so that
+// set_word_bits of them can be looked at at once.
 class Bits {
 public:
     void set(int n) {
-        const size_t word = static_cast<size_t>(n >> 6);
+        const size_t word = static_cast<size_t>(n) / set_word_bits;
         if (word >= words_.size()) words_.resize(std::max(word + 1, 2 * words_.size()));
-        words_[word] |= uint64_t{1} << (n & 63);
+        bit_set(words_.data(), n);
     }
-    bool test(int n) const { return (word_at(n >> 6) >> (n & 63)) & 1; }
+    bool test(int n) const {
+        return static_cast<size_t>(n) / set_word_bits < words_.size() && bit_test(words_.data(), n);
+    }
     // Bit i tells whether n + i is set.
-    uint64_t window(int n) const {
-        const int word = n >> 6, bit = n & 63;
-        uint64_t bits = word_at(word) >> bit;
-        if (bit) bits |= word_at(word + 1) << (64 - bit);
-        return bits;
-    }
+    set_word window(int n) const { return bit_window(words_.data(), words_.size(), n); }
 
 private:
-    uint64_t word_at(int word) const {
-        return static_cast<size_t>(word) < words_.size() ? words_[word] : 0;
-    }
-    std::vector<uint64_t> words_;
+    std::vector<set_word> words_;
 };
 
 // The taken positions.
@@ -44,7 +39,7 @@ public:
     void take(int p) { bits_.set(p); }
     bool test(int p) const { return bits_.test(p); }
     // Bit i tells whether position p + i is taken.
-    uint64_t window(int p) const { return bits_.window(p); }
+    set_word window(int p) const { return bits_.window(p); }
 
 private:
     Bits bits_;
@@ -59,7 +54,7 @@ public:
     bool contains(int base) const { return bits_.test(base + offset_); }
     void insert(int base) { bits_.set(base + offset_); }
     // Bit i tells whether base + i is given.
-    uint64_t window(int base) const { return bits_.window(base + offset_); }
+    set_word window(int base) const { return bits_.window(base + offset_); }
 
 private:
     int offset_;
@@ -180,9 +175,9 @@ int fitting_candidate(const std::vector<count_t> &froms, size_t key, const Taken
 
 // Bit i tells whether some entry from `first` to `end` - 1 of the vector
 // falls on a taken position at base j + i; the entries are looked at until
-// all 64 bases are blocked.
-uint64_t blocked_window(const std::vector<count_t> &froms, size_t first, size_t end,
-                        const TakenPositions &taken, int j, uint64_t blocked) {
+// all set_word_bits bases are blocked.
+set_word blocked_window(const std::vector<count_t> &froms, size_t first, size_t end,
+                        const TakenPositions &taken, int j, set_word blocked) {
     for (size_t k = first; k < end && ~blocked != 0; ++k) blocked |= taken.window(j + froms[k]);
     return blocked;
 }
@@ -190,19 +185,19 @@ uint64_t blocked_window(const std::vector<count_t> &froms, size_t first, size_t 
 // First fit from lowest_free: the lowest base at which every entry of the
 // vector falls on a free position and that no earlier vector uses.  The
 // candidates of the vector's key come first, then the bases from where the
-// last search for the key ended, 64 at a time; past the positions used so
+// last search for the key ended, a window of set_word_bits at a time; past the positions used so
 // far every base fits, so the search always ends.
 int first_fit(const std::vector<count_t> &froms, const TakenPositions &taken,
               const BaseSet &bases, KeySearch &search, int lowest_free) {
     const size_t key = key_entries(froms);
     const int candidate = fitting_candidate(froms, key, taken, bases, search);
     if (candidate != no_base) return candidate;
-    for (int j = std::max(search.resume, lowest_free) - froms[0];; j += 64) {
-        const uint64_t key_blocked = blocked_window(froms, 0, key, taken, j, 0);
+    for (int j = std::max(search.resume, lowest_free) - froms[0];; j += set_word_bits) {
+        const set_word key_blocked = blocked_window(froms, 0, key, taken, j, 0);
         if (~key_blocked == 0) continue;
-        const uint64_t blocked = blocked_window(froms, key, froms.size(), taken, j, key_blocked) |
+        const set_word blocked = blocked_window(froms, key, froms.size(), taken, j, key_blocked) |
                                  bases.window(j);
-        for (uint64_t open = ~key_blocked; open != 0; open &= open - 1) {
+        for (set_word open = ~key_blocked; open != 0; open &= open - 1) {
             const int bit = std::countr_zero(open);
             const int base = j + bit;
             if (!((blocked >> bit) & 1)) {
@@ -230,8 +225,8 @@ void reach_position(PackedTables &packed, int p) {
 // the last one was placed.
 int single_fit(count_t from, const TakenPositions &taken, const BaseSet &bases, int &resume,
                int lowest_free) {
-    for (int j = std::max(resume, lowest_free) - from;; j += 64) {
-        const uint64_t open = ~taken.window(j + from) & ~bases.window(j);
+    for (int j = std::max(resume, lowest_free) - from;; j += set_word_bits) {
+        const set_word open = ~taken.window(j + from) & ~bases.window(j);
         if (open == 0) continue;
         const int base = j + std::countr_zero(open);
         resume = base + from + 1;
@@ -277,7 +272,7 @@ std::vector<count_t> with_flag(std::vector<count_t> values, count_t flag) {
 }
 
 void write_bases(FILE *out, const Grammar &grammar, int state_count, count_t flag,
-                 PackedTables &packed) {
+                 const PackedTables &packed) {
     std::vector<count_t> bases(std::max(state_count, 1));
     for (int v = 0; v < static_cast<int>(bases.size()); ++v) bases[v] = base_of(packed, v);
     write_table(out, "yypact", with_flag(std::move(bases), flag));
@@ -287,7 +282,6 @@ void write_bases(FILE *out, const Grammar &grammar, int state_count, count_t fla
             goto_bases[k] = base_of(packed, state_count + k);
         write_table(out, "yypgoto", with_flag(std::move(goto_bases), flag));
     }
-    release_vector(packed.vector_base);
 }
 
 // yytable and yycheck hold the positions 0 to YYLAST.
@@ -297,15 +291,9 @@ void fit_to_highest_used(PackedTables &packed) {
     packed.packed_check.resize(static_cast<size_t>(packed.highest_used) + 1);
 }
 
-void write_packed_table(FILE *out, count_t flag, PackedTables &packed) {
+void write_packed_table(FILE *out, count_t flag, const PackedTables &packed) {
     fprintf(out, "\n\n#define\tYYLAST\t\t%d\n\n", packed.highest_used);
-    write_table(out, "yytable", with_flag(std::move(packed.packed_table), flag));
-    release_vector(packed.packed_table);
-}
-
-void write_check_table(FILE *out, PackedTables &packed) {
-    write_table(out, "yycheck", packed.packed_check);
-    release_vector(packed.packed_check);
+    write_table(out, "yytable", with_flag(packed.packed_table, flag));
 }
 
 }  // namespace
@@ -322,12 +310,10 @@ void sort_vectors(const TableVectors &vectors, PackedTables &packed) {
             return vectors.vector_width[a] > vectors.vector_width[b];
         return vectors.vector_tally[a] > vectors.vector_tally[b];
     });
-    packed.order_count = static_cast<int>(order.size());
 }
 
-void pack_table(TableVectors &vectors, int state_count, PackedTables &packed) {
+void pack_table(const TableVectors &vectors, int state_count, PackedTables &packed) {
     packed.vector_base.assign(vectors.vector_count, flag_entry);
-    packed.order_bases.assign(packed.order_count, 0);
     packed.packed_table.clear();
     packed.packed_check.clear();
     packed.lowest_free = 0;
@@ -340,48 +326,46 @@ void pack_table(TableVectors &vectors, int state_count, PackedTables &packed) {
     PlacedRows rows(vectors);
     TakenPositions taken;
     KeySearches searches;
-    for (int i = 0; i < packed.order_count; ++i) {
+    for (int i = 0; i < static_cast<int>(packed.vector_order.size()); ++i) {
         int v = packed.vector_order[i];
         int m = matching_vector(packed, rows, state_count, i);
         int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, searches, i);
         if (v < state_count && m < 0) rows.insert(v);
         bases.insert(base);
-        packed.order_bases[i] = base;
-        packed.vector_base[packed.vector_order[i]] = base;
+        packed.vector_base[v] = base;
     }
-
-    release_vector(vectors.vector_froms);
-    release_vector(vectors.vector_tos);
-    release_vector(packed.order_bases);
 }
 
-void write_action_tables(FILE *out, const Grammar &grammar, Lr0Automaton &automaton,
-                         LalrTables &tables, ConflictResults &conflicts) {
-    int state_count = automaton.state_count;
-    TableVectors vectors(state_count + grammar.nonterminal_count);
+TableRows table_rows(const Grammar &grammar, const Lr0Automaton &automaton,
+                     const LalrTables &tables, const ResolvedActions &actions) {
+    TableRows rows;
+    rows.state_count = automaton.state_count;
+    rows.final_state = automaton.final_state;
+    rows.state_symbols = tables.state_symbol;
+    rows.vectors = TableVectors(rows.state_count + grammar.nonterminal_count);
+    rows.default_actions = default_actions(actions, rows.state_count, rows.vectors);
+    rows.default_gotos = default_gotos(grammar, tables, rows.state_count, rows.vectors);
+    return rows;
+}
 
-    write_default_actions(out, grammar, tables, conflicts, state_count, vectors);
-    // The rows are saved: the shifts, reductions and look-aheads are done.
-    release_vector(tables.state_shifts);
-    release_vector(automaton.shift_list);
-    release_vector(tables.state_reductions);
-    release_vector(automaton.reduction_list);
-    release_vector(tables.lookahead_start);
-    release_vector(tables.lookahead_sets);
-    release_vector(tables.lookahead_rule);
-    release_vector(tables.state_symbol);
+ParserTables pack_parser_tables(TableRows rows) {
+    ParserTables parser;
+    sort_vectors(rows.vectors, parser.packed);
+    pack_table(rows.vectors, rows.state_count, parser.packed);
+    fit_to_highest_used(parser.packed);
+    parser.state_count = rows.state_count;
+    parser.final_state = rows.final_state;
+    parser.state_symbols = std::move(rows.state_symbols);
+    parser.default_actions = std::move(rows.default_actions);
+    parser.default_gotos = std::move(rows.default_gotos);
+    return parser;
+}
 
-    write_default_gotos(out, grammar, tables, state_count, vectors);
-    release_vector(tables.goto_index);
-    release_vector(tables.goto_source);
-    release_vector(tables.goto_target);
-
-    PackedTables packed;
-    sort_vectors(vectors, packed);
-    pack_table(vectors, state_count, packed);
-    fit_to_highest_used(packed);
-    const count_t flag = parser_flag(grammar, state_count);
-    write_bases(out, grammar, state_count, flag, packed);
-    write_packed_table(out, flag, packed);
-    write_check_table(out, packed);
+void write_action_tables(FILE *out, const Grammar &grammar, const ParserTables &parser) {
+    write_table(out, "yydefact", parser.default_actions);
+    if (!parser.default_gotos.empty()) write_table(out, "yydefgoto", parser.default_gotos);
+    const count_t flag = parser_flag(grammar, parser.state_count);
+    write_bases(out, grammar, parser.state_count, flag, parser.packed);
+    write_packed_table(out, flag, parser.packed);
+    write_table(out, "yycheck", parser.packed.packed_check);
 }

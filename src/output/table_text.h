@@ -64,9 +64,3 @@ template <class T>
 T entry_or(const std::vector<T> &table, int index, std::type_identity_t<T> missing) {
     return index >= 0 && index < static_cast<int>(table.size()) ? table[index] : missing;
 }
-
-// Gives a table's storage back; nothing reads the table afterwards.
-template <class T>
-void release_vector(std::vector<T> &table) {
-    std::vector<T>().swap(table);
-}

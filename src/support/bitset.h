@@ -1,9 +1,10 @@
 // Sets of small numbers packed into words: element b is bit
 // (b mod set_word_bits) of word (b / set_word_bits).  Sets live in plain
 // word vectors; several sets of the same width are stored one after
-// another in one vector.  Only this file knows how wide a word is: the
-// rest of the program counts words with set_words and visits elements with
-// for_each_element, in ascending order.
+// another in one vector.  Only this file fixes how wide a word is: the
+// rest of the program counts words with set_words, visits elements with
+// for_each_element, in ascending order, and looks at set_word_bits
+// elements at once with bit_window.
 #pragma once
 
 #include <algorithm>
@@ -35,6 +36,17 @@ inline bool sets_intersect(const set_word *a, const set_word *b, int words) {
     for (int w = 0; w < words; ++w)
         if (a[w] & b[w]) return true;
     return false;
+}
+// Bit i of the result tells whether n + i is an element, for the
+// set_word_bits numbers from n >= 0; the set has `words` words, and every
+// number past them is no element.
+inline set_word bit_window(const set_word *set, size_t words, size_t n) {
+    auto word_at = [&](size_t w) { return w < words ? set[w] : set_word{0}; };
+    const size_t word = n / set_word_bits;
+    const int bit = static_cast<int>(n % set_word_bits);
+    set_word bits = word_at(word) >> bit;
+    if (bit) bits |= word_at(word + 1) << (set_word_bits - bit);
+    return bits;
 }
 // Calls visit(b) for every element b of the set, in ascending order; the
 // words `first` .. `end` - 1 are looked at.

@@ -7,7 +7,7 @@ ResolvedGrammar::ResolvedGrammar(const GrammarDescription &description)
     set_nullable(grammar, derivations);
     automaton = build_lr0_states(grammar, derivations);
     tables = build_lalr_lookaheads(grammar, derivations, automaton);
-    conflicts = resolve_conflicts(grammar, tables, false, nullptr);
+    actions = resolve_conflicts(grammar, tables);
 }
 
 }  // namespace test_support

@@ -12,7 +12,7 @@
 namespace test_support {
 
 // The per-state tables point into the automaton, so the whole is made in
-// place and never copied.  Resolution runs without -v.
+// place and never copied.
 struct ResolvedGrammar {
     explicit ResolvedGrammar(const GrammarDescription &description);
     ResolvedGrammar(const ResolvedGrammar &) = delete;
@@ -22,7 +22,7 @@ struct ResolvedGrammar {
     Derivations derivations;
     Lr0Automaton automaton;
     LalrTables tables;
-    ConflictResults conflicts;
+    ResolvedActions actions;
 };
 
 }  // namespace test_support

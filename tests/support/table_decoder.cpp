@@ -4,7 +4,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "support/bitset.h"
 
 namespace test_support {
 
@@ -81,26 +80,14 @@ int DecodedTables::goto_state(int symbol, int state) const {
 }
 
 ExpectedActions expected_actions(const Grammar &grammar, const LalrTables &tables,
-                                 const ConflictResults &conflicts) {
-    int states = static_cast<int>(tables.state_symbol.size());
+                                 const ResolvedActions &actions) {
     ExpectedActions expected;
+    const int states = actions.state_count();
     expected.actions.assign(states, std::vector<int>(grammar.token_count, 0));
-    for (int s = 0; s < states; ++s) {
-        auto &row = expected.actions[s];
-        const ReductionRecord *reductions = tables.state_reductions[s];
-        if (reductions && tables.state_consistent[s])
-            for (int &action : row) action = -reductions->rules.front();
-        // Earlier look-ahead entries take precedence over later ones.
-        for (int i = tables.lookahead_start[s + 1] - 1; i >= tables.lookahead_start[s]; --i)
-            for (int t = 0; t < grammar.token_count; ++t)
-                if (bit_test(tables.lookahead_set(i), t)) row[t] = -tables.lookahead_rule[i];
-        if (s < static_cast<int>(conflicts.state_errors.size()))
-            for (int t : conflicts.state_errors[s]) row[t] = ERROR_ACTION;
-        if (const ShiftRecord *shifts = tables.state_shifts[s])
-            for (int target : shifts->shifts)
-                if (target != 0 && tables.state_symbol[target] < grammar.token_count)
-                    row[tables.state_symbol[target]] = target;
-    }
+    expected.default_rules.assign(actions.default_rule.begin(), actions.default_rule.end());
+    for (int s = 0; s < states; ++s)
+        for (const TokenAction &action : actions.actions(s))
+            expected.actions[s][action.token] = action.is_error() ? ERROR_ACTION : action.action;
     for (int a = grammar.token_count; a < grammar.symbol_count; ++a) {
         int k = a - grammar.token_count;
         for (int i = tables.goto_index[k]; i < tables.goto_index[k + 1]; ++i)
@@ -113,11 +100,17 @@ std::vector<std::string> decode_mismatches(const DecodedTables &decoded,
                                            const ExpectedActions &expected) {
     std::vector<std::string> mismatches;
     for (size_t s = 0; s < expected.actions.size(); ++s)
+        if (decoded.default_action(static_cast<int>(s)) != expected.default_rules.at(s))
+            mismatches.push_back("state " + std::to_string(s) + ": default rule " +
+                                 std::to_string(expected.default_rules[s]) + ", yydefact has " +
+                                 std::to_string(decoded.default_action(static_cast<int>(s))));
+    for (size_t s = 0; s < expected.actions.size(); ++s)
         for (size_t t = 0; t < expected.actions[s].size(); ++t) {
+            const int default_rule = expected.default_rules.at(s);
             int want = expected.actions[s][t];
+            if (want == 0) want = default_rule ? -default_rule : ERROR_ACTION;
             int got = decoded.action(static_cast<int>(s), static_cast<int>(t));
-            bool fine = want != 0 ? got == want
-                                  : got == ERROR_ACTION || got == -decoded.default_action(s);
+            bool fine = got == want;
             if (!fine)
                 mismatches.push_back("state " + std::to_string(s) + " token " +
                                      std::to_string(t) + ": expected " + std::to_string(want) +
@@ -142,14 +135,9 @@ std::string trimmed(const std::string &text) {
     return first == std::string::npos ? "" : text.substr(first, last - first + 1);
 }
 
-// One state of the listing: what it says for each symbol it names.
-struct ListedState {
-    std::map<std::string, int> actions;   // token -> shift n, reduce -r, ERROR_ACTION
-    std::map<std::string, int> gotos;     // nonterminal -> state
-    int default_rule = 0;
-};
+}  // namespace
 
-std::vector<ListedState> parse_listing(const std::string &listing,
+std::vector<ListedState> listed_states(const std::string &listing,
                                        std::map<std::string, int> &rule_of_lhs) {
     std::vector<ListedState> states;
     std::istringstream lines(listing);
@@ -190,8 +178,6 @@ std::vector<ListedState> parse_listing(const std::string &listing,
     return states;
 }
 
-}  // namespace
-
 std::vector<std::string> listing_mismatches(const std::string &parser_text,
                                             const std::string &listing) {
     DecodedTables decoded(parser_text);
@@ -203,7 +189,7 @@ std::vector<std::string> listing_mismatches(const std::string &parser_text,
         token_number[names.at(t).substr(1, names[t].size() - 2)] = t;
 
     std::map<std::string, int> rule_of_lhs;
-    std::vector<ListedState> states = parse_listing(listing, rule_of_lhs);
+    std::vector<ListedState> states = listed_states(listing, rule_of_lhs);
     std::vector<std::string> mismatches;
     if (states.size() != decoded.pact().size())
         mismatches.push_back("listing has " + std::to_string(states.size()) + " states, yypact " +

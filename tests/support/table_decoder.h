@@ -40,25 +40,36 @@ private:
     int last_ = 0, ntbase_ = 0;
 };
 
-// What the automaton says the parser must do, gathered before the output
-// phase releases the automaton.
+// What the resolved actions say the parser must do.
 struct ExpectedActions {
     // Per state and token: shift n > 0, reduce -r, ERROR_ACTION for an
-    // explicit %nonassoc error, or 0 when any of error and the state's
-    // default reduction is right.
+    // explicit %nonassoc error, or 0 for the state's default: its default
+    // reduction, or an error when it has none.
     std::vector<std::vector<int>> actions;
+    std::vector<int> default_rules;  // per state, 0 for none
     struct Goto {
         int source, symbol, target;
     };
     std::vector<Goto> gotos;
 };
 ExpectedActions expected_actions(const Grammar &grammar, const LalrTables &tables,
-                                 const ConflictResults &conflicts);
+                                 const ResolvedActions &actions);
 
 // Every mismatch between the decoded tables and the expectation, one line
 // each; empty when they agree.
 std::vector<std::string> decode_mismatches(const DecodedTables &decoded,
                                            const ExpectedActions &expected);
+
+// One state of a -v listing: what it says for each symbol it names.
+struct ListedState {
+    std::map<std::string, int> actions;   // token -> shift n, reduce -r, ERROR_ACTION
+    std::map<std::string, int> gotos;     // nonterminal -> state
+    int default_rule = 0;
+};
+// The states of a listing, in order; `rule_of_lhs` gets a rule of every
+// nonterminal named on the left of one.
+std::vector<ListedState> listed_states(const std::string &listing,
+                                       std::map<std::string, int> &rule_of_lhs);
 
 // Every disagreement between the decoded tables and the -v listing of the
 // same run: each shift, reduction, %nonassoc error and goto the listing

@@ -143,7 +143,7 @@ TEST(Lalr, GotoTablesSortedAndFoundByMapGoto) {
             if (i > first) {
                 EXPECT_LT(t.goto_source[i - 1], t.goto_source[i]);
             }
-            EXPECT_EQ(map_goto(g, t, t.goto_source[i], a), i);
+            EXPECT_EQ(goto_number(g, t, t.goto_source[i], a), i);
             seen.insert({t.goto_source[i], a});
         }
     }
@@ -159,9 +159,9 @@ TEST(Lalr, GotoTablesSortedAndFoundByMapGoto) {
     EXPECT_GT(t.goto_count, 6);
 }
 
-TEST(LalrDeathTest, MapGotoWithoutGotoIsAnInternalError) {
+TEST(LalrDeathTest, GotoNumberWithoutGotoIsAnInternalError) {
     auto b = build({"x"}, {"S : A x", "A : x"});
     const int a = b->grammar.token_count + 1;
-    EXPECT_EXIT(map_goto(b->grammar, b->tables, 1, a), testing::ExitedWithCode(3),
-                "internal error, map_goto");
+    EXPECT_EXIT(goto_number(b->grammar, b->tables, 1, a), testing::ExitedWithCode(3),
+                "internal error, goto_number");
 }

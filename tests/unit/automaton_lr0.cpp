@@ -246,7 +246,7 @@ TEST(AutomatonLimits, GotosAndLookaheadSetsPastSixteenBits) {
     LalrTables t = build_lalr_lookaheads(g, d, a);
     EXPECT_GT(t.goto_count, 11 * 10 * 512);
     for (int i = 0; i < t.goto_count; ++i)
-        ASSERT_EQ(map_goto(g, t, t.goto_source[i], t.state_symbol[t.goto_target[i]]), i) << i;
+        ASSERT_EQ(goto_number(g, t, t.goto_source[i], t.state_symbol[t.goto_target[i]]), i) << i;
 
     // n = 10 with two empty rules for every Ci: each state after an a
     // reduces both empty rules of every live Ci, more look-ahead sets than

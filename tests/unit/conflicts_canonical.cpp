@@ -211,6 +211,21 @@ int state_entered_by_start(const Grammar &grammar, const LalrTables &tables) {
     return -1;
 }
 
+// The record's conflicts counted per state, as the summary counts them.
+struct StateCounts {
+    int shift_reduce = 0;
+    int reduce_reduce = 0;
+    bool flagged() const { return shift_reduce + reduce_reduce > 0; }
+};
+std::vector<StateCounts> counts_by_state(const ResolvedActions &actions) {
+    std::vector<StateCounts> counts(actions.state_count());
+    for (const Conflict &conflict : actions.conflicts) {
+        counts[conflict.state].shift_reduce += conflict.shift_reduce();
+        counts[conflict.state].reduce_reduce += conflict.reduce_reduce();
+    }
+    return counts;
+}
+
 TEST(ConflictCanonical, CountsAgreeWithMergedCanonicalAutomaton) {
     std::mt19937 random(20261222);
     int compared = 0;
@@ -223,7 +238,7 @@ TEST(ConflictCanonical, CountsAgreeWithMergedCanonicalAutomaton) {
         set_nullable(grammar, derivations);
         Lr0Automaton automaton = build_lr0_states(grammar, derivations);
         LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
-        ConflictResults conflicts = resolve_conflicts(grammar, tables, false, nullptr);
+        const std::vector<StateCounts> counts = counts_by_state(resolve_conflicts(grammar, tables));
 
         const Canonical canonical(grammar);
         const auto expected = canonical.counts_by_kernel();
@@ -241,15 +256,15 @@ TEST(ConflictCanonical, CountsAgreeWithMergedCanonicalAutomaton) {
             if (s == start_state) kernel.insert(kernel.begin(), AFTER_START);
             // What is left with an empty kernel are the two end states.
             if (kernel.empty()) {
-                EXPECT_EQ(conflicts.state_has_conflicts[s], 0) << "state " << s;
+                EXPECT_FALSE(counts[s].flagged()) << "state " << s;
                 continue;
             }
             auto it = expected.find(kernel);
             ASSERT_NE(it, expected.end()) << "state " << s;
             ++found;
-            const int shift_reduce = count_shift_reduce(grammar, tables, conflicts, s);
-            const int reduce_reduce = count_reduce_reduce(tables, conflicts, s);
-            const bool flagged = conflicts.state_has_conflicts[s] != 0;
+            const int shift_reduce = counts[s].shift_reduce;
+            const int reduce_reduce = counts[s].reduce_reduce;
+            const bool flagged = counts[s].flagged();
             conflicted_states += flagged;
             EXPECT_EQ(flagged, it->second.shift_reduce + it->second.reduce_reduce > 0)
                 << "state " << s;

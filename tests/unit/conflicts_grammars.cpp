@@ -38,11 +38,12 @@ Generated generate(const test_support::GrammarDescription &description) {
     FILE *listing = std::tmpfile();
     grammar.source = {"g.y", 1};
     testing::internal::CaptureStderr();
-    ConflictResults conflicts = resolve_conflicts(grammar, tables, true, listing);
-    report_conflicts(grammar, tables, conflicts, listing);
-    write_listing(grammar, tables, conflicts, listing);
+    const ResolvedActions actions = resolve_conflicts(grammar, tables);
+    report_conflicts(grammar, actions, listing);
+    write_listing(grammar, tables, actions, listing);
     Generated out{test_support::read_back(listing), testing::internal::GetCapturedStderr(),
-                  conflicts.state_has_conflicts};
+                  std::vector<uint8_t>(automaton.state_count, 0)};
+    for (const Conflict &conflict : actions.conflicts) out.conflicted[conflict.state] = 1;
     std::fclose(listing);
     return out;
 }

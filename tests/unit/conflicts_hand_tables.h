@@ -60,7 +60,7 @@ inline void build_tables(const Grammar &grammar, const std::vector<HandState> &s
         t.state_cores[s] = &out.lr0.states[s];
         t.state_symbol[s] = states[s].symbol;
     }
-    for (ShiftRecord &record : out.lr0.shift_list) t.state_shifts[record.number] = &record;
+    for (const ShiftRecord &record : out.lr0.shift_list) t.state_shifts[record.number] = &record;
     for (const ReductionRecord &record : out.lr0.reduction_list)
         t.state_reductions[record.number] = &record;
     int entries = 0;
@@ -73,7 +73,8 @@ inline void build_tables(const Grammar &grammar, const std::vector<HandState> &s
         for (size_t k = 0; k < states[s].rules.size(); ++k) {
             t.lookahead_rule.push_back(states[s].rules[k]);
             t.lookahead_sets.resize(t.lookahead_sets.size() + t.token_set_words, 0);
-            for (count_t token : states[s].lookaheads[k]) bit_set(t.lookahead_set(entries), token);
+            for (count_t token : states[s].lookaheads[k])
+                bit_set(t.lookahead_sets.data() + static_cast<size_t>(entries) * t.token_set_words, token);
             ++entries;
         }
     }

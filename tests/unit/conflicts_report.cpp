@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "conflicts/report.h"
@@ -34,18 +35,36 @@ struct Reported {
 
 // Resolution and then the report of a run on g.y with or without -v, as
 // the driver calls them.
-Reported report(Grammar &grammar, LalrTables &tables, bool verbose,
-           ConflictResults *given = nullptr) {
+Reported report(Grammar &grammar, const LalrTables &tables, bool verbose) {
     FILE *listing = std::tmpfile();
     grammar.source = {"g.y", 1};
     testing::internal::CaptureStderr();
-    ConflictResults results =
-        given ? *given : resolve_conflicts(grammar, tables, verbose, listing);
-    report_conflicts(grammar, tables, results, verbose ? listing : nullptr);
-    if (verbose) write_listing(grammar, tables, results, listing);
+    const ResolvedActions actions = resolve_conflicts(grammar, tables);
+    report_conflicts(grammar, actions, verbose ? listing : nullptr);
+    if (verbose) write_listing(grammar, tables, actions, listing);
     Reported run{read_back(listing), testing::internal::GetCapturedStderr()};
     std::fclose(listing);
     return run;
+}
+
+using Actions = std::vector<std::pair<count_t, count_t>>;  // token, action
+
+// A record whose state 1 holds the given actions, and nothing else.
+ResolvedActions record_of_state_1(int states, const Actions &actions, const Actions &overridden,
+                                  count_t default_rule, bool by_lookahead) {
+    ResolvedActions record;
+    record.default_rule.assign(states, 0);
+    record.by_lookahead.assign(states, 0);
+    record.default_rule[1] = default_rule;
+    record.by_lookahead[1] = by_lookahead;
+    for (int s = 0; s <= states; ++s) {
+        record.action_start.push_back(static_cast<count_t>(record.token_actions.size()));
+        record.overridden_start.push_back(static_cast<count_t>(record.overridden.size()));
+        if (s != 1) continue;
+        for (const auto &[token, action] : actions) record.token_actions.push_back({token, action});
+        for (const auto &[token, action] : overridden) record.overridden.push_back({token, action});
+    }
+    return record;
 }
 
 // State 1 holds E -> E '+' E . with '+' nonassociative and '*' without
@@ -100,17 +119,24 @@ struct ActionsCase {
     std::vector<count_t> shifts;
     std::vector<count_t> rules;
     std::vector<std::vector<count_t>> lookaheads;
-    std::vector<count_t> errors;
+    // The record of state 1.
+    Actions actions;
+    Actions overridden;
+    count_t default_rule;
     const char *text;
 };
 
+constexpr count_t ERROR = TokenAction::error;
+
 // The actions of state 1 (no kernel) for shift, error and look-ahead
-// layouts.  Successor states: 2 on error, 3 NUM, 4 '+', 5 '*', 6 E.
+// layouts, each from the automaton and a record made by hand.  Successor
+// states: 2 on error, 3 NUM, 4 '+', 5 '*', 6 E.
 TEST(ConflictListing, ActionsOfOneState) {
     const std::vector<ActionsCase> cases = {
         // Shifting error means no default: every token is listed, the
         // later rule's $ in brackets, the shifted '+' in brackets.
-        {"shifts error", {2, 4}, {1, 3}, {{END, PLUS}, {END, NUM}}, {},
+        {"shifts error", {2, 4}, {1, 3}, {{END, PLUS}, {END, NUM}},
+         {{END, -1}, {ERR, 2}, {NUM, -3}, {PLUS, 4}}, {{END, -3}, {PLUS, -1}}, 0,
          "    error\tshift  2\n"
          "    '+' \tshift  4\n"
          "\n"
@@ -119,7 +145,7 @@ TEST(ConflictListing, ActionsOfOneState) {
          "    NUM \treduce  3  (E)\n"
          "    '+' \t[reduce  1  (E)]\n"
          "\n"},
-        {"one rule, shifts error", {2}, {3}, {{END}}, {},
+        {"one rule, shifts error", {2}, {3}, {{END}}, {{END, -3}, {ERR, 2}}, {}, 0,
          "    error\tshift  2\n"
          "\n"
          "    $   \treduce  3  (E)\n"
@@ -127,7 +153,8 @@ TEST(ConflictListing, ActionsOfOneState) {
         // Rule 1 has 3 free tokens ($, NUM, '+'), rule 3 none ('+' taken
         // by rule 1, '*' shifted): rule 1 is the default, and its '+' is
         // written just before rule 3's bracketed '+'.
-        {"first entry default", {5}, {1, 3}, {{END, NUM, PLUS}, {PLUS, TIMES}}, {},
+        {"first entry default", {5}, {1, 3}, {{END, NUM, PLUS}, {PLUS, TIMES}},
+         {{TIMES, 5}}, {{PLUS, -3}, {TIMES, -3}}, 1,
          "    '*' \tshift  5\n"
          "\n"
          "    '+' \treduce  1  (E)\n"
@@ -136,26 +163,25 @@ TEST(ConflictListing, ActionsOfOneState) {
          "    $default\treduce  1  (E)\n"
          "\n"},
         // Rule 1 has one free token, rule 3 two: rule 3 is the default.
-        {"later entry default", {}, {1, 3}, {{END}, {NUM, PLUS}}, {},
+        {"later entry default", {}, {1, 3}, {{END}, {NUM, PLUS}}, {{END, -1}}, {}, 3,
          "    $   \treduce  1  (E)\n"
          "    $default\treduce  3  (E)\n"
          "\n"},
         // One free token each: the earlier entry wins the tie.
-        {"tie", {}, {1, 3}, {{END}, {NUM}}, {},
+        {"tie", {}, {1, 3}, {{END}, {NUM}}, {{NUM, -3}}, {}, 1,
          "    NUM \treduce  3  (E)\n"
          "    $default\treduce  1  (E)\n"
          "\n"},
         // Every token shifted or taken earlier: no default at all.
-        {"no default", {5}, {1, 3}, {{TIMES}, {TIMES}}, {},
+        {"no default", {5}, {1, 3}, {{TIMES}, {TIMES}}, {{TIMES, 5}}, {{TIMES, -1}, {TIMES, -3}}, 0,
          "    '*' \tshift  5\n"
          "\n"
          "    '*' \t[reduce  1  (E)]\n"
          "    '*' \t[reduce  3  (E)]\n"
          "\n"},
-        // An error token is claimed when the default is chosen but is not
-        // a shift: rule 1's '+' gets a plain line and $ makes rule 3 the
-        // default.
-        {"error token", {}, {1, 3}, {{PLUS}, {END}}, {PLUS},
+        // A token made an error is no shift: the reduction that the error
+        // overrides gets a plain line, and $ makes rule 3 the default.
+        {"error token", {}, {1, 3}, {{PLUS}, {END}}, {{PLUS, ERROR}}, {{PLUS, -1}}, 3,
          "    '+' \terror (nonassociative)\n"
          "\n"
          "    '+' \treduce  1  (E)\n"
@@ -163,7 +189,8 @@ TEST(ConflictListing, ActionsOfOneState) {
          "\n"},
         // One rule: tokens shifted or made errors in brackets, then the
         // default even though it is never taken on them.
-        {"one rule", {4, 5}, {1}, {{PLUS, TIMES}}, {},
+        {"one rule", {4, 5}, {1}, {{PLUS, TIMES}}, {{PLUS, 4}, {TIMES, 5}},
+         {{PLUS, -1}, {TIMES, -1}}, 0,
          "    '+' \tshift  4\n"
          "    '*' \tshift  5\n"
          "\n"
@@ -171,20 +198,20 @@ TEST(ConflictListing, ActionsOfOneState) {
          "    '*' \t[reduce  1  (E)]\n"
          "    $default\treduce  1  (E)\n\n"},
         // A consistent state reduces by default, then its gotos.
-        {"consistent", {6}, {3}, {}, {},
+        {"consistent", {6}, {3}, {}, {}, {}, 3,
          "    $default\treduce  3  (E)\n\n"
          "    E   \tgoto  6\n"
          "\n"},
-        // Removed shifts (0) give no line, though the blank line after
-        // the shifts still follows.
-        {"removed shifts", {0, 5, 0}, {}, {}, {},
+        // Token shifts that precedence overrode give no line, though the
+        // blank line after the shifts still follows.
+        {"overridden shifts", {3, 4, 5}, {}, {}, {{TIMES, 5}}, {}, 0,
          "    '*' \tshift  5\n"
          "\n"},
-        {"removed token shift before a goto", {0, 6}, {}, {}, {},
+        {"overridden token shift before a goto", {4, 6}, {}, {}, {}, {}, 0,
          "\n"
          "    E   \tgoto  6\n"
          "\n"},
-        {"nothing", {}, {}, {}, {}, "    NO ACTIONS\n"},
+        {"nothing", {}, {}, {}, {}, {}, 0, "    NO ACTIONS\n"},
     };
     Grammar grammar = expression_grammar();
     for (const ActionsCase &c : cases) {
@@ -199,14 +226,37 @@ TEST(ConflictListing, ActionsOfOneState) {
                       {TIMES, {}, {}, {}},
                       {E, {}, {}, {}}},
                      hand);
-        ConflictResults results;
-        results.state_has_conflicts.assign(7, 0);
-        results.state_errors.assign(7, {});
-        results.state_errors[1] = c.errors;
-        Reported run = report(grammar, hand.tables, true, &results);
-        EXPECT_EQ(state_text(run.listing, 1), c.text);
-        EXPECT_EQ(run.err, "");
+        const ResolvedActions record = record_of_state_1(
+            7, c.actions, c.overridden, c.default_rule, !hand.tables.state_consistent[1]);
+        FILE *listing = std::tmpfile();
+        write_listing(grammar, hand.tables, record, listing);
+        EXPECT_EQ(state_text(read_back(listing), 1), c.text);
+        std::fclose(listing);
     }
+}
+
+// The record that resolution makes for the cases above that it can reach
+// gives the same listing: a %nonassoc '+' makes the error that overrides a
+// reduction by another rule, which the listing still shows.
+TEST(ConflictListing, ResolvedErrorOverridingAnotherRule) {
+    Grammar grammar = expression_grammar({{ASSOC_NONASSOC, {"'+'"}}});
+    HandAutomaton hand;
+    build_tables(grammar,
+                 {{0, {}, {}, {}},
+                  {E, {4}, {1, 3}, {{END, PLUS}, {PLUS}}},
+                  {ERR, {}, {}, {}},
+                  {NUM, {}, {}, {}},
+                  {PLUS, {}, {}, {}}},
+                 hand);
+    Reported run = report(grammar, hand.tables, true);
+    EXPECT_EQ(state_text(run.listing, 1),
+              "\n"
+              "    '+' \terror (nonassociative)\n"
+              "\n"
+              "    '+' \treduce  3  (E)\n"
+              "    $default\treduce  1  (E)\n"
+              "\n");
+    EXPECT_EQ(run.err, "");
 }
 
 // User token numbers: listed by user number, skipping those that

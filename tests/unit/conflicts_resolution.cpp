@@ -1,13 +1,16 @@
 // Precedence resolution on hand-made automaton tables, so that each case
-// shows exactly the state it edits.
+// shows exactly the state it settles: the record it returns, the lines of
+// the listing, and tables left as they were built.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "support/bitset.h"
+#include "conflicts/report.h"
 #include "conflicts/resolution.h"
+#include "support/bitset.h"
 #include "support/grammar_builder.h"
 #include "unit/conflicts_hand_tables.h"
 
@@ -16,6 +19,9 @@ namespace {
 using test_support::PrecedenceLine;
 using namespace conflicts_test;
 
+constexpr count_t ERR = TokenAction::error;
+using Actions = std::vector<std::pair<count_t, count_t>>;  // token, action
+
 std::vector<count_t> tokens_of(const Grammar &grammar, const LalrTables &tables, int entry) {
     std::vector<count_t> tokens;
     for (int t = 0; t < grammar.token_count; ++t)
@@ -23,14 +29,39 @@ std::vector<count_t> tokens_of(const Grammar &grammar, const LalrTables &tables,
     return tokens;
 }
 
-// Runs resolution with -v into a scratch listing and returns its text.
-std::string resolve_verbose(const Grammar &grammar, LalrTables &tables,
-                            ConflictResults &results) {
+Actions pairs(std::span<const TokenAction> actions) {
+    Actions out;
+    for (const TokenAction &action : actions) out.emplace_back(action.token, action.action);
+    return out;
+}
+
+// "state token shift-target: rules" for each conflict that stays.
+std::vector<std::string> conflict_lines(const ResolvedActions &actions) {
+    std::vector<std::string> lines;
+    for (const Conflict &conflict : actions.conflicts) {
+        std::string line = std::to_string(conflict.state) + " " + std::to_string(conflict.token) +
+                           (conflict.shifted ? " shift " + std::to_string(conflict.shift_target) : "") +
+                           ":";
+        for (count_t rule : conflict.rules) line += " " + std::to_string(rule);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Resolution, then the summary with -v into a scratch listing.
+struct Resolved {
+    ResolvedActions actions;
+    std::string listing;
+};
+Resolved resolve_verbose(const Grammar &grammar, const LalrTables &tables) {
+    Resolved out{resolve_conflicts(grammar, tables), ""};
     FILE *listing = std::tmpfile();
-    results = resolve_conflicts(grammar, tables, true, listing);
-    std::string text = read_back(listing);
+    testing::internal::CaptureStderr();
+    report_conflicts(grammar, out.actions, listing);
+    testing::internal::GetCapturedStderr();
+    out.listing = read_back(listing);
     std::fclose(listing);
-    return text;
+    return out;
 }
 
 // Tokens: $ 0, error 1, $illegal. 2, NUM 3, '+' 4, '*' 5; E is 6.
@@ -53,77 +84,73 @@ std::vector<HandState> plus_state() {
 struct PrecedenceCase {
     const char *what;
     std::vector<PrecedenceLine> precedence;
-    std::vector<count_t> shifts_after;     // state 1's record after resolution
-    std::vector<count_t> lookaheads_after; // rule 1's set after resolution
-    std::vector<count_t> errors;
-    bool flagged;
+    Actions actions;                 // state 1's token actions
+    Actions overridden;              // state 1's overridden reductions
+    std::vector<std::string> conflicts;
     const char *lines;
 };
 
+// State 1 reduces by rule 1 on $ '+' '*' and shifts '+' and '*'; rule 1
+// takes the most tokens wherever it keeps one, so it is the default.
 TEST(ConflictResolution, PrecedenceAndAssociativityOfRuleAgainstToken) {
     const std::vector<PrecedenceCase> cases = {
         // Rule 1 takes the level of '+'.  '+' ties it and is left
         // associative: reduce, the '+' shift goes.  '*' binds tighter: shift.
         {"left, tighter token",
          {{ASSOC_LEFT, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}},
-         {0, 3}, {END, PLUS}, {}, false,
+         {{TIMES, 3}}, {}, {},
          "Conflict in state 1 between rule 1 and token '+' resolved as reduce.\n"
          "Conflict in state 1 between rule 1 and token '*' resolved as shift.\n"},
-        // Right associative tie: shift, '+' leaves the look-ahead set.
+        // Right associative tie: shift, the reduction keeps only $.
         {"right",
          {{ASSOC_RIGHT, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}},
-         {2, 3}, {END}, {}, false,
+         {{PLUS, 2}, {TIMES, 3}}, {}, {},
          "Conflict in state 1 between rule 1 and token '+' resolved as shift.\n"
          "Conflict in state 1 between rule 1 and token '*' resolved as shift.\n"},
         // Nonassociative tie: both go and '+' becomes an explicit error.
         {"nonassoc",
          {{ASSOC_NONASSOC, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}},
-         {0, 3}, {END}, {PLUS}, false,
+         {{PLUS, ERR}, {TIMES, 3}}, {}, {},
          "Conflict in state 1 between rule 1 and token '+' resolved as an error.\n"
          "Conflict in state 1 between rule 1 and token '*' resolved as shift.\n"},
         // '*' declared on an earlier line than '+' binds looser: reduce.
         {"looser token",
          {{ASSOC_LEFT, {"'*'"}}, {ASSOC_RIGHT, {"'+'"}}},
-         {2, 0}, {END, TIMES}, {}, false,
+         {{PLUS, 2}}, {}, {},
          "Conflict in state 1 between rule 1 and token '+' resolved as shift.\n"
          "Conflict in state 1 between rule 1 and token '*' resolved as reduce.\n"},
-        // '*' has no level: its conflict stays and the state is flagged.
+        // '*' has no level: its conflict stays, the shift wins it.
         {"token without precedence",
          {{ASSOC_LEFT, {"'+'"}}},
-         {0, 3}, {END, PLUS, TIMES}, {}, true,
-         "Conflict in state 1 between rule 1 and token '+' resolved as reduce.\n"},
+         {{TIMES, 3}}, {{TIMES, -1}}, {"1 5 shift 3: 1"},
+         "Conflict in state 1 between rule 1 and token '+' resolved as reduce.\n"
+         "State 1 contains 1 shift/reduce conflict.\n"},
         // The rule has no level: nothing is settled.
-        {"rule without precedence", {}, {2, 3}, {END, PLUS, TIMES}, {}, true, ""},
+        {"rule without precedence", {},
+         {{PLUS, 2}, {TIMES, 3}}, {{PLUS, -1}, {TIMES, -1}}, {"1 4 shift 2: 1", "1 5 shift 3: 1"},
+         "State 1 contains 2 shift/reduce conflicts.\n"},
     };
     for (const PrecedenceCase &c : cases) {
         SCOPED_TRACE(c.what);
         Grammar grammar = expression_grammar(c.precedence);
         HandAutomaton hand;
         build_tables(grammar, plus_state(), hand);
-        ConflictResults results;
-        EXPECT_EQ(resolve_verbose(grammar, hand.tables, results), c.lines);
-        EXPECT_EQ(hand.tables.state_shifts[1]->shifts, c.shifts_after);
-        EXPECT_EQ(tokens_of(grammar, hand.tables, 0), c.lookaheads_after);
-        EXPECT_EQ(results.state_errors[1], c.errors);
-        EXPECT_EQ(results.state_has_conflicts[1] != 0, c.flagged);
-        EXPECT_EQ(results.conflicts_found != 0, c.flagged);
+        const Resolved resolved = resolve_verbose(grammar, hand.tables);
+        const ResolvedActions &actions = resolved.actions;
+        EXPECT_EQ(resolved.listing, c.lines);
+        EXPECT_EQ(pairs(actions.actions(1)), c.actions);
+        EXPECT_EQ(pairs(actions.overridden_reductions(1)), c.overridden);
+        EXPECT_EQ(conflict_lines(actions), c.conflicts);
+        EXPECT_EQ(actions.default_rule, (std::vector<count_t>{0, 1, 0, 0}));
+        EXPECT_EQ(actions.by_lookahead, (std::vector<uint8_t>{0, 1, 0, 0}));
         for (int s : {0, 2, 3}) {
-            EXPECT_EQ(results.state_has_conflicts[s], 0);
-            EXPECT_TRUE(results.state_errors[s].empty());
+            EXPECT_TRUE(actions.actions(s).empty());
+            EXPECT_TRUE(actions.overridden_reductions(s).empty());
         }
+        // The automaton and its look-ahead sets stay as they were built.
+        EXPECT_EQ(hand.tables.state_shifts[1]->shifts, (std::vector<count_t>{2, 3}));
+        EXPECT_EQ(tokens_of(grammar, hand.tables, 0), (std::vector<count_t>{END, PLUS, TIMES}));
     }
-}
-
-TEST(ConflictResolution, SameResultsWithoutVerboseAndNoText) {
-    Grammar grammar = expression_grammar({{ASSOC_NONASSOC, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}});
-    HandAutomaton hand;
-    build_tables(grammar, plus_state(), hand);
-    FILE *listing = std::tmpfile();
-    ConflictResults results = resolve_conflicts(grammar, hand.tables, false, listing);
-    EXPECT_EQ(read_back(listing), "");
-    std::fclose(listing);
-    EXPECT_EQ(hand.tables.state_shifts[1]->shifts, (std::vector<count_t>{0, 3}));
-    EXPECT_EQ(results.state_errors[1], (std::vector<count_t>{PLUS}));
 }
 
 // Tokens: $ 0, error 1, $illegal. 2, NUM 3, '<' 4, '=' 5, ';' 6; S 7, E 8.
@@ -136,13 +163,11 @@ Grammar comparison_grammar() {
 }
 
 // A state reducing both comparison rules, each on the token of its own
-// level: each entry makes one token an error, and the state keeps both
-// (a list per entry alone would lose '<').
-TEST(ConflictResolution, ErrorListsOfSeveralEntriesAreCombined) {
+// level: each entry makes one token an error, and the state keeps both.
+TEST(ConflictResolution, ErrorsOfSeveralEntriesAreAllKept) {
     Grammar grammar = comparison_grammar();
     // Rule 1 (level 1) meets '<' (level 1) and rule 2 (level 2) meets '='
     // (level 2): two ties, one in each entry.
-    ConflictResults results;
     HandAutomaton tie;
     build_tables(grammar,
                  {{0, {}, {}, {}},
@@ -150,42 +175,38 @@ TEST(ConflictResolution, ErrorListsOfSeveralEntriesAreCombined) {
                   {4, {}, {}, {}},
                   {5, {}, {}, {}}},
                  tie);
-    std::string lines = resolve_verbose(grammar, tie.tables, results);
-    EXPECT_EQ(lines,
+    const Resolved resolved = resolve_verbose(grammar, tie.tables);
+    // Both sets keep only $, which they share: a reduce/reduce conflict,
+    // which rule 1, listed first, wins.
+    EXPECT_EQ(resolved.listing,
               "Conflict in state 1 between rule 1 and token '<' resolved as an error.\n"
-              "Conflict in state 1 between rule 2 and token '=' resolved as an error.\n");
-    EXPECT_EQ(results.state_errors[1], (std::vector<count_t>{4, 5}));
-    EXPECT_EQ(tie.tables.state_shifts[1]->shifts, (std::vector<count_t>{0, 0}));
-    // Both sets keep only $, which they share: a reduce/reduce conflict.
-    EXPECT_EQ(results.state_has_conflicts[1], 1);
-    EXPECT_EQ(count_reduce_reduce(tie.tables, results, 1), 1);
-    EXPECT_EQ(count_shift_reduce(grammar, tie.tables, results, 1), 0);
+              "Conflict in state 1 between rule 2 and token '=' resolved as an error.\n"
+              "State 1 contains 1 reduce/reduce conflict.\n");
+    EXPECT_EQ(pairs(resolved.actions.actions(1)), (Actions{{4, ERR}, {5, ERR}}));
+    EXPECT_EQ(pairs(resolved.actions.overridden_reductions(1)), (Actions{{0, -2}}));
+    EXPECT_EQ(resolved.actions.default_rule[1], 1);
+    EXPECT_EQ(conflict_lines(resolved.actions), (std::vector<std::string>{"1 0: 1 2"}));
 }
 
-// Every shift/reduce conflict settled, but two rules share a look-ahead:
-// the state stays flagged.
-TEST(ConflictResolution, ReduceReduceFlaggedAfterShiftReduceSettled) {
+// Every shift/reduce conflict of rule 1 settled, but rule 3 has no level:
+// its '*' stays against the shift, and $ is in both sets.
+TEST(ConflictResolution, ReduceReduceStaysAfterShiftReduceSettled) {
     Grammar grammar = expression_grammar({{ASSOC_LEFT, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}});
     HandAutomaton hand;
-    // Rule 1 reduces on $, '+' and '*'; rule 3 (no precedence) on $ and
-    // '*'.  '+' reduces by rule 1, '*' shifts over rule 1; rule 3 has no
-    // level, so its '*' stays against the shift, and $ is in both sets.
     build_tables(grammar,
                  {{0, {}, {}, {}},
                   {E, {2, 3}, {1, 3}, {{END, PLUS, TIMES}, {END, TIMES}}},
                   {PLUS, {}, {}, {}},
                   {TIMES, {}, {}, {}}},
                  hand);
-    ConflictResults results;
-    resolve_verbose(grammar, hand.tables, results);
-    EXPECT_EQ(hand.tables.state_shifts[1]->shifts, (std::vector<count_t>{0, 3}));
-    EXPECT_EQ(tokens_of(grammar, hand.tables, 0), (std::vector<count_t>{END, PLUS}));
-    EXPECT_EQ(results.state_has_conflicts[1], 1);
-    EXPECT_EQ(count_shift_reduce(grammar, hand.tables, results, 1), 1);   // '*'
-    EXPECT_EQ(count_reduce_reduce(hand.tables, results, 1), 1);  // $
+    const Resolved resolved = resolve_verbose(grammar, hand.tables);
+    EXPECT_EQ(pairs(resolved.actions.actions(1)), (Actions{{TIMES, 3}}));
+    EXPECT_EQ(pairs(resolved.actions.overridden_reductions(1)), (Actions{{END, -3}, {TIMES, -3}}));
+    EXPECT_EQ(resolved.actions.default_rule[1], 1);
+    EXPECT_EQ(conflict_lines(resolved.actions), (std::vector<std::string>{"1 0: 1 3", "1 5 shift 3: 3"}));
 }
 
-TEST(ConflictResolution, CountsOfStatesWithoutShiftsOrWithOneEntry) {
+TEST(ConflictResolution, ConflictsOfStatesWithoutShiftsOrWithOneEntry) {
     Grammar grammar = expression_grammar({});
     HandAutomaton hand;
     // State 1: two rules on $, no shifts.  State 2: one rule sharing '+'
@@ -196,12 +217,24 @@ TEST(ConflictResolution, CountsOfStatesWithoutShiftsOrWithOneEntry) {
                   {PLUS, {3}, {2}, {{END, PLUS}}},
                   {PLUS, {}, {}, {}}},
                  hand);
-    ConflictResults results = resolve_conflicts(grammar, hand.tables, false, nullptr);
-    EXPECT_EQ(count_shift_reduce(grammar, hand.tables, results, 1), 0);
-    EXPECT_EQ(count_reduce_reduce(hand.tables, results, 1), 1);
-    EXPECT_EQ(count_shift_reduce(grammar, hand.tables, results, 2), 1);
-    EXPECT_EQ(count_reduce_reduce(hand.tables, results, 2), 0);
-    EXPECT_EQ(results.state_has_conflicts, (std::vector<uint8_t>{0, 1, 1, 0}));
+    const ResolvedActions actions = resolve_conflicts(grammar, hand.tables);
+    EXPECT_EQ(conflict_lines(actions), (std::vector<std::string>{"1 0: 1 3", "2 4 shift 3: 2"}));
+    EXPECT_TRUE(actions.settled.empty());
+}
+
+// A state that shifts the error token has no default reduction: every
+// reduction is a token action of its own.
+TEST(ConflictResolution, ShiftingErrorMeansNoDefault) {
+    Grammar grammar = expression_grammar({});
+    HandAutomaton hand;
+    build_tables(grammar,
+                 {{0, {}, {}, {}},
+                  {E, {2}, {3}, {{END, PLUS}}},
+                  {1, {}, {}, {}}},
+                 hand);
+    const ResolvedActions actions = resolve_conflicts(grammar, hand.tables);
+    EXPECT_EQ(actions.default_rule[1], 0);
+    EXPECT_EQ(pairs(actions.actions(1)), (Actions{{END, -3}, {1, 2}, {PLUS, -3}}));
 }
 
 }  // namespace

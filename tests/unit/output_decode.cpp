@@ -1,17 +1,22 @@
 // The packed tables, read back from the generated text, give exactly the
-// actions and gotos of the automaton after conflict resolution.
+// actions of the resolved-actions record and the gotos of the automaton;
+// the -v listing of the same record says the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "automaton/derivations.h"
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
 #include "conflicts/resolution.h"
+#include "output/listing.h"
 #include "output/parser_file.h"
+#include "output/table_packing.h"
 #include "support/grammar_builder.h"
 #include "support/table_decoder.h"
 #include "support/cli_run.h"
@@ -30,17 +35,69 @@ struct DecodeCase {
     bool empty_column = false;  // a nonterminal whose gotos all take the default
 };
 
-// Runs every phase after reading on the grammar and returns the parser
-// text, with the expectation taken from the automaton before the output
-// phase releases it.
-std::string generate(const GrammarDescription &shape, test_support::ExpectedActions &expected) {
+// Every disagreement between the record and the listing: each shift,
+// error and reduction the listing names plainly is the record's action on
+// the token (a reduction by the default rule when it has none), except a
+// reduction that an error overrides, which the listing shows unbracketed;
+// every shift, error and reduction of the record is named, and a state
+// with a default reduction names it.
+std::vector<std::string> record_listing_mismatches(const Grammar &grammar,
+                                                   const ResolvedActions &actions,
+                                                   const std::string &listing) {
+    std::map<std::string, int> rule_of_lhs;
+    const std::vector<test_support::ListedState> states =
+        test_support::listed_states(listing, rule_of_lhs);
+    std::vector<std::string> mismatches;
+    if (static_cast<int>(states.size()) != actions.state_count())
+        return {"listing has " + std::to_string(states.size()) + " states"};
+    for (int s = 0; s < actions.state_count(); ++s) {
+        const std::string where = "state " + std::to_string(s) + " ";
+        const test_support::ListedState &listed = states[s];
+        const count_t default_rule = actions.default_rule[s];
+        if (default_rule != 0 && listed.default_rule != default_rule)
+            mismatches.push_back(where + "lists default " + std::to_string(listed.default_rule));
+        std::vector<int> record(grammar.token_count, default_rule ? -default_rule : 0);
+        for (const TokenAction &action : actions.actions(s))
+            record[action.token] = action.is_error() ? test_support::ERROR_ACTION : action.action;
+        for (int t = 0; t < grammar.token_count; ++t) {
+            const auto found = listed.actions.find(grammar.symbol_names[t]);
+            const int said = found == listed.actions.end() ? 0 : found->second;
+            const bool named_by_record = record[t] != 0 && record[t] != -default_rule;
+            bool fine = said == record[t] || (said == 0 && !named_by_record);
+            if (!fine && record[t] == test_support::ERROR_ACTION)
+                for (const TokenAction &overridden : actions.overridden_reductions(s))
+                    fine = fine || (overridden.token == t && overridden.action == said);
+            if (!fine)
+                mismatches.push_back(where + "token " + std::to_string(t) + ": record " +
+                                     std::to_string(record[t]) + ", listing " + std::to_string(said));
+        }
+    }
+    return mismatches;
+}
+
+struct Generated {
+    std::string parser;
+    std::string listing;
+    test_support::ExpectedActions expected;
+    std::vector<std::string> listing_mismatches;
+};
+
+// Runs every phase after reading on the grammar: the parser text, the
+// listing, and the expectation taken from the record.
+Generated generate(const GrammarDescription &shape) {
     Grammar grammar = test_support::build_grammar(shape);
     Derivations derivations = set_derivations(grammar);
     set_nullable(grammar, derivations);
-    Lr0Automaton automaton = build_lr0_states(grammar, derivations);
-    LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
-    ConflictResults conflicts = resolve_conflicts(grammar, tables, false, nullptr);
-    expected = test_support::expected_actions(grammar, tables, conflicts);
+    const Lr0Automaton automaton = build_lr0_states(grammar, derivations);
+    const LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
+    const ResolvedActions actions = resolve_conflicts(grammar, tables);
+    Generated out;
+    out.expected = test_support::expected_actions(grammar, tables, actions);
+    FILE *listing = std::tmpfile();
+    write_listing(grammar, tables, actions, listing);
+    out.listing = test_support::stream_contents(listing);
+    std::fclose(listing);
+    out.listing_mismatches = record_listing_mismatches(grammar, actions, out.listing);
 
     // An empty skeleton and no declarations or trailing code: the text is
     // the tables.
@@ -50,20 +107,23 @@ std::string generate(const GrammarDescription &shape, test_support::ExpectedActi
                           &files.skeleton_input, &files.grammar_input})
         *stream = ScratchFiles::scratch();
     grammar.source = {"g.y", 1};
-    write_parser_file(files, grammar, automaton, tables, conflicts);
-    return test_support::stream_contents(files.table_output);
+    write_parser_file(files, grammar, pack_parser_tables(table_rows(grammar, automaton, tables, actions)));
+    out.parser = test_support::stream_contents(files.table_output);
+    return out;
 }
 
 void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.name; }
 
 class Decode : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(Decode, TablesGiveTheAutomatonsActionsAndGotos) {
+TEST_P(Decode, TablesAndListingGiveTheRecordsActions) {
     const DecodeCase &c = GetParam();
-    test_support::ExpectedActions expected;
-    std::string text = generate(c.shape, expected);
+    const Generated generated = generate(c.shape);
+    const std::string &text = generated.parser;
     test_support::DecodedTables decoded(text);
-    EXPECT_EQ(test_support::decode_mismatches(decoded, expected), std::vector<std::string>{});
+    EXPECT_EQ(test_support::decode_mismatches(decoded, generated.expected), std::vector<std::string>{});
+    EXPECT_EQ(generated.listing_mismatches, std::vector<std::string>{}) << generated.listing;
+    EXPECT_EQ(test_support::listing_mismatches(text, generated.listing), std::vector<std::string>{});
 
     // Free positions read 0 in yytable exactly where yycheck reads -1.
     std::vector<int> table = test_support::numeric_table(text, "yytable");
@@ -169,17 +229,17 @@ GrammarDescription random_grammar(std::mt19937 &random) {
     return shape;
 }
 
-TEST(DecodeRandom, SmallGrammarsDecodeToTheirAutomatons) {
+TEST(DecodeRandom, SmallGrammarsDecodeToTheirRecords) {
     std::mt19937 random(20261222);
     for (int round = 0; round < 300; ++round) {
         GrammarDescription shape = random_grammar(random);
         std::string rules;
         for (const auto &rule : shape.rules) rules += rule + "; ";
         SCOPED_TRACE(rules);
-        test_support::ExpectedActions expected;
-        std::string text = generate(shape, expected);
-        test_support::DecodedTables decoded(text);
-        ASSERT_EQ(test_support::decode_mismatches(decoded, expected), std::vector<std::string>{});
+        const Generated generated = generate(shape);
+        test_support::DecodedTables decoded(generated.parser);
+        ASSERT_EQ(test_support::decode_mismatches(decoded, generated.expected), std::vector<std::string>{});
+        ASSERT_EQ(generated.listing_mismatches, std::vector<std::string>{}) << generated.listing;
     }
 }
 

@@ -1,10 +1,13 @@
-// Action rows, default reductions and default gotos, on hand-made tables.
+// Action rows and default reductions of resolved states, and default
+// gotos, on hand-made tables.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
+#include "conflicts/resolution.h"
 #include "output/default_actions.h"
+#include "support/bitset.h"
 #include "support/cli_run.h"
 
 namespace {
@@ -14,9 +17,10 @@ constexpr count_t X = 6;
 
 struct RowCase {
     const char *name;
-    std::vector<count_t> shift_symbols;   // -1: a shift removed by resolution
+    std::vector<count_t> shift_symbols;
     std::vector<std::pair<count_t, std::vector<int>>> lookaheads;  // rule, tokens
-    std::vector<count_t> errors;
+    // A token that is %nonassoc on the level of every rule, -1 for none.
+    count_t nonassoc;
     std::vector<count_t> rules;           // the reduction record
     bool consistent;
     count_t want_default;
@@ -28,13 +32,21 @@ void PrintTo(const RowCase &c, std::ostream *os) { *os << c.name; }
 class ActionRow : public ::testing::TestWithParam<RowCase> {};
 
 // State 0 is the state under test; state k > 0 is the target of its k-th
-// shift, entered on that shift's symbol.
-TEST_P(ActionRow, BuildsRowAndDefault) {
+// shift, entered on that shift's symbol.  Resolution settles the state,
+// and its row is what the packing takes in.
+TEST_P(ActionRow, RowAndDefaultOfTheResolvedState) {
     const RowCase &c = GetParam();
     Grammar grammar;
     grammar.token_count = 6;
     grammar.symbol_count = 7;
     grammar.nonterminal_count = 1;
+    grammar.rule_precedence.assign(6, c.nonassoc >= 0 ? 1 : 0);
+    grammar.symbol_precedence.assign(7, 0);
+    grammar.symbol_assoc.assign(7, 0);
+    if (c.nonassoc >= 0) {
+        grammar.symbol_precedence[c.nonassoc] = 1;
+        grammar.symbol_assoc[c.nonassoc] = ASSOC_NONASSOC;
+    }
 
     int states = static_cast<int>(c.shift_symbols.size()) + 1;
     ShiftRecord shifts{0, {}};
@@ -43,9 +55,8 @@ TEST_P(ActionRow, BuildsRowAndDefault) {
     tables.token_set_words = 1;
     tables.state_symbol.assign(states, 0);
     for (int k = 1; k < states; ++k) {
-        count_t symbol = c.shift_symbols[k - 1];
-        tables.state_symbol[k] = symbol < 0 ? 0 : symbol;
-        shifts.shifts.push_back(static_cast<count_t>(symbol < 0 ? 0 : k));
+        tables.state_symbol[k] = c.shift_symbols[k - 1];
+        shifts.shifts.push_back(static_cast<count_t>(k));
     }
     tables.state_shifts.assign(states, nullptr);
     if (!shifts.shifts.empty()) tables.state_shifts[0] = &shifts;
@@ -62,20 +73,16 @@ TEST_P(ActionRow, BuildsRowAndDefault) {
         for (int t : tokens) bit_set(&set, t);
         tables.lookahead_sets.push_back(set);
     }
-    ConflictResults conflicts;
-    conflicts.state_errors.resize(states);
-    conflicts.state_errors[0] = c.errors;
 
-    RowBuffer row(6);
-    EXPECT_EQ(build_action_row(grammar, tables, conflicts, 0, row), c.want_default);
-    EXPECT_EQ(row.entries, c.want_row);
-    // The buffer holds one row at a time: a state without actions, built
-    // next, leaves nothing of the row before.
-    const int empty_state = states - 1;
-    if (empty_state > 0) {
-        EXPECT_EQ(build_action_row(grammar, tables, conflicts, empty_state, row), 0);
-        EXPECT_EQ(row.entries, std::vector<count_t>(6, 0));
-    }
+    const ResolvedActions actions = resolve_conflicts(grammar, tables);
+    TableVectors vectors(states + 1);
+    const std::vector<count_t> defaults = default_actions(actions, states, vectors);
+    EXPECT_EQ(defaults[0], c.want_default);
+    std::vector<count_t> row(6, 0);
+    for (size_t k = 0; k < vectors.vector_froms[0].size(); ++k)
+        row[vectors.vector_froms[0][k]] = vectors.vector_tos[0][k];
+    EXPECT_EQ(row, c.want_row);
+    EXPECT_EQ(vectors.vector_tally[0], static_cast<count_t>(vectors.vector_froms[0].size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,23 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
         // b is in both sets: rule 2, listed first, keeps it.  Both rules
         // then hold two tokens and the first one becomes the default.
         RowCase{"EarliestEntryWinsSharedTokenAndTies", {}, {{2, {3, 4}}, {5, {4, 5, 0}}},
-                {}, {2, 5}, false, 2, {-5, 0, 0, 0, 0, -5}},
-        // The shift on a beats the reduction; the scan stops at the goto on
-        // X, so the later b entry is no shift.
-        RowCase{"ShiftsOverrideReductionsUpToTheFirstGoto", {3, -1, X, 4}, {{1, {3, 4}}},
-                {}, {1}, false, 1, {0, 0, 0, 1, 0, 0}},
-        RowCase{"NonassocErrorStaysBesideADefault", {}, {{3, {0, 5}}}, {4}, {3}, false, 3,
+                -1, {2, 5}, false, 2, {-5, 0, 0, 0, 0, -5}},
+        // The shift on a beats the reduction; the token shifts end at the
+        // goto on X, so the later b entry is no shift.
+        RowCase{"ShiftsOverrideReductionsUpToTheFirstGoto", {3, X, 4}, {{1, {3, 4}}},
+                -1, {1}, false, 1, {0, 0, 0, 1, 0, 0}},
+        // b ties rule 3 and is nonassociative: its shift goes, and the
+        // error stays beside the default.
+        RowCase{"NonassocErrorStaysBesideADefault", {4}, {{3, {0, 4, 5}}}, 4, {3}, false, 3,
                 {0, 0, 0, 0, flag_entry, 0}},
-        // Every look-ahead of rule 3 was shifted or made an error: its
-        // count is 0, so there is no default and the error entry goes.
-        RowCase{"RuleWithoutTokensLeftIsNoDefault", {3}, {{3, {3, 4}}}, {4}, {3}, false, 0,
+        // Every look-ahead of rule 3 was shifted (a, without a level) or
+        // made an error (b): its count is 0, so there is no default and
+        // the error entry goes.
+        RowCase{"RuleWithoutTokensLeftIsNoDefault", {3, 4}, {{3, {3, 4}}}, 4, {3}, false, 0,
                 {0, 0, 0, 1, 0, 0}},
-        // A state that shifts error keeps every reduction in its row.
-        RowCase{"ShiftingErrorMeansNoDefault", {1}, {{2, {0, 3}}}, {5}, {2}, false, 0,
+        // A state that shifts error keeps every reduction in its row; the
+        // error made of c goes with the default.
+        RowCase{"ShiftingErrorMeansNoDefault", {1, 5}, {{2, {0, 3, 5}}}, 5, {2}, false, 0,
                 {-2, 1, 0, -2, 0, 0}},
-        RowCase{"ConsistentStateReducesByItsRule", {X}, {}, {}, {4}, true, 4,
+        RowCase{"ConsistentStateReducesByItsRule", {X}, {}, -1, {4}, true, 4,
                 {0, 0, 0, 0, 0, 0}},
-        RowCase{"NoReductionsNoDefault", {3, 5}, {}, {}, {}, true, 0, {0, 0, 0, 1, 0, 2}}),
+        RowCase{"NoReductionsNoDefault", {3, 5}, {}, -1, {}, true, 0, {0, 0, 0, 1, 0, 2}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Nonterminals 6, 7, 8 over 9 states: 6 goes to 5 twice and to 3 twice
@@ -116,12 +127,9 @@ TEST(DefaultGotos, TieRuleEmptyColumnAndNoGotos) {
     tables.goto_target = {5, 3, 5, 3, 4, 4};
     int state_count = 9;
 
-    FILE *out = tmpfile();
     TableVectors vectors(state_count + 3);
-    write_default_gotos(out, grammar, tables, state_count, vectors);
-    EXPECT_EQ(test_support::stream_contents(out),
-              "\nstatic short yydefgoto[] = {     3,\n     4,    -1\n};\n");
-    fclose(out);
+    EXPECT_EQ(default_gotos(grammar, tables, state_count, vectors),
+              (std::vector<count_t>{3, 4, -1}));
 
     EXPECT_EQ(vectors.vector_froms[9], (std::vector<count_t>{0, 2}));
     EXPECT_EQ(vectors.vector_tos[9], (std::vector<count_t>{5, 5}));

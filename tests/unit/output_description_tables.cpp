@@ -86,8 +86,6 @@ TEST_F(DescriptionTables, RuleTablesOfOneRule) {
               "\"error\",\"$illegal.\",\"x\",\"y\",\"s\"\n};\n"
               "\nstatic short yyr1[] = {     0,\n     5\n};\n"
               "\nstatic short yyr2[] = {     0,\n     3\n};\n");
-    EXPECT_TRUE(grammar.rule_lhs.empty());
-    EXPECT_TRUE(grammar.rule_rhs_start.empty());
 }
 
 // Eleven rules give eleven plus one elements in yyrline: the opening

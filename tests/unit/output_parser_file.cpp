@@ -11,7 +11,9 @@
 
 #include <memory>
 
+#include "conflicts/resolution.h"
 #include "output/parser_file.h"
+#include "output/table_packing.h"
 #include "reader/action_copier.h"
 #include "support/grammar_builder.h"
 #include "support/table_decoder.h"
@@ -36,13 +38,13 @@ FILE *stream_holding(const std::string &text) { return ScratchFiles::holding(tex
 //   5 $              $ -> 6
 //   6 $              final
 // In state 4 the left associativity of '+' settles the conflict as a
-// reduction, so its shift is removed (entry 0).  Gotos on expr: 0 -> 2 and
+// reduction, so the record drops its shift.  Gotos on expr: 0 -> 2 and
 // 3 -> 4.
 struct Calculator {
     Grammar grammar;
     Lr0Automaton automaton;
     LalrTables tables;
-    ConflictResults conflicts;
+    ResolvedActions actions;
 
     Calculator() {
         grammar = test_support::build_grammar(
@@ -62,7 +64,7 @@ struct Calculator {
         automaton.final_state = 6;
         const count_t symbols[] = {0, 3, 5, 4, 5, 0, 0};
         for (count_t s = 0; s < 7; ++s) automaton.states.push_back({s, symbols[s], {}});
-        automaton.shift_list = {{0, {1, 2}}, {2, {5, 3}}, {3, {1, 4}}, {4, {0}}, {5, {6}}};
+        automaton.shift_list = {{0, {1, 2}}, {2, {5, 3}}, {3, {1, 4}}, {4, {3}}, {5, {6}}};
         automaton.reduction_list = {{1, {2}}, {4, {1}}};
 
         tables.token_set_words = 1;
@@ -81,8 +83,7 @@ struct Calculator {
         tables.goto_source = {0, 3};
         tables.goto_target = {2, 4};
         tables.goto_count = 2;
-        conflicts.state_errors.resize(7);
-        conflicts.state_has_conflicts.resize(7);
+        actions = resolve_conflicts(grammar, tables);
     }
 };
 
@@ -110,7 +111,8 @@ protected:
         fputs("\ncase 2:\n{ yyval = 1; }\nbreak;", files->action_output);
         write_action_epilogue(reader);
         c.grammar.source = {"calc.y", 7};
-        write_parser_file(*files, c.grammar, c.automaton, c.tables, c.conflicts);
+        write_parser_file(*files, c.grammar,
+                          pack_parser_tables(table_rows(c.grammar, c.automaton, c.tables, c.actions)));
         return test_support::stream_contents(files->table_output);
     }
     std::unique_ptr<ScratchFiles> files;
@@ -151,7 +153,7 @@ TEST_F(ParserFile, CalculatorTablesHaveTheExactText) {
 TEST_F(ParserFile, CalculatorTablesDecodeToTheAutomaton) {
     Calculator c;
     test_support::ExpectedActions expected =
-        test_support::expected_actions(c.grammar, c.tables, c.conflicts);
+        test_support::expected_actions(c.grammar, c.tables, c.actions);
     test_support::DecodedTables decoded(write(c));
     EXPECT_EQ(test_support::decode_mismatches(decoded, expected), std::vector<std::string>{});
     // The two identical rows share one base.

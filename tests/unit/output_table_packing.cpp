@@ -36,7 +36,7 @@ TEST(TablePacking, OrderIsWidestThenDensestThenByNumber) {
     PackedTables packed;
     sort_vectors(vectors, packed);
     EXPECT_EQ(packed.vector_order, (std::vector<int>{2, 3, 0, 4, 5}));
-    EXPECT_EQ(packed.order_count, 5);
+    EXPECT_EQ(packed.vector_order.size(), 5u);
 }
 
 // Vectors 0 and 1 are action rows (state_count 2), 2 and 3 goto columns.
@@ -60,7 +60,6 @@ TEST(TablePacking, IdenticalRowsShareABaseIdenticalColumnsDoNot) {
     EXPECT_EQ(packed.vector_base[2], 1);
     EXPECT_EQ(packed.vector_base[3], 3);
     EXPECT_EQ(packed.highest_used, 3);
-    EXPECT_TRUE(vectors.vector_froms.empty());
 }
 
 // The second vector fits at base 0, which the first one holds, so it goes

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "conflicts/derivation_text.h"
-#include "conflicts/example_automaton.h"
+#include "explain/derivation_text.h"
+#include "explain/example_automaton.h"
 
 // A walk through the items of the automaton from a start item of state 0
 // (an item of a rule of the start symbol with the dot at its beginning).

@@ -22,8 +22,9 @@ struct ExampleLimits {
 
 // One block per counted conflict, by state and then token; for a token
 // that is both shifted and reduced by two rules or more, the shift/reduce
-// block comes before the reduce/reduce one.  Reads the tables as conflict
-// resolution left them and changes nothing.
+// block comes before the reduce/reduce one.  The conflicts are those of
+// the record; the examples walk the automaton as it was built, every
+// transition included.
 void write_conflict_examples(const Grammar &grammar, const Derivations &derivations,
-                             const LalrTables &tables, const ConflictResults &conflicts,
+                             const LalrTables &tables, const ResolvedActions &actions,
                              FILE *out, const ExampleLimits &limits = {});

@@ -1,4 +1,4 @@
-#include "conflicts/conflict_examples.h"
+#include "explain/conflict_examples.h"
 
 #include <algorithm>
 #include <map>
@@ -7,19 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "conflicts/derivation_text.h"
-#include "conflicts/example_automaton.h"
-#include "conflicts/example_paths.h"
-#include "conflicts/unifying_search.h"
-#include "support/bitset.h"
+#include "explain/derivation_text.h"
+#include "explain/example_automaton.h"
+#include "explain/example_paths.h"
+#include "explain/unifying_search.h"
 #include "support/diagnostics.h"
 
 namespace {
 
-// A state and token pair as the summary counts it: the shift against every
-// rule that reduces on the token, or those rules against each other.  The
-// rules come in rule-number order, as the state's look-ahead entries do.
-struct Conflict {
+// One block of examples: a conflict of the record as the summary counts
+// it, the shift against every rule that reduces on the token, or those
+// rules against each other.
+struct ExampleConflict {
     int state;
     int token;
     bool shift;
@@ -28,28 +27,12 @@ struct Conflict {
     int actions() const { return static_cast<int>(rules.size()) + (shift ? 1 : 0); }
 };
 
-std::vector<Conflict> counted_conflicts(const Grammar &grammar, const LalrTables &tables,
-                                        const ConflictResults &conflicts) {
-    std::vector<Conflict> found;
-    const int states = static_cast<int>(conflicts.state_has_conflicts.size());
-    for (int s = 0; s < states; ++s) {
-        if (!conflicts.state_has_conflicts[s]) continue;
-        std::vector<char> shifted(grammar.token_count, 0);
-        if (const ShiftRecord *record = tables.state_shifts[s])
-            for (int target : record->shifts) {
-                if (target == 0) continue;
-                const int symbol = tables.state_symbol[target];
-                if (!grammar.is_token(symbol)) break;
-                shifted[symbol] = 1;
-            }
-        for (int t = 0; t < grammar.token_count; ++t) {
-            std::vector<int> rules;
-            for (int entry = tables.lookahead_start[s]; entry < tables.lookahead_start[s + 1]; ++entry)
-                if (bit_test(tables.lookahead_set(entry), t)) rules.push_back(tables.lookahead_rule[entry]);
-            if (rules.empty()) continue;
-            if (shifted[t]) found.push_back({s, t, true, rules});
-            if (rules.size() >= 2) found.push_back({s, t, false, rules});
-        }
+std::vector<ExampleConflict> counted_conflicts(const ResolvedActions &actions) {
+    std::vector<ExampleConflict> found;
+    for (const Conflict &conflict : actions.conflicts) {
+        const std::vector<int> rules(conflict.rules.begin(), conflict.rules.end());
+        if (conflict.shift_reduce()) found.push_back({conflict.state, conflict.token, true, rules});
+        if (conflict.reduce_reduce()) found.push_back({conflict.state, conflict.token, false, rules});
     }
     return found;
 }
@@ -61,7 +44,7 @@ public:
         : grammar_(grammar), automaton_(grammar, derivations, tables), limits_(limits),
           left_in_run_(limits.per_run), conflicts_left_(conflicts), out_(out) {}
 
-    void write(const Conflict &conflict) {
+    void write(const ExampleConflict &conflict) {
         std::fprintf(out_, "State %d: conflict on %s (%s)\n", conflict.state,
                      grammar_.symbol_names[conflict.token].c_str(),
                      conflict.shift ? "shift/reduce" : "reduce/reduce");
@@ -98,7 +81,7 @@ private:
     }
 
     // The search is guided along the way to the first reduction.
-    UnifyingExample search(const Conflict &conflict, const TokenStarts &starts, const ItemPath &path) {
+    UnifyingExample search(const ExampleConflict &conflict, const TokenStarts &starts, const ItemPath &path) {
         SearchStart start;
         start.state = conflict.state;
         start.items[0] = conflict.shift ? shift_items(conflict)
@@ -111,7 +94,7 @@ private:
         return example;
     }
 
-    std::vector<int> shift_items(const Conflict &conflict) const {
+    std::vector<int> shift_items(const ExampleConflict &conflict) const {
         const auto items = automaton_.items_before(conflict.state, conflict.token);
         return {items.begin(), items.end()};
     }
@@ -128,7 +111,7 @@ private:
                      bracketed_form(grammar_, form, action).c_str());
     }
 
-    void write_unifying(const Conflict &conflict, const UnifyingExample &example) {
+    void write_unifying(const ExampleConflict &conflict, const UnifyingExample &example) {
         ExampleForm forms[2];
         for (int side = 0; side < 2; ++side) {
             forms[side].phrase = example.phrases[side];
@@ -152,7 +135,7 @@ private:
     // Only the state that state 0 reaches by the start symbol accepts, so
     // the reduction's form is the start symbol with everything after it
     // deriving nothing: the same form, which accepting takes as it is.
-    void write_accepting(const Conflict &conflict, const TokenStarts &starts, const ItemPath &path) {
+    void write_accepting(const ExampleConflict &conflict, const TokenStarts &starts, const ItemPath &path) {
         const ExampleForm accept = accepting_form();
         write_line("example:", plain_form(grammar_, accept));
         write_line("shift:", bracketed_form(grammar_, accept, ExampleAction::shift));
@@ -169,7 +152,7 @@ private:
         return accept;
     }
 
-    ItemPath reduction_path(const Conflict &conflict, const TokenStarts &starts, int rule) const {
+    ItemPath reduction_path(const ExampleConflict &conflict, const TokenStarts &starts, int rule) const {
         const auto path = lookahead_path(automaton_, starts, conflict.state, reduce_item(rule));
         if (!path) internal_error("reduction_path");
         return *path;
@@ -178,7 +161,7 @@ private:
     // One form per action, the shift first: the reductions through the
     // same states where they can be, and the shortest shift along the
     // first reduction's path.
-    void write_separate_forms(const Conflict &conflict, const TokenStarts &starts,
+    void write_separate_forms(const ExampleConflict &conflict, const TokenStarts &starts,
                               const ItemPath &path) {
         const std::vector<ItemPath> paths = reduction_paths(conflict, starts, path);
         if (conflict.shift)
@@ -188,7 +171,7 @@ private:
                           ExampleAction::reduce);
     }
 
-    ExampleForm shift_form_along(const Conflict &conflict, const TokenStarts &starts,
+    ExampleForm shift_form_along(const ExampleConflict &conflict, const TokenStarts &starts,
                                  const ItemPath &path) const {
         if (conflict.token == 0) return accepting_form();
         ExampleForm shift;
@@ -207,7 +190,7 @@ private:
     // that cannot go along the first one's path gets its own way in.
     // Only the first few rules' paths are tried as the one for all: each
     // try is a search, and hundreds of rules may reduce on one token.
-    std::vector<ItemPath> reduction_paths(const Conflict &conflict, const TokenStarts &starts,
+    std::vector<ItemPath> reduction_paths(const ExampleConflict &conflict, const TokenStarts &starts,
                                           const ItemPath &first) const {
         constexpr size_t shared_path_tries = 4;
         const std::vector<std::optional<ItemPath>> along_first =
@@ -234,7 +217,7 @@ private:
     // For each rule of the conflict, a path to its reduction along `path`,
     // where the token can follow the rule; `path` itself, the way to the
     // reduction by the rule at index `base`, stands at that index.
-    std::vector<std::optional<ItemPath>> reductions_along(const Conflict &conflict,
+    std::vector<std::optional<ItemPath>> reductions_along(const ExampleConflict &conflict,
                                                           const TokenStarts &starts,
                                                           const ItemPath &path, size_t base) const {
         std::vector<int> items;
@@ -266,10 +249,10 @@ private:
 }  // namespace
 
 void write_conflict_examples(const Grammar &grammar, const Derivations &derivations,
-                             const LalrTables &tables, const ConflictResults &conflicts,
+                             const LalrTables &tables, const ResolvedActions &actions,
                              FILE *out, const ExampleLimits &limits) {
-    if (!conflicts.conflicts_found) return;
-    const std::vector<Conflict> counted = counted_conflicts(grammar, tables, conflicts);
+    if (actions.conflicts.empty()) return;
+    const std::vector<ExampleConflict> counted = counted_conflicts(actions);
     ExampleWriter writer(grammar, derivations, tables, limits, static_cast<int>(counted.size()), out);
-    for (const Conflict &conflict : counted) writer.write(conflict);
+    for (const ExampleConflict &conflict : counted) writer.write(conflict);
 }

@@ -1,4 +1,4 @@
-#include "conflicts/example_paths.h"
+#include "explain/example_paths.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "conflicts/conflict_examples.h"
-#include "conflicts/example_paths.h"
+#include "explain/conflict_examples.h"
+#include "explain/example_paths.h"
 #include "support/grammar_builder.h"
 #include "support/listing_text.h"
 #include "support/resolved_grammar.h"
@@ -34,14 +34,12 @@ struct Explained {
 Explained explain(const GrammarDescription &description, const ExampleLimits &limits = {}) {
     const test_support::ResolvedGrammar run(description);
     Explained out;
-    for (size_t s = 0; s < run.conflicts.state_has_conflicts.size(); ++s)
-        if (run.conflicts.state_has_conflicts[s]) {
-            const int state = static_cast<int>(s);
-            out.shift_reduce += count_shift_reduce(run.grammar, run.tables, run.conflicts, state);
-            out.reduce_reduce += count_reduce_reduce(run.tables, run.conflicts, state);
-        }
+    for (const Conflict &conflict : run.actions.conflicts) {
+        out.shift_reduce += conflict.shift_reduce();
+        out.reduce_reduce += conflict.reduce_reduce();
+    }
     FILE *stream = std::tmpfile();
-    write_conflict_examples(run.grammar, run.derivations, run.tables, run.conflicts, stream, limits);
+    write_conflict_examples(run.grammar, run.derivations, run.tables, run.actions, stream, limits);
     out.text = test_support::read_back(stream);
     std::fclose(stream);
     out.blocks = test_support::read_example_blocks(out.text);

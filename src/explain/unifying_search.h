@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "conflicts/derivation_text.h"
-#include "conflicts/example_automaton.h"
+#include "explain/derivation_text.h"
+#include "explain/example_automaton.h"
 
 enum class SearchOutcome {
     found,

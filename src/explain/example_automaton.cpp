@@ -1,11 +1,10 @@
-#include "conflicts/example_automaton.h"
+#include "explain/example_automaton.h"
 
 #include <algorithm>
 #include <climits>
 #include <deque>
 
 #include "support/bitset.h"
-#include "support/diagnostics.h"
 
 ExampleAutomaton::ExampleAutomaton(const Grammar &grammar, const Derivations &derivations,
                                    const LalrTables &tables)
@@ -132,41 +131,14 @@ std::span<const int> ExampleAutomaton::items_before(int state, int symbol) const
     return std::span<const int>(by_next_symbol_[state]).subspan(first - symbols.begin(), last - first);
 }
 
-// The shifts of the state as the automaton was built.  Precedence turned
-// the shifts it removed into 0; each is found again as the state whose
-// kernel the state's items give for that token.
+// The transitions of the state as the automaton was built: the examples
+// are about the grammar, so the shifts that precedence overrides count.
 void ExampleAutomaton::add_transitions(int state) {
     const ShiftRecord *record = tables_.state_shifts[state];
     if (!record) return;
     auto &list = transitions_[state];
-    bool removed = false;
-    for (int target : record->shifts) {
-        if (target == 0)
-            removed = true;
-        else
-            list.emplace_back(tables_.state_symbol[target], target);
-    }
+    for (int target : record->shifts) list.emplace_back(tables_.state_symbol[target], target);
     std::sort(list.begin(), list.end());
-    if (!removed) return;
-    order_items(state);
-    std::vector<int> tokens = next_symbols_[state];
-    tokens.erase(std::unique(tokens.begin(), tokens.end()), tokens.end());
-    for (int symbol : tokens)
-        if (symbol > 0 && is_token(symbol) && go(state, symbol) < 0)
-            list.emplace_back(symbol, removed_shift_target(state, symbol));
-    std::sort(list.begin(), list.end());
-}
-
-int ExampleAutomaton::removed_shift_target(int state, int token) const {
-    std::vector<int> kernel;
-    for (int item : items_before(state, token)) kernel.push_back(item + 1);
-    for (size_t q = 0; q < tables_.state_cores.size(); ++q) {
-        const auto &candidate = tables_.state_cores[q]->kernel;
-        if (tables_.state_symbol[q] == token &&
-            std::equal(kernel.begin(), kernel.end(), candidate.begin(), candidate.end()))
-            return static_cast<int>(q);
-    }
-    internal_error("removed_shift_target");
 }
 
 TokenStarts::TokenStarts(const ExampleAutomaton &automaton, int token)

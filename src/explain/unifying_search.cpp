@@ -1,4 +1,4 @@
-#include "conflicts/unifying_search.h"
+#include "explain/unifying_search.h"
 
 #include <algorithm>
 #include <memory>

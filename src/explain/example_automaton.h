@@ -1,6 +1,6 @@
 // The grammar and the LR(0) automaton as the conflict examples walk them:
-// items by rule and position, every transition of every state (with the
-// shifts that precedence removed put back, since an example is about the
+// items by rule and position, every transition of every state (the shifts
+// that precedence overrides included, since an example is about the
 // grammar), the transitions into each state, item closures, and which
 // strings can start with a given token.
 #pragma once
@@ -67,7 +67,6 @@ private:
     const set_word *first_tokens(int symbol) const;
     void order_items(int state) const;
     void add_transitions(int state);
-    int removed_shift_target(int state, int token) const;
 
     const Grammar &grammar_;
     const Derivations &derivations_;

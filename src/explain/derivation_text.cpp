@@ -1,4 +1,4 @@
-#include "conflicts/derivation_text.h"
+#include "explain/derivation_text.h"
 
 #include <set>
 
