@@ -34,7 +34,7 @@
 #include "reader/grammar.h"
 #include "support/diagnostics.h"
 #include "support/grammar_builder.h"
-#include "support/scratch_files.h"
+#include "support/output_text.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ GrammarDescription statement_language(int groups) {
     for (int i = 0; i < levels; ++i) {
         const std::string a = "OPA" + std::to_string(i), b = "OPB" + std::to_string(i);
         m.tokens.insert(m.tokens.end(), {a, b});
-        m.precedence.push_back({i == 2 ? ASSOC_RIGHT : ASSOC_LEFT, {a, b}});
+        m.precedence.push_back({i == 2 ? Assoc::right : Assoc::left, {a, b}});
     }
     for (int k = 0; k < groups; ++k) m.tokens.push_back("KW" + std::to_string(k));
 
@@ -140,13 +140,9 @@ struct Times {
 // Reads the grammar text through the reader, as a run would, and checks
 // that it gives the tables generated in memory.
 double time_reading(const std::string &text, const Grammar &expected) {
-    using test_support::ScratchFiles;
-    ScratchFiles files;
-    files.grammar_input = ScratchFiles::holding(text);
-    for (FILE **f : {&files.table_output, &files.action_output, &files.attrs_output})
-        *f = ScratchFiles::scratch();
     const auto start = std::chrono::steady_clock::now();
-    const Grammar read = read_grammar(files, "bench.y");
+    Grammar read;
+    read_grammar(text, "bench.y", read);
     const double seconds = seconds_since(start);
     if (read.rule_items != expected.rule_items || read.rule_lhs != expected.rule_lhs ||
         read.symbol_names != expected.symbol_names ||
@@ -163,11 +159,7 @@ double time_reading(const std::string &text, const Grammar &expected) {
 Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_states) {
     Grammar grammar = source;
     grammar.source = {"bench.y", 1};
-    using test_support::ScratchFiles;
-    ScratchFiles files;
-    for (FILE **f : {&files.table_output, &files.action_output, &files.attrs_output,
-                     &files.skeleton_input, &files.grammar_input})
-        *f = ScratchFiles::scratch();
+    OutputText parser("bench.tbc");
     Times t;
     auto start = std::chrono::steady_clock::now();
     Derivations derivations = set_derivations(grammar);
@@ -191,7 +183,7 @@ Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_sta
     for (uint8_t flag : conflicts.state_has_conflicts) conflict_states += flag;
 
     start = std::chrono::steady_clock::now();
-    write_parser_file(files, grammar, automaton, tables, conflicts);
+    write_parser_file(parser, {"", "bench.sth"}, grammar, automaton, tables, conflicts);
     t.output = seconds_since(start);
     return t;
 }

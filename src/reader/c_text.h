@@ -1,22 +1,23 @@
 // C text copied out of the grammar file: the %{ %} blocks, the %union,
-// the actions and the %guard clauses.  The copier writes one output
-// stream; comments (/* */ and //) and quoted runs go through it whole, so
+// the actions and the %guard clauses.  The copier appends to one text;
+// comments (/* */ and //) and quoted runs go through it whole, so
 // that nothing inside them is taken for code, and every line end it
 // copies is counted in the reader's line.  What counts as code (braces,
 // '$', '@', "%}", the end of a guard) is left to the caller.
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "reader/reader_state.h"
 
 struct CTextCopier {
     ReaderState &reader;
-    FILE *out;
+    std::string &out;
     // The message for a file that ends inside a /* */ comment.
     const char *unterminated_comment;
 
-    void put(int c) const { putc(c, out); }
+    void put(int c) const { out.push_back(static_cast<char>(c)); }
     // Writes a line end and counts it.
     void put_line_end() const;
     // After a single or double quote: copies the character constant or

@@ -52,7 +52,7 @@ Reported report(Grammar &grammar, LalrTables &tables, bool verbose,
 // precedence.  Resolution makes '+' an error (rule 1 ties it); '*' stays a
 // shift/reduce conflict.  Every piece of the listing in order.
 TEST(ConflictListing, WholeListingAfterNonassociativeResolution) {
-    Grammar grammar = expression_grammar({{ASSOC_NONASSOC, {"'+'"}}});
+    Grammar grammar = expression_grammar({{Assoc::nonassoc, {"'+'"}}});
     HandAutomaton hand;
     build_tables(grammar,
                  {{0, {1}, {}, {}},

@@ -65,31 +65,31 @@ TEST(ConflictResolution, PrecedenceAndAssociativityOfRuleAgainstToken) {
         // Rule 1 takes the level of '+'.  '+' ties it and is left
         // associative: reduce, the '+' shift goes.  '*' binds tighter: shift.
         {"left, tighter token",
-         {{ASSOC_LEFT, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}},
+         {{Assoc::left, {"'+'"}}, {Assoc::left, {"'*'"}}},
          {0, 3}, {END, PLUS}, {}, false,
          "Conflict in state 1 between rule 1 and token '+' resolved as reduce.\n"
          "Conflict in state 1 between rule 1 and token '*' resolved as shift.\n"},
         // Right associative tie: shift, '+' leaves the look-ahead set.
         {"right",
-         {{ASSOC_RIGHT, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}},
+         {{Assoc::right, {"'+'"}}, {Assoc::left, {"'*'"}}},
          {2, 3}, {END}, {}, false,
          "Conflict in state 1 between rule 1 and token '+' resolved as shift.\n"
          "Conflict in state 1 between rule 1 and token '*' resolved as shift.\n"},
         // Nonassociative tie: both go and '+' becomes an explicit error.
         {"nonassoc",
-         {{ASSOC_NONASSOC, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}},
+         {{Assoc::nonassoc, {"'+'"}}, {Assoc::left, {"'*'"}}},
          {0, 3}, {END}, {PLUS}, false,
          "Conflict in state 1 between rule 1 and token '+' resolved as an error.\n"
          "Conflict in state 1 between rule 1 and token '*' resolved as shift.\n"},
         // '*' declared on an earlier line than '+' binds looser: reduce.
         {"looser token",
-         {{ASSOC_LEFT, {"'*'"}}, {ASSOC_RIGHT, {"'+'"}}},
+         {{Assoc::left, {"'*'"}}, {Assoc::right, {"'+'"}}},
          {2, 0}, {END, TIMES}, {}, false,
          "Conflict in state 1 between rule 1 and token '+' resolved as shift.\n"
          "Conflict in state 1 between rule 1 and token '*' resolved as reduce.\n"},
         // '*' has no level: its conflict stays and the state is flagged.
         {"token without precedence",
-         {{ASSOC_LEFT, {"'+'"}}},
+         {{Assoc::left, {"'+'"}}},
          {0, 3}, {END, PLUS, TIMES}, {}, true,
          "Conflict in state 1 between rule 1 and token '+' resolved as reduce.\n"},
         // The rule has no level: nothing is settled.
@@ -115,7 +115,7 @@ TEST(ConflictResolution, PrecedenceAndAssociativityOfRuleAgainstToken) {
 }
 
 TEST(ConflictResolution, SameResultsWithoutVerboseAndNoText) {
-    Grammar grammar = expression_grammar({{ASSOC_NONASSOC, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}});
+    Grammar grammar = expression_grammar({{Assoc::nonassoc, {"'+'"}}, {Assoc::left, {"'*'"}}});
     HandAutomaton hand;
     build_tables(grammar, plus_state(), hand);
     FILE *listing = std::tmpfile();
@@ -132,7 +132,7 @@ Grammar comparison_grammar() {
     return test_support::build_grammar(
         {{"NUM", "'<'", "'='", "';'"},
          {"E : E '<' E", "E : E '=' E", "E : NUM", "S : E ';'"},
-         {{ASSOC_NONASSOC, {"'<'"}}, {ASSOC_NONASSOC, {"'='"}}}});
+         {{Assoc::nonassoc, {"'<'"}}, {Assoc::nonassoc, {"'='"}}}});
 }
 
 // A state reducing both comparison rules, each on the token of its own
@@ -165,7 +165,7 @@ TEST(ConflictResolution, ErrorListsOfSeveralEntriesAreCombined) {
 // Every shift/reduce conflict settled, but two rules share a look-ahead:
 // the state stays flagged.
 TEST(ConflictResolution, ReduceReduceFlaggedAfterShiftReduceSettled) {
-    Grammar grammar = expression_grammar({{ASSOC_LEFT, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}});
+    Grammar grammar = expression_grammar({{Assoc::left, {"'+'"}}, {Assoc::left, {"'*'"}}});
     HandAutomaton hand;
     // Rule 1 reduces on $, '+' and '*'; rule 3 (no precedence) on $ and
     // '*'.  '+' reduces by rule 1, '*' shifts over rule 1; rule 3 has no
