@@ -72,10 +72,7 @@ std::string with_plain_line_ends(std::string text) {
 
 // Writes `text` to `out`; a failure stays flagged on the stream, for the
 // check when it is closed.
-void write_text(FILE *out, OutputText &text) {
-    const std::string_view bytes = text.text();
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-}
+void write_text(FILE *out, OutputText &text) { text.copy_to(out); }
 
 }  // namespace
 
@@ -106,7 +103,8 @@ void DriverFiles::open(const Options &options) {
     skeleton_text_ = read_and_close(open_or_fail("murla.sim", "r"));
     if (options.verbose_flag) report_output = open_output(report_file_name, "w");
     if (options.defines_flag) defines_output_ = open_output(defines_file_name, "w");
-    parser_text_ = std::make_unique<OutputText>(parser_file_name);
+    parser_text_ =
+        std::make_unique<OutputText>(parser_file_name, OutputText::Storage::temporary_file);
 }
 
 // Opens a listing, header or semantic-parser file for writing.
@@ -198,9 +196,8 @@ FILE *DriverFiles::create_parser_temporary() {
 // Writes the parser text to a new file, which takes the name <base>.tbc
 // only once it is closed without error.
 void DriverFiles::write_parser_file() {
-    const std::string_view text = parser_text_->text();
     FILE *parser = create_parser_temporary();
-    if (std::fwrite(text.data(), 1, text.size(), parser) != text.size() || std::fflush(parser) != 0) {
+    if (!parser_text_->copy_to(parser) || std::fflush(parser) != 0) {
         int error = errno;
         std::fclose(parser);
         write_failure(parser_file_name, error);

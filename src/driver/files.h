@@ -29,8 +29,9 @@ public:
     // opens the listing (-v) and the header (-d).
     void open(const Options &options);
 
-    // The grammar file's text (CR LF line ends read as LF).
-    const std::string &grammar_text() const { return grammar_text_; }
+    // The grammar file's text (CR LF line ends read as LF), handed over
+    // once: the files keep no copy.
+    std::string take_grammar_text() { return std::move(grammar_text_); }
     // murla.sim, or murla.hai once the semantic parser is chosen.
     std::string_view skeleton_text() const { return skeleton_text_; }
     // The parser file's text, written to <base>.tbc when the run succeeds.

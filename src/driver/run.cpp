@@ -11,42 +11,15 @@
 #include "conflicts/report.h"
 #include "conflicts/resolution.h"
 #include "driver/files.h"
+#include "driver/grammar_file.h"
 #include "driver/help.h"
 #include "driver/options.h"
-#include "output/grammar_code.h"
 #include "output/listing.h"
 #include "output/parser_file.h"
-#include "output/token_defines.h"
 #include "reader/grammar.h"
 #include "support/diagnostics.h"
 
 namespace {
-
-// The .sth and .gdc files of a semantic parser, from the grammar as far as
-// it was read: complete after reading, as far as it got after an error.
-void write_semantic_parser_files(DriverFiles &files, const Grammar &grammar, bool complete) {
-    OutputText attrs(files.attrs_file_name), guards(files.guard_file_name);
-    write_declarations_text(attrs, grammar);
-    write_guard_function(guards, grammar, files.attrs_file_name);
-    if (complete)
-        files.use_semantic_parser(attrs, guards);
-    else
-        files.keep_semantic_parser_files(attrs, guards);
-}
-
-// Reads the grammar, and then sets up what the grammar chose: the
-// semantic parser's skeleton and files, and the header of -d.
-void read_grammar_file(const Options &options, DriverFiles &files, Grammar &grammar) {
-    const int code = code_of_ending(
-        [&] { read_grammar(files.grammar_text(), options.grammar_file_name, grammar); });
-    if (grammar.semantic_parser_flag) write_semantic_parser_files(files, grammar, code == 0);
-    if (code != 0) throw RunEnd{code};
-    if (options.defines_flag) {
-        OutputText header(files.defines_file_name);
-        write_header(header.stream(), grammar);
-        files.write_header(header);
-    }
-}
 
 // The phases from reading the grammar to the parser text.  Their tables
 // are gone when this returns, or when a RunEnd unwinds it.

@@ -18,12 +18,12 @@ struct CTextCopier {
     const char *unterminated_comment;
 
     void put(int c) const { out.push_back(static_cast<char>(c)); }
-    // Writes a line end and counts it.
+    // Copies a line end and counts it.
     void put_line_end() const;
     // After a single or double quote: copies the character constant or
     // string through its closing quote.
     void copy_quoted(int quote) const;
-    // After a '/': writes it and, when a comment starts there, copies the
+    // After a '/': copies it and, when a comment starts there, the
     // comment.  Returns the next character to dispatch: the one after the
     // slash or after a /* */ comment, or the line end (or EOF) that ends a
     // // comment, which is not copied yet.

@@ -11,7 +11,7 @@
 namespace {
 
 // The list declarations end where the next significant character is a
-// '%'; the character is left on the stream.
+// '%'; the character is left unread.
 bool at_next_directive(ReaderState &reader) {
     int c = next_significant_char(reader);
     unread_char(reader, c);

@@ -1,9 +1,10 @@
 // Sets of small numbers packed into words: element b is bit
 // (b mod set_word_bits) of word (b / set_word_bits).  Sets live in plain
 // word vectors; several sets of the same width are stored one after
-// another in one vector.  Only this file knows how wide a word is: the
-// rest of the program counts words with set_words and visits elements with
-// for_each_element, in ascending order.
+// another in one vector.  The users of these sets leave the width of a
+// word to this file: they count words with set_words and visit elements
+// with for_each_element, in ascending order.  (The table packing keeps a
+// bit map of its own, with its own 64-bit words.)
 #pragma once
 
 #include <algorithm>

@@ -1,7 +1,9 @@
-// A generated text while it is written: kept in memory, written through a
-// C stream so that the printf-style writers can print to it, and counted
-// in lines so that a #line directive can name a line of it.  The driver
-// makes one for each generated file and writes its text to the file.
+// A generated text while it is written: written through a C stream so
+// that the printf-style writers can print to it, and counted in lines so
+// that a #line directive can name a line of it.  A small text is kept in
+// memory; a large one (the parser file) in a temporary file of the system's
+// temporary directory, which has no name from the moment it is made.  The
+// driver makes one for each generated file and copies it to the file.
 #pragma once
 
 #include <cstdio>
@@ -10,9 +12,12 @@
 
 class OutputText {
 public:
+    enum class Storage { memory, temporary_file };
+
     // `file_name`: the file the text becomes, which #line directives back
-    // to the text name.
-    explicit OutputText(std::string file_name);
+    // to the text name.  A temporary file that cannot be made ends the run
+    // (code 2).
+    explicit OutputText(std::string file_name, Storage storage = Storage::memory);
     ~OutputText();
     OutputText(const OutputText &) = delete;
     OutputText &operator=(const OutputText &) = delete;
@@ -32,14 +37,23 @@ public:
     };
     Lines lines();
     // The whole text written so far.
-    std::string_view text();
+    std::string text();
+    // Copies the whole text to `out`.  False when keeping or copying it
+    // failed (errno tells why).
+    bool copy_to(FILE *out);
 
 private:
+    // Reads `count` bytes of the text from `offset` into `into`.
+    bool read_back(size_t offset, size_t count, char *into) const;
+    size_t size();
+
     std::string file_name_;
-    char *buffer_ = nullptr;
-    size_t size_ = 0;
+    char *buffer_ = nullptr;  // the text in memory
+    size_t buffer_size_ = 0;
     FILE *stream_ = nullptr;
-    // The part of the text counted so far, and its line ends.
+    bool in_memory_;
+    // The part of the text counted so far, its line ends and last byte.
     size_t counted_ = 0;
     long line_ends_ = 0;
+    char last_ = '\n';
 };

@@ -66,7 +66,7 @@ struct SemanticTexts {
 TEST_F(DriverFinish, SuccessWritesTheParserTextToTheParserFile) {
     DriverFiles files;
     files.open(options_for_g());
-    EXPECT_EQ(files.grammar_text(), "%token NUM\n%%\nline : NUM ;\n");
+    EXPECT_EQ(files.take_grammar_text(), "%token NUM\n%%\nline : NUM ;\n");
     EXPECT_EQ(files.skeleton_text(), read_file(std::string(MURLA_SKELETONS) + "/murla.sim"));
     EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
     files.parser_text().write("#define NUM 258\n");

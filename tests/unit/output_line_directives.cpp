@@ -32,7 +32,8 @@ TEST(LineDirective, NameWrittenAsACString) {
 
 // The directive back names the line after it, counting what the text
 // held before; a text that ends inside a line gets a line end first.
-// Counting goes on from where the last count stopped.
+// Counting goes on from where the last count stopped, in a text kept in
+// memory and in one kept in a temporary file alike.
 TEST(LineDirective, BackNamesItsNextLine) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "#line 2 \"p.tbc\"\n"},
@@ -40,9 +41,10 @@ TEST(LineDirective, BackNamesItsNextLine) {
         {"one\ntwo", "one\ntwo\n#line 4 \"p.tbc\"\n"},
         {std::string(10000, '\n'), std::string(10000, '\n') + "#line 10002 \"p.tbc\"\n"},
     };
+    for (const auto storage : {OutputText::Storage::memory, OutputText::Storage::temporary_file})
     for (const auto &[before, after] : cases) {
         SCOPED_TRACE(before.substr(0, 10));
-        OutputText out("p.tbc");
+        OutputText out("p.tbc", storage);
         out.write(before);
         write_line_directive_back(out);
         out.write("next\nmore");
