@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "reader/grammar.h"
 #include "support/count.h"
@@ -69,6 +69,22 @@ struct grammar_node {
     symbol_entry *prec_symbol = nullptr;  // only in a rule's first node
 };
 
+// The symbol table finds a record by its name: the set holds pointers to
+// the records and hashes and compares them by name, so that a name is
+// looked up as it is, without a record of its own.
+struct SymbolNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    size_t operator()(const symbol_entry *entry) const { return (*this)(entry->name); }
+};
+struct SymbolNameEqual {
+    using is_transparent = void;
+    static std::string_view name_of(std::string_view name) { return name; }
+    static std::string_view name_of(const symbol_entry *entry) { return entry->name; }
+    template <class A, class B>
+    bool operator()(const A &a, const B &b) const { return name_of(a) == name_of(b); }
+};
+
 constexpr int token_buffer_size = 1024;
 // The largest token number a grammar may give a token (%token NAME 300):
 // the token translation of the parser has an entry for every number up to
@@ -92,7 +108,7 @@ struct ReaderState {
     // Symbol table: the records in creation order (a deque, so that
     // pointers to them stay valid while more are added), found by name.
     std::deque<symbol_entry> symbol_records;
-    std::unordered_map<std::string, symbol_entry *> symbols_by_name;
+    std::unordered_set<symbol_entry *, SymbolNameHash, SymbolNameEqual> symbols_by_name;
 
     // Scanner: the last token's text, symbol and number, and the one-token
     // push-back slot.

@@ -1,13 +1,13 @@
 #include "reader/symbol_table.h"
 
 symbol_entry *intern_symbol(ReaderState &reader, const std::string &name) {
-    auto found = reader.symbols_by_name.find(name);
-    if (found != reader.symbols_by_name.end()) return found->second;
+    auto found = reader.symbols_by_name.find(std::string_view(name));
+    if (found != reader.symbols_by_name.end()) return *found;
 
     count_up(reader.grammar.symbol_count, reader.position, "symbols");
     symbol_entry &entry = reader.symbol_records.emplace_back();
     entry.name = name;
-    reader.symbols_by_name.emplace(name, &entry);
+    reader.symbols_by_name.insert(&entry);
     return &entry;
 }
 
