@@ -73,18 +73,31 @@ void write_case_arm(FILE *out, const RuleCode &code, const char *grammar_file_na
     if (code.complete) fputs(";\n    break;}", out);
 }
 
+void write_action_function_head(FILE *out, const std::string &attrs_file_name) {
+    fprintf(out,
+            "\n#include \"%s\"\nextern YYSTYPE yyval;\nextern int yychar;"
+            "yyaction(n, yyvsp, yylsp)\nregister int n;\n"
+            "register YYSTYPE *yyvsp;\nregister YYLTYPE *yylsp;\n{\n"
+            "  switch (n)\n{",
+            attrs_file_name.c_str());
+}
+
+void write_guard_function_head(FILE *out, const std::string &attrs_file_name) {
+    fprintf(out,
+            "\n#include \"%s\"\nextern int yyerror;\nextern int yycost;\n"
+            "extern char * yymsg;\nextern YYSTYPE yyval;\n\n"
+            "yyguard(n, yyvsp, yylsp)\nregister int n;\n"
+            "register YYSTYPE *yyvsp;\nregister YYLTYPE *yylsp;\n{\n"
+            "  yyerror = 0;\nyycost = 0;\n  yymsg = 0;\nswitch (n)\n    {",
+            attrs_file_name.c_str());
+}
+
 void write_action_switch(OutputText &out, const Grammar &grammar,
                          const std::string &attrs_file_name) {
-    if (grammar.semantic_parser_flag) {
-        fprintf(out.stream(),
-                "\n#include \"%s\"\nextern YYSTYPE yyval;\nextern int yychar;"
-                "yyaction(n, yyvsp, yylsp)\nregister int n;\n"
-                "register YYSTYPE *yyvsp;\nregister YYLTYPE *yylsp;\n{\n"
-                "  switch (n)\n{",
-                attrs_file_name.c_str());
-    } else {
+    if (grammar.semantic_parser_flag)
+        write_action_function_head(out.stream(), attrs_file_name);
+    else
         out.write("\n  switch (yyn) {\n");
-    }
     write_case_arms(out, grammar.text.actions, grammar.source.file_name);
     out.write(grammar.semantic_parser_flag ? "\n    }\n}\n" : "\n}\n");
 }
@@ -92,13 +105,7 @@ void write_action_switch(OutputText &out, const Grammar &grammar,
 void write_guard_function(OutputText &out, const Grammar &grammar,
                           const std::string &attrs_file_name) {
     if (!grammar.text.declarations_read) return;
-    fprintf(out.stream(),
-            "\n#include \"%s\"\nextern int yyerror;\nextern int yycost;\n"
-            "extern char * yymsg;\nextern YYSTYPE yyval;\n\n"
-            "yyguard(n, yyvsp, yylsp)\nregister int n;\n"
-            "register YYSTYPE *yyvsp;\nregister YYLTYPE *yylsp;\n{\n"
-            "  yyerror = 0;\nyycost = 0;\n  yymsg = 0;\nswitch (n)\n    {",
-            attrs_file_name.c_str());
+    write_guard_function_head(out.stream(), attrs_file_name);
     if (!grammar.text.rules_read) {
         for (const RuleCode &guard : grammar.text.guards)
             write_case_arm(out.stream(), guard, grammar.source.file_name);

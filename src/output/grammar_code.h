@@ -22,9 +22,13 @@ void write_default_value_type(FILE *out);
 void write_declarations_text(OutputText &out, const Grammar &grammar);
 // One case arm of an action or guard switch.
 void write_case_arm(FILE *out, const RuleCode &code, const char *grammar_file_name);
-// The function head of yyaction (semantic parser), which includes the
-// .sth file, and the switch over the rule numbers; then the arms and the
-// switch's end.  This is what takes the place of each '$' in the skeleton.
+// The heads of the semantic parser's yyaction and yyguard functions, which
+// include the .sth file, through the opening of their switch.
+void write_action_function_head(FILE *out, const std::string &attrs_file_name);
+void write_guard_function_head(FILE *out, const std::string &attrs_file_name);
+// The switch over the rule numbers (in semantic-parser mode inside the
+// yyaction function), its arms and its end.  This is what takes the place
+// of each '$' in the skeleton.
 void write_action_switch(OutputText &out, const Grammar &grammar,
                          const std::string &attrs_file_name);
 // The .gdc file of a semantic parser: yyguard, which includes the .sth
