@@ -35,7 +35,7 @@
 #include "reader/grammar.h"
 #include "support/diagnostics.h"
 #include "support/grammar_builder.h"
-#include "support/scratch_files.h"
+#include "support/output_text.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ GrammarDescription statement_language(int groups) {
     for (int i = 0; i < levels; ++i) {
         const std::string a = "OPA" + std::to_string(i), b = "OPB" + std::to_string(i);
         m.tokens.insert(m.tokens.end(), {a, b});
-        m.precedence.push_back({i == 2 ? ASSOC_RIGHT : ASSOC_LEFT, {a, b}});
+        m.precedence.push_back({i == 2 ? Assoc::right : Assoc::left, {a, b}});
     }
     for (int k = 0; k < groups; ++k) m.tokens.push_back("KW" + std::to_string(k));
 
@@ -141,13 +141,9 @@ struct Times {
 // Reads the grammar text through the reader, as a run would, and checks
 // that it gives the tables generated in memory.
 double time_reading(const std::string &text, const Grammar &expected) {
-    using test_support::ScratchFiles;
-    ScratchFiles files;
-    files.grammar_input = ScratchFiles::holding(text);
-    for (FILE **f : {&files.table_output, &files.action_output, &files.attrs_output})
-        *f = ScratchFiles::scratch();
     const auto start = std::chrono::steady_clock::now();
-    const Grammar read = read_grammar(files, "bench.y");
+    Grammar read;
+    read_grammar(text, "bench.y", read);
     const double seconds = seconds_since(start);
     if (read.rule_items != expected.rule_items || read.rule_lhs != expected.rule_lhs ||
         read.symbol_names != expected.symbol_names ||
@@ -164,11 +160,7 @@ double time_reading(const std::string &text, const Grammar &expected) {
 Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_states) {
     Grammar grammar = source;
     grammar.source = {"bench.y", 1};
-    using test_support::ScratchFiles;
-    ScratchFiles files;
-    for (FILE **f : {&files.table_output, &files.action_output, &files.attrs_output,
-                     &files.skeleton_input, &files.grammar_input})
-        *f = ScratchFiles::scratch();
+    OutputText out("bench.tbc");
     Times t;
     TableRows rows;
     // As in a run, the automaton, its look-ahead sets and the resolved
@@ -202,7 +194,7 @@ Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_sta
     }
     const auto start = std::chrono::steady_clock::now();
     const ParserTables parser = pack_parser_tables(std::move(rows));
-    write_parser_file(files, grammar, parser);
+    write_parser_file(out, {"", "bench.sth"}, grammar, parser);
     t.output += seconds_since(start);
     return t;
 }

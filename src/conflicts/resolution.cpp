@@ -11,13 +11,13 @@ namespace {
 // decides.  A token without a level settles nothing.
 enum class Outcome { unsettled, reduce, shift, error };
 
-Outcome decide(count_t token_level, count_t rule_level, count_t token_assoc) {
+Outcome decide(count_t token_level, count_t rule_level, Assoc token_assoc) {
     if (token_level == 0) return Outcome::unsettled;
     if (token_level < rule_level) return Outcome::reduce;
     if (token_level > rule_level) return Outcome::shift;
     switch (token_assoc) {
-    case ASSOC_RIGHT: return Outcome::shift;
-    case ASSOC_LEFT: return Outcome::reduce;
+    case Assoc::right: return Outcome::shift;
+    case Assoc::left: return Outcome::reduce;
     default: return Outcome::error;
     }
 }

@@ -1,5 +1,5 @@
-// Every file of a run: output names, opening with the directory search,
-// the temporary streams, the semantic-parser switch and the end of a run.
+// Every file of a run: output names, reading the grammar and the skeleton,
+// the semantic-parser files and the end of a run.
 #include "driver/files.h"
 
 #include <sys/stat.h>
@@ -40,6 +40,33 @@ FILE *opened_or_fail(FILE *stream, const char *name) {
     return stream;
 }
 
+// Everything `input` holds from where it stands; the stream is closed.
+std::string read_and_close(FILE *input) {
+    std::string text;
+    char buffer[8192];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, input)) > 0) text.append(buffer, got);
+    std::fclose(input);
+    return text;
+}
+
+// Grammar files written on other systems end their lines with a carriage
+// return and a line feed.  The reader counts lines and spots stray control
+// characters on the line feed alone, so every CR LF pair is read as a
+// single LF.
+std::string with_plain_line_ends(std::string text) {
+    if (text.find("\r\n") == std::string::npos) return text;
+    std::string plain;
+    plain.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) plain += text[i];
+    return plain;
+}
+
+// Writes `text` to `out`; a failure stays flagged on the stream, for the
+// check when it is closed.
+void write_text(FILE *out, OutputText &text) { text.copy_to(out); }
+
 }  // namespace
 
 FILE *open_or_fail(const char *name, const char *mode) {
@@ -47,8 +74,7 @@ FILE *open_or_fail(const char *name, const char *mode) {
 }
 
 DriverFiles::~DriverFiles() {
-    for (FILE **stream : {&grammar_input, &skeleton_input, &report_output, &defines_output,
-                          &action_output, &attrs_output, &table_output, &guard_output})
+    for (FILE **stream : {&report_output, &defines_output_, &attrs_output_, &guard_output_})
         close_stream(*stream);
 }
 
@@ -64,94 +90,51 @@ void DriverFiles::form_output_names(const Options &options) {
 void DriverFiles::open(const Options &options) {
     form_output_names(options);
     const char *grammar = options.grammar_file_name;
-    FILE *grammar_file = opened_or_fail(
-        options.yacc_mode ? open_as_named(grammar) : search_grammar("VEZUZERO", grammar), grammar);
-    grammar_input = with_plain_line_ends(grammar_file, grammar);
-    skeleton_input = open_or_fail("murla.sim", "r");
+    grammar_text_ = with_plain_line_ends(read_and_close(opened_or_fail(
+        options.yacc_mode ? open_as_named(grammar) : search_grammar("VEZUZERO", grammar), grammar)));
+    skeleton_text_ = read_and_close(open_or_fail("murla.sim", "r"));
     if (options.verbose_flag) report_output = open_output(report_file_name, "w");
-    if (options.defines_flag) defines_output = open_output(defines_file_name, "w");
-    action_output = open_temporary(action_temp_name_, "acXXXXXX");
-    attrs_output = open_temporary(attrs_temp_name_, "atXXXXXX");
-    table_output = open_temporary(table_temp_name_, "taXXXXXX");
+    if (options.defines_flag) defines_output_ = open_output(defines_file_name, "w");
+    parser_text_ =
+        std::make_unique<OutputText>(parser_file_name, OutputText::Storage::temporary_file);
 }
 
-// Grammar files written on other systems end their lines with a carriage
-// return and a line feed.  The reader counts lines and spots stray control
-// characters on the line feed alone, so such a file is read from a copy in
-// memory in which every CR LF pair is a single LF.  Files without a
-// carriage return are read as they are.
-FILE *DriverFiles::with_plain_line_ends(FILE *input, const char *name) {
-    std::string text;
-    char buffer[8192];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, input)) > 0) text.append(buffer, got);
-    std::rewind(input);
-    if (text.find("\r\n") == std::string::npos) return input;
-    std::fclose(input);
-    plain_grammar_text_.clear();
-    for (size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            plain_grammar_text_ += text[i];
-    FILE *copy = fmemopen(plain_grammar_text_.data(), plain_grammar_text_.size(), "r");
-    if (!copy) file_failure(name, errno);
-    return copy;
-}
-
-// Opens a listing, header or semantic-parser file for writing ("w"), or
-// for writing and reading back ("w+").
+// Opens a listing, header or semantic-parser file for writing.
 FILE *DriverFiles::open_output(const std::string &name, const char *mode) {
     FILE *stream = open_or_fail(name.c_str(), mode);
     opened_outputs_.push_back(name);
     return stream;
 }
 
-// Creates a temporary file from `pattern` in the current directory and
-// opens it for writing and reading back.  The name is stored only once the
-// file exists, so finish never deletes a file this run did not create.
-FILE *DriverFiles::open_temporary(std::string &stored_name, const char *pattern) {
-    std::string name = pattern;
-    int fd = mkstemp(name.data());
-    FILE *stream = fd >= 0 ? fdopen(fd, "w+") : nullptr;
-    if (!stream) {
-        int error = errno;
-        if (fd >= 0) {
-            close(fd);
-            std::remove(name.c_str());
-        }
-        file_failure(pattern, error);
+void DriverFiles::use_semantic_parser(OutputText &attrs, OutputText &guards) {
+    skeleton_text_ = read_and_close(open_or_fail("murla.hai", "r"));
+    attrs_output_ = open_output(attrs_file_name, "w");
+    write_text(attrs_output_, attrs);
+    guard_output_ = open_output(guard_file_name, "w");
+    write_text(guard_output_, guards);
+}
+
+void DriverFiles::keep_semantic_parser_files(OutputText &attrs, OutputText &guards) {
+    for (auto [name, text] : {std::pair{&attrs_file_name, &attrs}, {&guard_file_name, &guards}}) {
+        FILE *out = search_open("VEZUZERO", name->c_str(), "w");
+        if (!out) return;
+        write_text(out, *text);
+        std::fclose(out);
     }
-    stored_name = name;
-    return stream;
 }
 
-void DriverFiles::switch_to_semantic_parser() {
-    if (semantic_mode_) return;
-    close_stream(skeleton_input);
-    skeleton_input = open_or_fail("murla.hai", "r");
-    // The .sth file starts with everything written to the attribute
-    // temporary so far; from here on attrs_output writes to it directly.
-    rewind_for_reading(attrs_output);
-    FILE *attrs_file = open_output(attrs_file_name, "w+");
-    const bool read_failed = !copy_stream(attrs_output, attrs_file) && std::ferror(attrs_output);
-    const int error = errno;
-    std::fclose(attrs_output);
-    attrs_output = attrs_file;
-    semantic_mode_ = true;
-    // A failed write to the .sth file stays flagged on its stream, and is
-    // reported when the file is closed.
-    if (read_failed) write_failure(attrs_temp_name_, error);
-    guard_output = open_output(guard_file_name, "w+");
+void DriverFiles::write_header(OutputText &header) {
+    write_text(defines_output_, header);
+    close_output(defines_output_);
 }
 
-// The name under which a failure of `stream`, one of the streams of this
+// The name under which a failure of `stream`, one of the outputs of this
 // run, is reported.
 const std::string &DriverFiles::name_of(const FILE *stream) const {
-    if (stream == action_output) return action_temp_name_;
-    if (stream == attrs_output) return semantic_mode_ ? attrs_file_name : attrs_temp_name_;
-    if (stream == table_output) return table_temp_name_;
+    if (stream == attrs_output_) return attrs_file_name;
     if (stream == report_output) return report_file_name;
-    if (stream == defines_output) return defines_file_name;
-    if (stream == guard_output) return guard_file_name;
+    if (stream == defines_output_) return defines_file_name;
+    if (stream == guard_output_) return guard_file_name;
     internal_error("name_of");
 }
 
@@ -161,20 +144,8 @@ void DriverFiles::write_failure(const std::string &name, int error) {
     file_failure(name.c_str(), error ? error : EIO);
 }
 
-// Ends the run when a write to `stream` has failed.  Flushing first makes a
-// failure of the buffered text show, with the system's reason in errno;
-// when the buffer was empty, errno still holds the reason of the write
-// that set the error indicator.
-void DriverFiles::check_stream(FILE *stream) {
-    if (!stream) return;
-    if (std::fflush(stream) != 0 || std::ferror(stream)) write_failure(name_of(stream), errno);
-}
-
-void DriverFiles::rewind_for_reading(FILE *stream) {
-    check_stream(stream);
-    std::rewind(stream);
-}
-
+// Closes `stream`, an output this run has finished writing, and sets it
+// to null.  A failed write, flush or close ends the run (code 2).
 void DriverFiles::close_output(FILE *&stream) {
     if (!stream) return;
     const std::string &name = name_of(stream);
@@ -192,13 +163,10 @@ void DriverFiles::close_output(FILE *&stream) {
 // earlier <base>.tbc is replaced only when everything else is complete.
 void DriverFiles::complete_outputs() {
     close_output(report_output);
-    close_output(defines_output);
-    close_output(guard_output);
-    if (semantic_mode_) close_output(attrs_output);
-    // The temporaries that were read back may have failed since.
-    check_stream(action_output);
-    if (!semantic_mode_) check_stream(attrs_output);
-    if (table_output) write_parser_file();
+    close_output(defines_output_);
+    close_output(guard_output_);
+    close_output(attrs_output_);
+    write_parser_file();
 }
 
 // A new file beside <base>.tbc, under a name no other file has, with the
@@ -217,16 +185,14 @@ FILE *DriverFiles::create_parser_temporary() {
     return stream;
 }
 
-// Copies the table stream to the parser file: written to a new file first,
-// which takes the name <base>.tbc only once it is closed without error.
+// Writes the parser text to a new file, which takes the name <base>.tbc
+// only once it is closed without error.
 void DriverFiles::write_parser_file() {
-    rewind_for_reading(table_output);
     FILE *parser = create_parser_temporary();
-    bool copied = copy_stream(table_output, parser);
-    int error = errno;
-    if (!copied || std::ferror(parser)) {
+    if (!parser_text_->copy_to(parser) || std::fflush(parser) != 0) {
+        int error = errno;
         std::fclose(parser);
-        write_failure(std::ferror(table_output) ? table_temp_name_ : parser_file_name, error);
+        write_failure(parser_file_name, error);
     }
     if (std::fclose(parser) != 0) write_failure(parser_file_name, errno);
     if (std::rename(parser_temp_name_.c_str(), parser_file_name.c_str()) != 0)
@@ -236,12 +202,9 @@ void DriverFiles::write_parser_file() {
 
 int DriverFiles::finish(int code) {
     if (code == 0) code = code_of_ending([this] { complete_outputs(); });
-    for (FILE **stream : {&action_output, &attrs_output, &guard_output, &grammar_input,
-                          &skeleton_input, &report_output, &defines_output, &table_output})
+    for (FILE **stream : {&attrs_output_, &guard_output_, &report_output, &defines_output_})
         close_stream(*stream);
-    delete_file(action_temp_name_);
-    delete_file(attrs_temp_name_);
-    delete_file(table_temp_name_);
+    parser_text_.reset();
     delete_file(parser_temp_name_);
     if (write_failed_)
         for (std::string &name : opened_outputs_) delete_file(name);

@@ -1,65 +1,95 @@
 // Every file of a run: the output names, the start-up files, the
-// semantic-parser switch and the end of the run.
+// semantic-parser files and the end of the run.
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/options.h"
-#include "support/run_files.h"
+#include "support/output_text.h"
 
-// The files of one run, owned here: whatever is still open when the object
-// goes is closed (nothing is deleted then).
-class DriverFiles final : public RunFiles {
+// The files of one run, owned here.  The stages get what they read as
+// values and write generated text to OutputText objects; the files are
+// opened, written and closed here, each write checked.  Whatever is still
+// open when the object goes is closed (nothing is deleted then).
+class DriverFiles final {
 public:
     DriverFiles() = default;
     ~DriverFiles();
+    DriverFiles(const DriverFiles &) = delete;
+    DriverFiles &operator=(const DriverFiles &) = delete;
 
     // Forms parser_file_name and the other output names from the grammar
     // file name, or from "y.y" under -y.
     void form_output_names(const Options &options);
-    // Forms the output names and opens the grammar file, the skeleton, the
-    // listing (-v), the header (-d) and the three temporary files.
+    // Forms the output names, reads the grammar file and the skeleton, and
+    // opens the listing (-v) and the header (-d).
     void open(const Options &options);
-    void switch_to_semantic_parser() override;
-    void rewind_for_reading(FILE *stream) override;
-    void close_output(FILE *&stream) override;
+
+    // The grammar file's text (CR LF line ends read as LF), handed over
+    // once: the files keep no copy.
+    std::string take_grammar_text() { return std::move(grammar_text_); }
+    // murla.sim, or murla.hai once the semantic parser is chosen.
+    std::string_view skeleton_text() const { return skeleton_text_; }
+    // The parser file's text, written to <base>.tbc when the run succeeds.
+    OutputText &parser_text() { return *parser_text_; }
+
+    // Chooses the semantic parser: reads murla.hai in place of murla.sim,
+    // and writes `attrs` to <base>.sth and `guards` to <base>.gdc.  A
+    // failed write is found when the files are completed.
+    void use_semantic_parser(OutputText &attrs, OutputText &guards);
+    // After a grammar error in a semantic-parser grammar: <base>.sth and
+    // <base>.gdc hold the text as far as it was read, as far as they can
+    // be made; nothing is reported.
+    void keep_semantic_parser_files(OutputText &attrs, OutputText &guards);
+    // Writes `header` to the -d header and closes it, checked.
+    void write_header(OutputText &header);
+
     // Ends the run.  With `code` 0 it first completes every output: closes
     // the listing, the header and the semantic-parser files, checking each,
-    // and writes the table stream to a new file beside <base>.tbc, which is
+    // and writes the parser text to a new file beside <base>.tbc, which is
     // renamed over it once written and closed.  Then it closes every
-    // stream and deletes the temporary files; after a failed write it also
-    // deletes the other outputs it opened, so that none of them passes for
-    // the output of a complete run.  Returns the run's exit code: `code`,
-    // or the code of a failure found in completing the outputs.
+    // stream and deletes the parser file's new file if it is still there;
+    // after a failed write it also deletes the other outputs it opened, so
+    // that none of them passes for the output of a complete run.  Returns
+    // the run's exit code: `code`, or the code of a failure found in
+    // completing the outputs.
     int finish(int code);
+
+    FILE *report_output = nullptr;  // <base>.out with -v, else null
+
+    std::string parser_file_name;   // <base>.tbc
+    std::string defines_file_name;  // <base>.tbh
+    std::string report_file_name;   // <base>.out
+    std::string attrs_file_name;    // <base>.sth
+    std::string guard_file_name;    // <base>.gdc
 
 private:
     FILE *open_output(const std::string &name, const char *mode);
-    FILE *open_temporary(std::string &stored_name, const char *pattern);
-    FILE *with_plain_line_ends(FILE *input, const char *name);
     const std::string &name_of(const FILE *stream) const;
     [[noreturn]] void write_failure(const std::string &name, int error);
-    void check_stream(FILE *stream);
+    void close_output(FILE *&stream);
     void complete_outputs();
     void write_parser_file();
     FILE *create_parser_temporary();
 
-    bool semantic_mode_ = false;
+    FILE *defines_output_ = nullptr;  // <base>.tbh with -d, else null; null once written
+    FILE *attrs_output_ = nullptr;    // <base>.sth in semantic mode
+    FILE *guard_output_ = nullptr;    // <base>.gdc in semantic mode
+    std::string grammar_text_;
+    std::string skeleton_text_;
+    std::unique_ptr<OutputText> parser_text_;
     // Set when a write has failed: finish then deletes opened_outputs_.
     bool write_failed_ = false;
-    // Names of the temporary files; empty until the file exists, and again
-    // once it is deleted or, for the parser file, renamed into place.
-    std::string action_temp_name_;
-    std::string attrs_temp_name_;
-    std::string table_temp_name_;
+    // The new file beside <base>.tbc; empty until it exists, and again
+    // once it is deleted or renamed into place.
     std::string parser_temp_name_;
     // The listing, header and semantic-parser files this run has opened
     // (and so emptied) for writing.
     std::vector<std::string> opened_outputs_;
-    // The text a grammar with CR LF line ends is read from.
-    std::string plain_grammar_text_;
 };
 
 // Opens `name` through the directory search, or ends the run with code 2

@@ -12,6 +12,7 @@
 #include "conflicts/report.h"
 #include "conflicts/resolution.h"
 #include "driver/files.h"
+#include "driver/grammar_file.h"
 #include "driver/help.h"
 #include "driver/options.h"
 #include "output/listing.h"
@@ -53,10 +54,12 @@ TableRows build_table_rows(const Options &options, DriverFiles &files, const Gra
 // rows go once packed, and everything when this returns or a RunEnd
 // unwinds it.
 void generate_parser(const Options &options, DriverFiles &files) {
-    const Grammar grammar = read_grammar(files, options.grammar_file_name);
+    Grammar grammar;
+    read_grammar_file(options, files, grammar);
     const ParserTables parser_tables =
         pack_parser_tables(build_table_rows(options, files, grammar));
-    write_parser_file(files, grammar, parser_tables);
+    write_parser_file(files.parser_text(), {files.skeleton_text(), files.attrs_file_name}, grammar,
+                      parser_tables);
 }
 
 }  // namespace

@@ -5,28 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "output/c_string.h"
 #include "output/table_text.h"
 
 namespace {
 
 // One symbol name as a C string literal.
 void write_name_literal(FILE *out, const std::string &name) {
-    putc('"', out);
-    for (unsigned char c : name) {
-        if (c == '"' || c == '\\')
-            fprintf(out, "\\%c", c);
-        else if (c == '\n')
-            fputs("\\n", out);
-        else if (c == '\t')
-            fputs("\\t", out);
-        else if (c == '\b')
-            fputs("\\b", out);
-        else if (c < 32 || c >= 127)
-            fprintf(out, "\\%03o", c);
-        else
-            putc(c, out);
-    }
-    putc('"', out);
+    fprintf(out, "\"%s\"", c_string_body(name, CStringEscapes::printable).c_str());
 }
 
 // A table whose element 0 is always 0, followed by one element per

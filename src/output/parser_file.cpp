@@ -1,26 +1,25 @@
-// The parser file: everything after the token definitions, appended to
-// the table stream in the order the generated parser needs it.
+// The parser file, in the order the generated parser needs it.
 #include "output/parser_file.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "output/description_tables.h"
+#include "output/grammar_code.h"
 #include "output/table_packing.h"
 #include "output/table_text.h"
-#include "support/line_directive.h"
+#include "output/token_defines.h"
 
 namespace {
 
-void write_declarations(RunFiles &files, const Grammar &grammar) {
-    if (grammar.semantic_parser_flag) {
-        fprintf(files.table_output, "#include \"%s\"\n", files.attrs_file_name.c_str());
-    } else {
-        // Checked first: the copy rewinds the temporary, which would clear
-        // the error indicator of a failed write.
-        files.rewind_for_reading(files.attrs_output);
-        copy_with_line_directives(files.attrs_output, files.table_output,
-                                  grammar.attrs_resume_points, files.parser_file_name);
-    }
+// The declarations text itself, or in semantic-parser mode an #include of
+// the .sth file that holds it.
+void write_declarations(OutputText &out, const Grammar &grammar,
+                        const std::string &attrs_file_name) {
+    if (grammar.semantic_parser_flag)
+        fprintf(out.stream(), "#include \"%s\"\n", attrs_file_name.c_str());
+    else
+        write_declarations_text(out, grammar);
 }
 
 void write_parser_constants(FILE *out, const Grammar &grammar, const ParserTables &parser) {
@@ -31,39 +30,37 @@ void write_parser_constants(FILE *out, const Grammar &grammar, const ParserTable
     if (wide_state_stack(parser.state_count)) fputs("#define\tYYSTATE_TYPE\tint\n", out);
 }
 
-// The skeleton, with the whole action text in place of every '$'.
-void copy_skeleton(RunFiles &files, const Grammar &grammar) {
-    for (int c; (c = getc(files.skeleton_input)) != EOF;) {
-        if (c == '$') {
-            files.rewind_for_reading(files.action_output);
-            copy_with_line_directives(files.action_output, files.table_output,
-                                      grammar.action_resume_points, files.parser_file_name);
-        } else {
-            putc(c, files.table_output);
-        }
+// The skeleton, with the action switch in place of every '$'.
+void splice_skeleton(OutputText &out, std::string_view skeleton, const Grammar &grammar,
+                     const std::string &attrs_file_name) {
+    for (size_t start = 0; start < skeleton.size();) {
+        const size_t mark = std::min(skeleton.find('$', start), skeleton.size());
+        out.write(skeleton.substr(start, mark - start));
+        if (mark < skeleton.size()) write_action_switch(out, grammar, attrs_file_name);
+        start = mark + 1;
     }
-}
-
-// The rest of the grammar file, after a #line that names where it starts.
-void copy_trailing_code(RunFiles &files, const Grammar &grammar) {
-    const char *file_name = grammar.source.file_name;
-    write_line_directive(files.table_output, grammar.source.line, file_name ? file_name : "");
-    copy_stream(files.grammar_input, files.table_output);
 }
 
 }  // namespace
 
-void write_parser_file(RunFiles &files, const Grammar &grammar, const ParserTables &parser) {
-    FILE *out = files.table_output;
-    write_declarations(files, grammar);
+void write_banner(FILE *out, const Grammar &grammar) {
+    fprintf(out, "\n/*  A Murla parser, made from %s  */\n\n", grammar.source.file_name);
+}
+
+void write_parser_file(OutputText &parser, const ParserFileSources &sources, const Grammar &grammar,
+                       const ParserTables &tables) {
+    FILE *out = parser.stream();
+    write_banner(out, grammar);
+    write_token_defines(out, grammar);
+    write_declarations(parser, grammar, sources.attrs_file_name);
     fputs("#include <stdio.h>\n\n", out);
-    write_parser_constants(out, grammar, parser);
+    write_parser_constants(out, grammar, tables);
     write_translation_table(out, grammar);
     if (grammar.semantic_parser_flag) write_rhs_tables(out, grammar);
-    if (grammar.semantic_parser_flag) write_state_symbols(out, parser.state_symbols);
+    if (grammar.semantic_parser_flag) write_state_symbols(out, tables.state_symbols);
     write_rule_tables(out, grammar);
-    write_action_tables(out, grammar, parser);
+    write_action_tables(out, grammar, tables);
     fputs(grammar.pure_parser_flag ? "#define YYIMPURE 1\n\n" : "#define YYPURE 1\n\n", out);
-    copy_skeleton(files, grammar);
-    copy_trailing_code(files, grammar);
+    splice_skeleton(parser, sources.skeleton, grammar, sources.attrs_file_name);
+    write_trailing_code(parser, grammar);
 }

@@ -1,14 +1,29 @@
-// Assembly of the parser file in the table stream.
+// Assembly of the parser file.
 #pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "output/table_packing.h"
 #include "reader/grammar.h"
-#include "support/run_files.h"
+#include "support/output_text.h"
 
-// Appends everything after the token definitions to files.table_output:
-// the declarations text (attrs_output, or an #include of the .sth file),
-// the tables, the skeleton with the action text (action_output) in place
-// of every '$', and the trailing code left in grammar_input.  Where
-// murla's own text follows copied grammar text, a #line names the parser
-// file and its next line again.
-void write_parser_file(RunFiles &files, const Grammar &grammar, const ParserTables &parser);
+// What the parser file takes besides the grammar and its tables: the
+// skeleton's text, and the name of the .sth file that a semantic parser
+// includes.
+struct ParserFileSources {
+    std::string_view skeleton;
+    std::string attrs_file_name;
+};
+
+// The comment that opens the parser file, with the grammar file's name as
+// it was given.
+void write_banner(FILE *out, const Grammar &grammar);
+
+// Writes the whole parser file to `parser`: the banner, the token defines,
+// the declarations text (or an #include of the .sth file), the tables, the
+// skeleton with the action switch in place of every '$', and the trailing
+// code.
+void write_parser_file(OutputText &parser, const ParserFileSources &sources, const Grammar &grammar,
+                       const ParserTables &tables);

@@ -1,30 +1,38 @@
 #include "reader/action_copier.h"
 
+#include <cstdarg>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "reader/c_text.h"
 #include "reader/scanner.h"
 #include "support/diagnostics.h"
-#include "support/line_directive.h"
 
 namespace {
 
-// One copy in progress: where it writes, how it ends and how the value
+// Appends printf-style text to `out`.
+void append_format(std::string &out, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void append_format(std::string &out, const char *format, ...) {
+    char buffer[64];
+    va_list args;
+    va_start(args, format);
+    int length = vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    out.append(buffer, static_cast<size_t>(length));
+}
+
+// One copy in progress: where it goes, how it ends and how the value
 // references are translated.
 struct Copier {
     ReaderState &reader;
-    FILE *out;
+    std::string &out;
     grammar_node *rule;
     int offset;
     bool guard;
     CTextCopier text{reader, out, "unterminated comment"};
 
     void put(int c) const { text.put(c); }
-    void write_head() const {
-        fprintf(out, "\ncase %d:\n", reader.grammar.rule_count);
-        write_line_directive(out, reader.position.line, reader.position.file_name);
-        put('{');
-    }
     [[noreturn]] void end_of_file() const {
         fatal_error(reader.position, guard ? "unterminated %guard clause" : "unmatched '{'");
     }
@@ -55,23 +63,16 @@ int Copier::copy_value() const {
     const std::string *tag = nullptr;
     bool explicit_tag = false;
     if (c == '<') {
-        std::string &buffer = reader.token_buffer;
-        buffer.clear();
-        for (c = read_char(reader); c != '>' && c != EOF && c != 0; c = read_char(reader)) {
-            if (buffer.size() == token_buffer_size - 1)
-                fatal_error_format(reader.position, "type name too long (%d max)",
-                                   token_buffer_size - 1);
-            buffer.push_back(static_cast<char>(c));
-        }
-        tag = make_type_tag(reader, buffer);
+        read_type_name(reader, TypeNameContext::action);
+        tag = make_type_tag(reader, reader.token_buffer);
         explicit_tag = true;
         c = read_char(reader);
     }
     if (c == '$') {
-        fputs("yyval", out);
+        out += "yyval";
         if (!explicit_tag) tag = guard ? rule->symbol->type_tag : rhs_value_type(reader, 0, rule);
         if (tag)
-            fprintf(out, ".%s", tag->c_str());
+            (out += '.') += tag->c_str();
         else if (reader.grammar.union_declared_flag)
             grammar_warning(reader.position, "  warning:  $$ of '%s' has no declared type.\n",
                             lhs_name(rule));
@@ -83,9 +84,9 @@ int Copier::copy_value() const {
         int n = read_decimal(reader, c);
         if (negative) n = static_cast<int16_t>(-n);
         if (!explicit_tag && n > 0) tag = rhs_value_type(reader, n, rule);
-        fprintf(out, "yyvsp[%d]", n - offset);
+        append_format(out, "yyvsp[%d]", n - offset);
         if (tag)
-            fprintf(out, ".%s", tag->c_str());
+            (out += '.') += tag->c_str();
         else if (reader.grammar.union_declared_flag)
             grammar_warning(reader.position, " warning:  $%d of '%s' has no declared type.\n", n,
                             lhs_name(rule));
@@ -100,7 +101,7 @@ int Copier::copy_location() const {
     int c = read_char(reader);
     int n = read_decimal(reader, c);
     if (n < 1) fatal_error(reader.position, "illegal @-construct");
-    fprintf(out, "yylsp[%d]", n - offset);
+    append_format(out, "yylsp[%d]", n - offset);
     return c;
 }
 
@@ -148,6 +149,15 @@ int Copier::copy_body() const {
     }
 }
 
+// A new piece of rule code, which starts on the current line and runs as
+// the case of the current rule.
+RuleCode &start_rule_code(ReaderState &reader, std::vector<RuleCode> &codes) {
+    RuleCode &code = codes.emplace_back();
+    code.line = reader.position.line;
+    code.case_number = reader.grammar.rule_count;
+    return code;
+}
+
 }  // namespace
 
 const std::string *rhs_value_type(ReaderState &reader, int n, grammar_node *rule) {
@@ -162,20 +172,18 @@ const std::string *rhs_value_type(ReaderState &reader, int n, grammar_node *rule
 
 void copy_action(ReaderState &reader, grammar_node *rule, int offset) {
     if (reader.grammar.semantic_parser_flag) offset = 0;
-    Copier copier{reader, reader.files.action_output, rule, offset, false};
-    copier.write_head();
+    RuleCode &action = start_rule_code(reader, reader.grammar.text.actions);
+    Copier copier{reader, action.text, rule, offset, false};
     copier.copy_body();
-    fputs(";\n    break;}", reader.files.action_output);
-    reader.actions_end_in_grammar_text = true;
+    action.complete = true;
 }
 
 void copy_guard(ReaderState &reader, grammar_node *rule, int offset, bool action_pending) {
     if (reader.grammar.semantic_parser_flag) offset = 0;
-    Copier copier{reader, reader.files.guard_output, rule, offset, true};
-    copier.write_head();
+    RuleCode &guard = start_rule_code(reader, reader.grammar.text.guards);
+    Copier copier{reader, guard.text, rule, offset, true};
     int end = copier.copy_body();
-    fputs(";\n    break;}", reader.files.guard_output);
-    reader.guards_end_in_grammar_text = true;
+    guard.complete = true;
     if (end == '{') {
         if (action_pending) fatal_error(reader.position, "two actions at end of one rule");
         copy_action(reader, rule, offset);

@@ -1,22 +1,62 @@
-// The grammar tables: the one description of the grammar that every phase
-// after reading works from.  The reader fills them; from then on they are
+// The grammar description: the one description of the grammar that every
+// phase after reading works from.  The reader fills it; from then on it is
 // read-only (the output phase releases rule_items, rule_lhs and
-// rule_rhs_start after writing them).
+// rule_rhs_start after writing them).  Besides the tables it holds the
+// grammar's C text as data, translated but not framed: every byte of
+// generated text around it is written by the output phase.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/count.h"
 #include "support/diagnostics.h"
-#include "support/run_files.h"
 
-enum {
-    ASSOC_NONE = 0,
-    ASSOC_RIGHT = 1,
-    ASSOC_LEFT = 2,
-    ASSOC_NONASSOC = 3,
+// The associativity a %left, %right or %nonassoc declaration gives a token.
+enum class Assoc : uint8_t {
+    none,
+    right,
+    left,
+    nonassoc,
+};
+
+// C text copied from the grammar file, and the line of the grammar file it
+// starts on.  A copy that the end of the file or an error cut off holds
+// what was copied up to there and is not complete.
+struct CopiedText {
+    count_t line = 0;
+    std::string text;
+    bool complete = false;
+};
+
+// A %{ %} block (the text between the marks) or a %union (the text from
+// after the word "%union" through its closing brace).
+struct DeclarationText : CopiedText {
+    bool is_union = false;
+    bool between_rules = false;  // a %union in the rules section
+};
+
+// An action or a guard: the text between its opening brace (or %guard)
+// and its end, with $$, $n, $<tag>n and @n already translated, and the
+// number of the case that runs it (the count of rules when it was read).
+struct RuleCode : CopiedText {
+    count_t case_number = 0;
+};
+
+// The grammar's C text in the order it was read.
+struct GrammarText {
+    std::vector<DeclarationText> declarations;
+    std::vector<RuleCode> actions;
+    std::vector<RuleCode> guards;
+    // How far reading got: the first "%%" was passed (the declarations
+    // section is complete), and the rules section was read to its end.
+    bool declarations_read = false;
+    bool rules_read = false;
+    // The rest of the file after the second "%%", from the line on which
+    // reading ended.
+    CopiedText trailing_code;
 };
 
 struct Grammar {
@@ -41,7 +81,10 @@ struct Grammar {
     // Per symbol (index: symbol number, symbol_count entries).
     std::vector<std::string> symbol_names;
     std::vector<count_t> symbol_precedence;
-    std::vector<count_t> symbol_assoc;
+    std::vector<Assoc> symbol_assoc;
+    // Per token (index: token number, token_count entries): the number
+    // the scanner returns for it, when translations_flag is set.
+    std::vector<count_t> token_user_number;
 
     // Per rule (index 1 .. rule_count; element 0 exists and is unused).
     std::vector<count_t> rule_lhs;
@@ -61,20 +104,13 @@ struct Grammar {
     // after reading name them.
     SourcePosition source;
 
-    // Offsets in the declarations text (attrs_output, when it is copied
-    // into the parser file) and in the action text at which murla's own
-    // text follows copied grammar text: the parser file says there where
-    // its own lines are again.
-    std::vector<long> attrs_resume_points;
-    std::vector<long> action_resume_points;
+    GrammarText text;
 
     bool is_token(int symbol) const { return symbol < token_count; }
 };
 
-// Reads the whole grammar file from files.grammar_input: declarations,
-// rules, symbol and rule packing.  Writes the banner and the token defines
-// to table_output, the declarations text to attrs_output, the actions and
-// guards to action_output and guard_output, and with -d the header to
-// defines_output (closed once written).  The trailing code after the
-// second "%%" stays unread in grammar_input.
-Grammar read_grammar(RunFiles &files, const char *grammar_file_name);
+// Reads the whole grammar file, whose text is `input`, into `grammar`:
+// declarations, rules, symbol and rule packing, and the C text.  When the
+// run ends inside (a RunEnd), `grammar` holds what was read up to there:
+// its modes, and its text as far as it was copied.
+void read_grammar(std::string_view input, const char *grammar_file_name, Grammar &grammar);

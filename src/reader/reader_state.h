@@ -6,31 +6,58 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
+#include <unordered_set>
 
 #include "reader/grammar.h"
 #include "support/count.h"
 #include "support/diagnostics.h"
-#include "support/run_files.h"
 
 // Classes of a symbol record.
-enum : uint8_t {
-    SC_UNKNOWN = 0,
-    SC_TOKEN = 1,
-    SC_NONTERMINAL = 2,
+enum class SymbolClass : uint8_t {
+    unknown,
+    token,
+    nonterminal,
+};
+
+// Kinds of the scanner's tokens.
+enum class TokenKind : uint8_t {
+    end_of_file,
+    identifier,
+    comma,
+    colon,
+    semicolon,
+    bar,
+    left_brace,
+    section_mark,
+    prologue_open,
+    token,
+    nterm,
+    guard,
+    type,
+    union_,
+    start,
+    left,
+    right,
+    nonassoc,
+    prec,
+    semantic_parser,
+    pure_parser,
+    type_name,
+    number,
+    illegal,
 };
 
 struct symbol_entry {
-    symbol_entry *hash_next = nullptr;   // newer entries come first in a bucket
-    symbol_entry *order_next = nullptr;  // creation order
     std::string name;
     const std::string *type_tag = nullptr;  // null: no declared type
     count_t number = 0;       // nonterminal index while reading; final number after packing
     count_t precedence = 0;   // 0: none
-    count_t assoc = ASSOC_NONE;
+    Assoc assoc = Assoc::none;
     count_t user_number = 0;  // 0: none assigned
-    uint8_t symbol_class = SC_UNKNOWN;
+    SymbolClass symbol_class = SymbolClass::unknown;
     bool has_rules = false;   // appeared as a left-hand side
 };
 
@@ -42,7 +69,22 @@ struct grammar_node {
     symbol_entry *prec_symbol = nullptr;  // only in a rule's first node
 };
 
-constexpr int symbol_bucket_count = 1009;
+// The symbol table finds a record by its name: the set holds pointers to
+// the records and hashes and compares them by name, so that a name is
+// looked up as it is, without a record of its own.
+struct SymbolNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    size_t operator()(const symbol_entry *entry) const { return (*this)(entry->name); }
+};
+struct SymbolNameEqual {
+    using is_transparent = void;
+    static std::string_view name_of(std::string_view name) { return name; }
+    static std::string_view name_of(const symbol_entry *entry) { return entry->name; }
+    template <class A, class B>
+    bool operator()(const A &a, const B &b) const { return name_of(a) == name_of(b); }
+};
+
 constexpr int token_buffer_size = 1024;
 // The largest token number a grammar may give a token (%token NAME 300):
 // the token translation of the parser has an entry for every number up to
@@ -52,29 +94,28 @@ constexpr count_t largest_token_number = 32767;
 // The reader's state while one grammar file is read.  read_grammar makes
 // it and hands it to every piece of the reader.
 struct ReaderState {
-    ReaderState(RunFiles &run_files, const char *grammar_file_name)
-        : files(run_files), position{grammar_file_name, 1} {}
+    ReaderState(std::string_view input_text, const char *grammar_file_name, Grammar &read_into)
+        : input(input_text), position{grammar_file_name, 1}, grammar(read_into) {}
 
-    // The streams read and written.
-    RunFiles &files;
+    // The grammar file's text and the place of the next character in it.
+    std::string_view input;
+    size_t input_next = 0;
     // The grammar file and its current line.
     SourcePosition position;
 
-    Grammar grammar;
+    Grammar &grammar;
 
-    // Symbol table.  The records live in a deque so that pointers to them
-    // stay valid while more are added.
-    std::vector<symbol_entry *> symbol_buckets;
+    // Symbol table: the records in creation order (a deque, so that
+    // pointers to them stay valid while more are added), found by name.
     std::deque<symbol_entry> symbol_records;
-    symbol_entry *first_symbol = nullptr;
-    symbol_entry *last_symbol = nullptr;
+    std::unordered_set<symbol_entry *, SymbolNameHash, SymbolNameEqual> symbols_by_name;
 
     // Scanner: the last token's text, symbol and number, and the one-token
     // push-back slot.
     std::string token_buffer;
     symbol_entry *token_symbol = nullptr;
     count_t token_number = 0;
-    int pushed_kind = -1;
+    std::optional<TokenKind> pushed_kind;
     symbol_entry *pushed_symbol = nullptr;
 
     // Declarations and rules.
@@ -83,19 +124,11 @@ struct ReaderState {
     symbol_entry *error_symbol_entry = nullptr;
     count_t precedence_level = 0;
     count_t action_symbol_count = 0;
-    size_t rule_line_capacity = 0;
 
     // The rule list, in rule-number order once reading is done.
     std::deque<grammar_node> grammar_nodes;
     grammar_node *grammar_list = nullptr;
     grammar_node *grammar_tail = nullptr;
-
-    // Whether the text written last to the stream is copied grammar text,
-    // which a #line places in the grammar file: murla's own text that
-    // follows it needs a #line back to the generated file.
-    bool attrs_end_in_grammar_text = false;
-    bool actions_end_in_grammar_text = false;
-    bool guards_end_in_grammar_text = false;
 
     // Type tag texts; symbols point into here.
     std::deque<std::string> type_tags;

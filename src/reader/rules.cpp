@@ -48,9 +48,9 @@ struct RuleReader {
     bool pending_action = false;
     symbol_entry *first_symbol = nullptr;
 
-    int read(int kind);
-    void start(int kind);
-    int read_right_side();
+    TokenKind read(TokenKind kind);
+    void start(TokenKind kind);
+    TokenKind read_right_side();
     void add_symbol(symbol_entry *symbol);
     void make_pending_rule();
     void check_default_action() const;
@@ -85,42 +85,38 @@ void RuleReader::add_symbol(symbol_entry *symbol) {
     ++rhs_position;
 }
 
-void RuleReader::start(int kind) {
-    if (kind == TK_IDENTIFIER) {
+void RuleReader::start(TokenKind kind) {
+    if (kind == TokenKind::identifier) {
         lhs = reader.token_symbol;
-        if (next_token(reader) != TK_COLON) fatal_error(reader.position, "ill-formed rule");
+        if (next_token(reader) != TokenKind::colon) fatal_error(reader.position, "ill-formed rule");
     }
     if (reader.grammar.rule_count == 0) {
-        if (kind == TK_BAR) fatal_error(reader.position, "grammar starts with vertical bar");
+        if (kind == TokenKind::bar) fatal_error(reader.position, "grammar starts with vertical bar");
         if (!reader.start_declared_flag) reader.start_symbol_entry = lhs;
     }
     count_rule(reader);
     splice = reader.grammar_tail;
     first = new_node(reader, lhs);
     append_node(reader, first);
-    if (lhs->symbol_class == SC_TOKEN)
+    if (lhs->symbol_class == SymbolClass::token)
         fatal_error_format(reader.position, "rule given for %s, which is a token",
                            lhs->name.c_str());
-    if (lhs->symbol_class == SC_UNKNOWN) {
-        lhs->symbol_class = SC_NONTERMINAL;
-        lhs->number = reader.grammar.nonterminal_count;
-        count_up(reader.grammar.nonterminal_count, reader.position, "nonterminals");
-    }
+    make_nonterminal(reader, lhs);
     lhs->has_rules = true;
 }
 
 // Returns the token that ended the right-hand side.
-int RuleReader::read_right_side() {
+TokenKind RuleReader::read_right_side() {
     for (;;) {
-        int kind = next_token(reader);
-        if (kind == TK_IDENTIFIER) {
+        TokenKind kind = next_token(reader);
+        if (kind == TokenKind::identifier) {
             symbol_entry *symbol = reader.token_symbol;
-            int look_ahead = next_token(reader);
+            TokenKind look_ahead = next_token(reader);
             push_back_token(reader, look_ahead);
             reader.token_symbol = symbol;
-            if (look_ahead == TK_COLON) return TK_IDENTIFIER;
+            if (look_ahead == TokenKind::colon) return TokenKind::identifier;
             add_symbol(symbol);
-        } else if (kind == TK_LEFT_BRACE) {
+        } else if (kind == TokenKind::left_brace) {
             // Two actions in a row: the first one gets its own rule now,
             // so that each keeps a label and a stack place of its own.
             if (pending_action) make_pending_rule();
@@ -144,7 +140,7 @@ void RuleReader::check_default_action() const {
 
 // Reads one rule or alternative, starting at `kind` (an identifier or a
 // vertical bar); returns the token that follows it.
-int RuleReader::read(int kind) {
+TokenKind RuleReader::read(TokenKind kind) {
     rhs_position = 0;
     action_count = 0;
     pending_action = false;
@@ -153,18 +149,18 @@ int RuleReader::read(int kind) {
     kind = read_right_side();
     append_node(reader, new_node(reader, nullptr));
 
-    if (kind == TK_PREC) {
-        if (next_token(reader) != TK_IDENTIFIER) fatal_error(reader.position, "illegal input");
+    if (kind == TokenKind::prec) {
+        if (next_token(reader) != TokenKind::identifier) fatal_error(reader.position, "illegal input");
         first->prec_symbol = reader.token_symbol;
         kind = next_token(reader);
     }
-    if (kind == TK_GUARD) {
+    if (kind == TokenKind::guard) {
         if (!reader.grammar.semantic_parser_flag)
             fatal_error(reader.position, "%guard present but %semantic_parser not specified");
         copy_guard(reader, first, rhs_position, pending_action);
         return next_token(reader);
     }
-    if (kind == TK_LEFT_BRACE) {
+    if (kind == TokenKind::left_brace) {
         if (pending_action) fatal_error(reader.position, "two actions at end of one rule");
         copy_action(reader, first, rhs_position);
         return next_token(reader);
@@ -175,8 +171,6 @@ int RuleReader::read(int kind) {
 
 void end_rules_section(ReaderState &reader) {
     if (reader.grammar.rule_count == 0) fatal_error(reader.position, "no input grammar");
-    if (!reader.grammar.union_declared_flag)
-        fputs("#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n", reader.files.attrs_output);
     reader.grammar.token_count =
         static_cast<count_t>(reader.grammar.symbol_count - reader.grammar.nonterminal_count);
 }
@@ -185,35 +179,36 @@ void end_rules_section(ReaderState &reader) {
 
 void read_rules(ReaderState &reader) {
     RuleReader rule(reader);
-    int kind = next_token(reader);
+    TokenKind kind = next_token(reader);
     for (;;) {
         switch (kind) {
-        case TK_SECTION_MARK:
-        case TK_EOF:
+        case TokenKind::section_mark:
+        case TokenKind::end_of_file:
             end_rules_section(reader);
+            reader.grammar.text.rules_read = true;
             return;
-        case TK_IDENTIFIER:
-        case TK_BAR:
+        case TokenKind::identifier:
+        case TokenKind::bar:
             kind = rule.read(kind);
-            if (kind == TK_SEMICOLON) kind = next_token(reader);
+            if (kind == TokenKind::semicolon) kind = next_token(reader);
             break;
-        case TK_TOKEN:
-            read_symbol_declaration(reader, SC_TOKEN, SC_NONTERMINAL);
+        case TokenKind::token:
+            read_symbol_declaration(reader, SymbolClass::token, SymbolClass::nonterminal);
             kind = next_token(reader);
             break;
-        case TK_NTERM:
-            read_symbol_declaration(reader, SC_NONTERMINAL, SC_TOKEN);
+        case TokenKind::nterm:
+            read_symbol_declaration(reader, SymbolClass::nonterminal, SymbolClass::token);
             kind = next_token(reader);
             break;
-        case TK_TYPE: kind = read_rules_type(reader); break;
-        case TK_UNION:
+        case TokenKind::type: kind = read_rules_type(reader); break;
+        case TokenKind::union_:
             // Between rules nothing else would notice the end of the file,
             // and the parser text would hold half a union.
             if (!copy_union(reader))
                 fatal_error(reader.position, "unterminated %union declaration");
             kind = next_token(reader);
             break;
-        case TK_START:
+        case TokenKind::start:
             read_start_declaration(reader);
             kind = next_token(reader);
             break;
@@ -228,19 +223,13 @@ symbol_entry *make_action_symbol(ReaderState &reader) {
     snprintf(name, sizeof name, "@%d", reader.action_symbol_count);
     reader.token_buffer = name;
     symbol_entry *entry = intern_symbol(reader, reader.token_buffer);
-    entry->symbol_class = SC_NONTERMINAL;
-    entry->number = reader.grammar.nonterminal_count;
-    count_up(reader.grammar.nonterminal_count, reader.position, "nonterminals");
+    make_nonterminal(reader, entry);
     entry->has_rules = true;
     return entry;
 }
 
 void record_rule_line(ReaderState &reader) {
     std::vector<count_t> &lines = reader.grammar.rule_line;
-    size_t rule = static_cast<size_t>(reader.grammar.rule_count);
-    if (reader.rule_line_capacity <= rule) {
-        reader.rule_line_capacity = 2 * rule;
-        lines.resize(reader.rule_line_capacity);
-    }
-    lines[rule] = reader.position.line;
+    if (lines.empty()) lines.push_back(0);  // rules are numbered from 1
+    lines.push_back(reader.position.line);
 }

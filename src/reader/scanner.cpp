@@ -6,10 +6,13 @@
 #include "reader/symbol_table.h"
 #include "support/diagnostics.h"
 
-int read_char(ReaderState &reader) { return getc(reader.files.grammar_input); }
+int read_char(ReaderState &reader) {
+    if (reader.input_next >= reader.input.size()) return EOF;
+    return static_cast<unsigned char>(reader.input[reader.input_next++]);
+}
 
 void unread_char(ReaderState &reader, int c) {
-    if (c != EOF) ungetc(c, reader.files.grammar_input);
+    if (c != EOF) --reader.input_next;
 }
 
 namespace {
@@ -45,7 +48,7 @@ void skip_comment(ReaderState &reader) {
     }
 }
 
-int read_identifier(ReaderState &reader, int first) {
+TokenKind read_identifier(ReaderState &reader, int first) {
     std::string &buffer = reader.token_buffer;
     buffer.clear();
     int c = first;
@@ -55,13 +58,13 @@ int read_identifier(ReaderState &reader, int first) {
     }
     unread_char(reader, c);
     reader.token_symbol = intern_symbol(reader, buffer);
-    return TK_IDENTIFIER;
+    return TokenKind::identifier;
 }
 
 // A number's digits stay in the token buffer, for a message that names
 // it as written.  Its value is exact up to largest_token_number; a larger
 // number reads as -1, which no token number can be.
-int read_number(ReaderState &reader, int first) {
+TokenKind read_number(ReaderState &reader, int first) {
     std::string &buffer = reader.token_buffer;
     buffer.clear();
     count_t value = 0;
@@ -74,7 +77,7 @@ int read_number(ReaderState &reader, int first) {
     }
     unread_char(reader, c);
     reader.token_number = value;
-    return TK_NUMBER;
+    return TokenKind::number;
 }
 
 // The character code of a literal's body and the character that should
@@ -134,7 +137,7 @@ std::string printable_literal_name(int code) {
 }
 
 // After the opening quote of a character literal.
-int read_literal(ReaderState &reader) {
+TokenKind read_literal(ReaderState &reader) {
     reader.grammar.translations_flag = true;
     LiteralBody body;
     int c = read_char(reader);
@@ -149,47 +152,43 @@ int read_literal(ReaderState &reader) {
 
     reader.token_buffer = printable_literal_name(body.code);
     symbol_entry *entry = intern_symbol(reader, reader.token_buffer);
-    entry->symbol_class = SC_TOKEN;
+    entry->symbol_class = SymbolClass::token;
     if (entry->user_number == 0) entry->user_number = static_cast<count_t>(body.code);
     reader.token_symbol = entry;
-    return TK_IDENTIFIER;
+    return TokenKind::identifier;
 }
 
-// After '<': the type name up to '>'.
-int read_type_name(ReaderState &reader) {
+struct DirectiveWord {
+    const char *word;
+    TokenKind kind;
+};
+
+constexpr DirectiveWord directive_words[] = {
+    {"token", TokenKind::token},          {"term", TokenKind::token},
+    {"nterm", TokenKind::nterm},          {"type", TokenKind::type},
+    {"guard", TokenKind::guard},          {"union", TokenKind::union_},
+    {"start", TokenKind::start},          {"left", TokenKind::left},
+    {"right", TokenKind::right},          {"nonassoc", TokenKind::nonassoc},
+    {"binary", TokenKind::nonassoc},      {"semantic_parser", TokenKind::semantic_parser},
+    {"pure_parser", TokenKind::pure_parser}, {"prec", TokenKind::prec},
+};
+
+}  // namespace
+
+void read_type_name(ReaderState &reader, TypeNameContext context) {
     std::string &buffer = reader.token_buffer;
     buffer.clear();
     for (;;) {
         int c = read_char(reader);
-        if (c == '\n' || c == EOF) fatal_error(reader.position, "unterminated type name");
-        if (c == '>') return TK_TYPENAME;
+        if (c == '>') return;
+        if (context == TypeNameContext::declaration && (c == '\n' || c == EOF))
+            fatal_error(reader.position, "unterminated type name");
+        if (context == TypeNameContext::action && (c == EOF || c == 0)) return;
         if (buffer.size() == token_buffer_size - 1)
             fatal_error_format(reader.position, "type name too long (%d max)",
                                token_buffer_size - 1);
         buffer.push_back(static_cast<char>(c));
     }
-}
-
-struct DirectiveWord {
-    const char *word;
-    int kind;
-};
-
-constexpr DirectiveWord directive_words[] = {
-    {"token", TK_TOKEN},          {"term", TK_TOKEN},
-    {"nterm", TK_NTERM},          {"type", TK_TYPE},
-    {"guard", TK_GUARD},          {"union", TK_UNION},
-    {"start", TK_START},          {"left", TK_LEFT},
-    {"right", TK_RIGHT},          {"nonassoc", TK_NONASSOC},
-    {"binary", TK_NONASSOC},      {"semantic_parser", TK_SEMANTIC_PARSER},
-    {"pure_parser", TK_PURE_PARSER}, {"prec", TK_PREC},
-};
-
-}  // namespace
-
-void start_scanner(ReaderState &reader) {
-    reader.pushed_kind = -1;
-    reader.pushed_symbol = nullptr;
 }
 
 int next_significant_char(ReaderState &reader) {
@@ -215,54 +214,56 @@ int next_significant_char(ReaderState &reader) {
     }
 }
 
-int next_token(ReaderState &reader) {
-    if (reader.pushed_kind >= 0) {
-        int kind = reader.pushed_kind;
+TokenKind next_token(ReaderState &reader) {
+    if (reader.pushed_kind) {
+        TokenKind kind = *reader.pushed_kind;
         reader.token_symbol = reader.pushed_symbol;
-        reader.pushed_kind = -1;
+        reader.pushed_kind.reset();
         return kind;
     }
     int c = next_significant_char(reader);
-    if (c == EOF) return TK_EOF;
+    if (c == EOF) return TokenKind::end_of_file;
     if (is_letter(c) || c == '_' || c == '.') return read_identifier(reader, c);
     if (is_digit(c)) return read_number(reader, c);
     switch (c) {
     case '\'': return read_literal(reader);
-    case ',': return TK_COMMA;
-    case ':': return TK_COLON;
-    case ';': return TK_SEMICOLON;
-    case '|': return TK_BAR;
-    case '{': return TK_LEFT_BRACE;
+    case ',': return TokenKind::comma;
+    case ':': return TokenKind::colon;
+    case ';': return TokenKind::semicolon;
+    case '|': return TokenKind::bar;
+    case '{': return TokenKind::left_brace;
     case '=': {
         int after = read_char(reader);
-        if (after == '{') return TK_LEFT_BRACE;
+        if (after == '{') return TokenKind::left_brace;
         unread_char(reader, after);
-        return TK_ILLEGAL;
+        return TokenKind::illegal;
     }
-    case '<': return read_type_name(reader);
+    case '<':
+        read_type_name(reader, TypeNameContext::declaration);
+        return TokenKind::type_name;
     case '%': return read_directive(reader);
-    default: return TK_ILLEGAL;
+    default: return TokenKind::illegal;
     }
 }
 
-void push_back_token(ReaderState &reader, int kind) {
+void push_back_token(ReaderState &reader, TokenKind kind) {
     reader.pushed_kind = kind;
     reader.pushed_symbol = reader.token_symbol;
 }
 
-int read_directive(ReaderState &reader) {
+TokenKind read_directive(ReaderState &reader) {
     int c = read_char(reader);
     switch (c) {
-    case '%': return TK_SECTION_MARK;
-    case '{': return TK_PROLOGUE_OPEN;
-    case '<': return TK_LEFT;
-    case '>': return TK_RIGHT;
-    case '=': return TK_PREC;
-    case '0': return TK_TOKEN;
-    case '2': return TK_NONASSOC;
+    case '%': return TokenKind::section_mark;
+    case '{': return TokenKind::prologue_open;
+    case '<': return TokenKind::left;
+    case '>': return TokenKind::right;
+    case '=': return TokenKind::prec;
+    case '0': return TokenKind::token;
+    case '2': return TokenKind::nonassoc;
     default: break;
     }
-    if (!is_letter(c)) return TK_ILLEGAL;
+    if (!is_letter(c)) return TokenKind::illegal;
     std::string &buffer = reader.token_buffer;
     buffer.clear();
     while (is_letter(c) || c == '_') {
@@ -272,5 +273,5 @@ int read_directive(ReaderState &reader) {
     unread_char(reader, c);
     for (const DirectiveWord &entry : directive_words)
         if (buffer == entry.word) return entry.kind;
-    return TK_ILLEGAL;
+    return TokenKind::illegal;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "reader/reader_state.h"
+#include "reader/symbol_table.h"
 #include "support/diagnostics.h"
 
 namespace {
@@ -14,13 +15,11 @@ constexpr count_t illegal_token = 2;
 // without rules.
 void define_unknown_symbols(ReaderState &reader) {
     Grammar &g = reader.grammar;
-    for (symbol_entry *s = reader.first_symbol; s; s = s->order_next) {
-        if (s->symbol_class != SC_UNKNOWN) continue;
+    for (symbol_entry &s : reader.symbol_records) {
+        if (s.symbol_class != SymbolClass::unknown) continue;
         fprintf(stderr, "symbol %s used, not defined as token, and no rules for it\n",
-                s->name.c_str());
-        s->symbol_class = SC_NONTERMINAL;
-        s->number = g.nonterminal_count;
-        count_up(g.nonterminal_count, reader.position, "nonterminals");
+                s.name.c_str());
+        make_nonterminal(reader, &s);
         --g.token_count;
     }
 }
@@ -29,8 +28,9 @@ void number_symbols(ReaderState &reader) {
     Grammar &g = reader.grammar;
     int next_token_number = 1;
     int next_user_number = first_automatic_user_number;
-    for (symbol_entry *s = reader.first_symbol; s; s = s->order_next) {
-        if (s->symbol_class == SC_NONTERMINAL) {
+    for (symbol_entry &record : reader.symbol_records) {
+        symbol_entry *s = &record;
+        if (s->symbol_class == SymbolClass::nonterminal) {
             s->number = static_cast<count_t>(s->number + g.token_count);
         } else {
             if (g.translations_flag && s->user_number == 0) {
@@ -40,6 +40,7 @@ void number_symbols(ReaderState &reader) {
             }
             if (s->user_number > g.max_user_token) g.max_user_token = s->user_number;
             s->number = static_cast<count_t>(next_token_number++);
+            g.token_user_number[s->number] = s->user_number;
         }
         g.symbol_names[s->number] = s->name;
         g.symbol_precedence[s->number] = s->precedence;
@@ -50,7 +51,8 @@ void number_symbols(ReaderState &reader) {
 void fill_token_translation(ReaderState &reader) {
     Grammar &g = reader.grammar;
     g.token_translation.assign(static_cast<size_t>(g.max_user_token) + 1, illegal_token);
-    for (symbol_entry *s = reader.first_symbol; s; s = s->order_next) {
+    for (symbol_entry &record : reader.symbol_records) {
+        const symbol_entry *s = &record;
         if (s->number >= g.token_count) continue;
         count_t &entry = g.token_translation[s->user_number];
         if (entry != illegal_token)
@@ -71,17 +73,6 @@ void check_start_symbol(ReaderState &reader) {
     g.start_symbol = start->number;
 }
 
-void write_header(ReaderState &reader) {
-    const Grammar &g = reader.grammar;
-    write_token_defines(reader, reader.files.defines_output);
-    if (g.semantic_parser_flag)
-        for (int i = g.token_count; i < g.symbol_count; ++i)
-            if (g.symbol_names[i][0] != '@')
-                fprintf(reader.files.defines_output, "#define\tNT%s\t%d\n",
-                        g.symbol_names[i].c_str(), i);
-    reader.files.close_output(reader.files.defines_output);
-}
-
 }  // namespace
 
 void pack_symbols(ReaderState &reader) {
@@ -89,31 +80,16 @@ void pack_symbols(ReaderState &reader) {
     g.symbol_names.assign(g.symbol_count, std::string());
     g.symbol_names[0].push_back('$');
     g.symbol_precedence.assign(g.symbol_count, 0);
-    g.symbol_assoc.assign(g.symbol_count, ASSOC_NONE);
+    g.symbol_assoc.assign(g.symbol_count, Assoc::none);
+    g.token_user_number.assign(g.token_count, 0);
     g.max_user_token = 255;
 
     define_unknown_symbols(reader);
     number_symbols(reader);
     if (g.translations_flag) fill_token_translation(reader);
     g.error_token = reader.error_symbol_entry->number;
-    write_token_defines(reader, reader.files.table_output);
+    g.token_user_number.resize(g.token_count);
     check_start_symbol(reader);
-    // The header stream is open only under -d.
-    if (reader.files.defines_output) write_header(reader);
-}
-
-void write_token_defines(ReaderState &reader, FILE *stream) {
-    const Grammar &g = reader.grammar;
-    for (symbol_entry *s = reader.first_symbol; s; s = s->order_next) {
-        if (s->number >= g.token_count || s->name[0] == '\'' || s == reader.error_symbol_entry ||
-            s->name.find('.') != std::string::npos)
-            continue;
-        fprintf(stream, "#define\t%s\t%d\n", s->name.c_str(),
-                g.translations_flag ? s->user_number : s->number);
-        if (g.semantic_parser_flag)
-            fprintf(stream, "#define\tT%s\t%d\n", s->name.c_str(), s->number);
-    }
-    putc('\n', stream);
 }
 
 void pack_rules(ReaderState &reader) {
@@ -132,7 +108,7 @@ void pack_rules(ReaderState &reader) {
         symbol_entry *prec_symbol = node->prec_symbol;
         for (node = node->next; node->symbol; node = node->next) {
             g.rule_items[item++] = node->symbol->number;
-            if (node->symbol->symbol_class == SC_TOKEN)
+            if (node->symbol->symbol_class == SymbolClass::token)
                 g.rule_precedence[rule] = node->symbol->precedence;
         }
         if (prec_symbol) g.rule_precedence[rule] = prec_symbol->precedence;

@@ -94,18 +94,6 @@ std::set<std::string> expect_complete_or_failed(const std::string &grammar_name,
     return failed_files;
 }
 
-// What a failure names, with a temporary file's six random characters
-// left out.
-std::set<std::string> kinds_of(const std::set<std::string> &names) {
-    std::set<std::string> kinds;
-    for (const std::string &name : names) {
-        const bool temporary = name.size() == 8 && (name.starts_with("ac") ||
-                                                    name.starts_with("at") || name.starts_with("ta"));
-        kinds.insert(temporary ? name.substr(0, 2) + "XXXXXX" : name);
-    }
-    return kinds;
-}
-
 // A grammar whose look-ahead sets take tens of megabytes: 6000 tokens, each
 // the start of a rule with a nonterminal after it.
 std::string memory_hungry_grammar() {
@@ -148,19 +136,19 @@ std::string run_out_of_memory(const std::string &grammar, int kib) {
 }  // namespace
 
 // The calculator's outputs are 36 bytes (.tbh), about 5 KiB (.out) and
-// 24 KiB (the table temporary, and so the parser file): the limits cut
-// each of them, and the last ones none.
+// 24 KiB (the parser file): the limits cut each of them, and the last ones
+// none.  No temporary file is written on the way.
 TEST(DriverExhaustion, FileSizeLimitsEndTheRunOrLeaveCompleteOutputs) {
     const std::set<std::string> failed = expect_complete_or_failed(
         "calc.y", example("calc/calc.y"), {0, 1, 2, 4, 5, 8, 16, 23, 24, 64});
-    EXPECT_EQ(kinds_of(failed), (std::set<std::string>{"calc.out", "calc.tbh", "taXXXXXX"}));
+    EXPECT_EQ(failed, (std::set<std::string>{"calc.out", "calc.tbc", "calc.tbh"}));
 }
 
 // The semantic parser writes .sth and .gdc as well.
 TEST(DriverExhaustion, FileSizeLimitsInTheSemanticMode) {
     const std::set<std::string> failed = expect_complete_or_failed(
         "bytes.y", example("semantic/bytes.y"), {0, 1, 2, 8, 22, 23, 64});
-    EXPECT_EQ(kinds_of(failed), (std::set<std::string>{"bytes.out", "bytes.tbh", "taXXXXXX"}));
+    EXPECT_EQ(failed, (std::set<std::string>{"bytes.out", "bytes.tbc", "bytes.tbh"}));
 }
 
 // The same semantic grammar with a long comment in its %{ %} block, which
@@ -177,12 +165,11 @@ TEST(DriverExhaustion, FileSizeLimitsCutTheSemanticParsersOwnFiles) {
     grammar.insert(grammar.find(guard) + guard.size(), " /* " + std::string(9000, 'g') + " */");
     const std::set<std::string> failed =
         expect_complete_or_failed("big.y", grammar, {4, 12, 20, 48});
-    EXPECT_EQ(kinds_of(failed), (std::set<std::string>{"big.gdc", "big.sth", "taXXXXXX"}));
+    EXPECT_EQ(failed, (std::set<std::string>{"big.gdc", "big.sth", "big.tbc"}));
 }
 
 // Address-space limits that stop the run in different phases: each ends
-// with "storage limit exceeded" and code 1, deletes the temporaries and
-// touches no output.  The smallest limit still lets murla start (it needs
+// with "storage limit exceeded" and code 1 and touches no output.  The smallest limit still lets murla start (it needs
 // about 6 MiB); the grammar needs more than 40 MiB.
 TEST(DriverExhaustion, ExhaustedMemoryEndsTheRunWithCodeOne) {
     if (built_with_address_sanitizer())

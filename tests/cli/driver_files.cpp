@@ -20,9 +20,13 @@ namespace {
 const char *const valid_grammar = "%token NUM\n%%\nline : NUM ;\n";
 const char *const earlier_parser = "earlier parser\n";
 
+// The parser file's new file ("g.tbc." and six characters) while it is
+// written, and the working files ("ac", "at", "ta" and six characters)
+// that murla once made in the current directory.
 bool is_temporary(const std::string &name) {
     auto prefix = name.substr(0, 2);
-    return prefix == "ac" || prefix == "at" || prefix == "ta";
+    return name.find(".tbc.") != std::string::npos || prefix == "ac" || prefix == "at" ||
+           prefix == "ta";
 }
 
 void expect_no_temporaries(const TempDir &dir) {
@@ -206,20 +210,20 @@ TEST(DriverFiles, FilesThatCannotBeOpenedEndTheRunWithCodeTwo) {
     }
 }
 
-// The temporary files go in the current directory; /proc refuses new files
-// even to root.
-TEST(DriverFiles, TemporaryFileThatCannotBeCreatedEndsTheRunWithCodeTwo) {
+// No temporary file goes in the current directory: a run from one that
+// refuses new files (/proc, even to root) writes its outputs beside the
+// grammar as usual.
+TEST(DriverFiles, CurrentDirectoryThatRefusesNewFilesIsNotWritten) {
     TempDir dir;
     dir.write("g.y", valid_grammar);
     auto result = run_murla("/proc", {"-v", dir.file("g.y")});
-    EXPECT_EQ(result.exit_code, 2);
-    EXPECT_EQ(result.err.rfind("murla: acXXXXXX: ", 0), 0u) << result.err;
-    // The listing was opened before the temporaries and stays.
-    EXPECT_EQ(dir.files(), (std::vector<std::string>{"g.out", "g.y"}));
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(dir.files(), (std::vector<std::string>{"g.out", "g.tbc", "g.y"}));
 }
 
-// A grammar error ends the run with code 1 after the file is open: the
-// temporaries go, an earlier parser file stays, the listing stays.
+// A grammar error ends the run with code 1 after the file is open: an
+// earlier parser file stays, the listing stays, nothing else is left.
 TEST(DriverFiles, GrammarErrorLeavesTheEarlierParserFile) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"junk\n%%\nline : NUM ;\n", "\"g.y\", line 1: "},

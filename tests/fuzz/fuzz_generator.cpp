@@ -39,9 +39,10 @@ void write_grammar(const uint8_t *data, size_t size, bool semantic) {
         fault("cannot write g.y in " + scratch_dir);
 }
 
-// The files murla creates while it runs: "ac", "at" or "ta" and six
-// characters in the current directory, and the parser file's "g.tbc."
-// and six characters.
+// The file murla creates while it runs, the parser file's "g.tbc." and
+// six characters, and the working files "ac", "at" or "ta" and six
+// characters that it once made in the current directory and must not
+// make again.
 bool is_temporary(const std::string &name) {
     const std::string kind = name.substr(0, 2);
     if (name.size() == 8 && (kind == "ac" || kind == "at" || kind == "ta")) return true;

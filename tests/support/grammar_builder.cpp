@@ -66,7 +66,7 @@ Grammar build_grammar(const GrammarDescription &description) {
     g.start_symbol = rules.empty() ? g.token_count : number[rules.front().lhs];
 
     g.symbol_precedence.assign(g.symbol_count, 0);
-    g.symbol_assoc.assign(g.symbol_count, ASSOC_NONE);
+    g.symbol_assoc.assign(g.symbol_count, Assoc::none);
     count_t level = 0;
     for (const auto &line : description.precedence) {
         ++level;
@@ -105,8 +105,8 @@ std::string grammar_text(const GrammarDescription &description) {
     for (const auto &name : description.tokens) text += " " + name;
     text += "\n";
     for (const auto &line : description.precedence) {
-        text += line.assoc == ASSOC_LEFT    ? "%left"
-                : line.assoc == ASSOC_RIGHT ? "%right"
+        text += line.assoc == Assoc::left    ? "%left"
+                : line.assoc == Assoc::right ? "%right"
                                             : "%nonassoc";
         for (const auto &name : line.tokens) text += " " + name;
         text += "\n";

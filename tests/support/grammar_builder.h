@@ -11,7 +11,7 @@
 namespace test_support {
 
 struct PrecedenceLine {
-    count_t assoc;                     // ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC
+    Assoc assoc;                       // Assoc::left, Assoc::right, Assoc::nonassoc
     std::vector<std::string> tokens;   // tokens of one %left/%right/%nonassoc line
 };
 

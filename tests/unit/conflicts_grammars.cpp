@@ -65,9 +65,9 @@ Generated generate(const test_support::GrammarDescription &description) {
 TEST(ConflictGrammars, ExpressionWithAllThreeAssociativities) {
     Generated g = generate({{"NUM", "'<'", "'+'", "'^'"},
                             {"e : e '<' e", "e : e '+' e", "e : e '^' e", "e : NUM"},
-                            {{ASSOC_NONASSOC, {"'<'"}},
-                             {ASSOC_LEFT, {"'+'"}},
-                             {ASSOC_RIGHT, {"'^'"}}}});
+                            {{Assoc::nonassoc, {"'<'"}},
+                             {Assoc::left, {"'+'"}},
+                             {Assoc::right, {"'^'"}}}});
     EXPECT_EQ(listing_head(g.listing),
               "Conflict in state 6 between rule 1 and token '<' resolved as an error.\n"
               "Conflict in state 6 between rule 1 and token '+' resolved as shift.\n"
@@ -155,7 +155,7 @@ TEST(ConflictGrammars, DanglingElse) {
 
     // THEN gives rule 1 level 1, ELSE binds tighter at level 2: shift.
     Generated settled =
-        generate({tokens, rules, {{ASSOC_NONASSOC, {"THEN"}}, {ASSOC_NONASSOC, {"ELSE"}}}});
+        generate({tokens, rules, {{Assoc::nonassoc, {"THEN"}}, {Assoc::nonassoc, {"ELSE"}}}});
     EXPECT_EQ(settled.err, "");
     EXPECT_EQ(listing_head(settled.listing),
               "Conflict in state 5 between rule 1 and token ELSE resolved as shift.\n");

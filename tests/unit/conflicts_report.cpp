@@ -71,7 +71,7 @@ ResolvedActions record_of_state_1(int states, const Actions &actions, const Acti
 // precedence.  Resolution makes '+' an error (rule 1 ties it); '*' stays a
 // shift/reduce conflict.  Every piece of the listing in order.
 TEST(ConflictListing, WholeListingAfterNonassociativeResolution) {
-    Grammar grammar = expression_grammar({{ASSOC_NONASSOC, {"'+'"}}});
+    Grammar grammar = expression_grammar({{Assoc::nonassoc, {"'+'"}}});
     HandAutomaton hand;
     build_tables(grammar,
                  {{0, {1}, {}, {}},
@@ -239,7 +239,7 @@ TEST(ConflictListing, ActionsOfOneState) {
 // gives the same listing: a %nonassoc '+' makes the error that overrides a
 // reduction by another rule, which the listing still shows.
 TEST(ConflictListing, ResolvedErrorOverridingAnotherRule) {
-    Grammar grammar = expression_grammar({{ASSOC_NONASSOC, {"'+'"}}});
+    Grammar grammar = expression_grammar({{Assoc::nonassoc, {"'+'"}}});
     HandAutomaton hand;
     build_tables(grammar,
                  {{0, {}, {}, {}},

@@ -97,31 +97,31 @@ TEST(ConflictResolution, PrecedenceAndAssociativityOfRuleAgainstToken) {
         // Rule 1 takes the level of '+'.  '+' ties it and is left
         // associative: reduce, the '+' shift goes.  '*' binds tighter: shift.
         {"left, tighter token",
-         {{ASSOC_LEFT, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}},
+         {{Assoc::left, {"'+'"}}, {Assoc::left, {"'*'"}}},
          {{TIMES, 3}}, {}, {},
          "Conflict in state 1 between rule 1 and token '+' resolved as reduce.\n"
          "Conflict in state 1 between rule 1 and token '*' resolved as shift.\n"},
         // Right associative tie: shift, the reduction keeps only $.
         {"right",
-         {{ASSOC_RIGHT, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}},
+         {{Assoc::right, {"'+'"}}, {Assoc::left, {"'*'"}}},
          {{PLUS, 2}, {TIMES, 3}}, {}, {},
          "Conflict in state 1 between rule 1 and token '+' resolved as shift.\n"
          "Conflict in state 1 between rule 1 and token '*' resolved as shift.\n"},
         // Nonassociative tie: both go and '+' becomes an explicit error.
         {"nonassoc",
-         {{ASSOC_NONASSOC, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}},
+         {{Assoc::nonassoc, {"'+'"}}, {Assoc::left, {"'*'"}}},
          {{PLUS, ERR}, {TIMES, 3}}, {}, {},
          "Conflict in state 1 between rule 1 and token '+' resolved as an error.\n"
          "Conflict in state 1 between rule 1 and token '*' resolved as shift.\n"},
         // '*' declared on an earlier line than '+' binds looser: reduce.
         {"looser token",
-         {{ASSOC_LEFT, {"'*'"}}, {ASSOC_RIGHT, {"'+'"}}},
+         {{Assoc::left, {"'*'"}}, {Assoc::right, {"'+'"}}},
          {{PLUS, 2}}, {}, {},
          "Conflict in state 1 between rule 1 and token '+' resolved as shift.\n"
          "Conflict in state 1 between rule 1 and token '*' resolved as reduce.\n"},
         // '*' has no level: its conflict stays, the shift wins it.
         {"token without precedence",
-         {{ASSOC_LEFT, {"'+'"}}},
+         {{Assoc::left, {"'+'"}}},
          {{TIMES, 3}}, {{TIMES, -1}}, {"1 5 shift 3: 1"},
          "Conflict in state 1 between rule 1 and token '+' resolved as reduce.\n"
          "State 1 contains 1 shift/reduce conflict.\n"},
@@ -159,7 +159,7 @@ Grammar comparison_grammar() {
     return test_support::build_grammar(
         {{"NUM", "'<'", "'='", "';'"},
          {"E : E '<' E", "E : E '=' E", "E : NUM", "S : E ';'"},
-         {{ASSOC_NONASSOC, {"'<'"}}, {ASSOC_NONASSOC, {"'='"}}}});
+         {{Assoc::nonassoc, {"'<'"}}, {Assoc::nonassoc, {"'='"}}}});
 }
 
 // A state reducing both comparison rules, each on the token of its own
@@ -191,7 +191,7 @@ TEST(ConflictResolution, ErrorsOfSeveralEntriesAreAllKept) {
 // Every shift/reduce conflict of rule 1 settled, but rule 3 has no level:
 // its '*' stays against the shift, and $ is in both sets.
 TEST(ConflictResolution, ReduceReduceStaysAfterShiftReduceSettled) {
-    Grammar grammar = expression_grammar({{ASSOC_LEFT, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}});
+    Grammar grammar = expression_grammar({{Assoc::left, {"'+'"}}, {Assoc::left, {"'*'"}}});
     HandAutomaton hand;
     build_tables(grammar,
                  {{0, {}, {}, {}},

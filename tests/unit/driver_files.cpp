@@ -1,4 +1,4 @@
-// How a run ends once its files are open: the semantic-parser switch, the
+// How a run ends once its files are open: the semantic-parser files, the
 // parser file, and the cleanup of every ending.  Each run happens
 // in-process; only the internal error, which ends the process, needs a
 // death-test child.
@@ -14,7 +14,7 @@
 #include "driver/options.h"
 #include "support/cli_run.h"
 #include "support/diagnostics.h"
-#include "support/line_directive.h"
+#include "support/output_text.h"
 
 using test_support::read_file;
 using test_support::Scene;
@@ -29,26 +29,12 @@ using Names = std::vector<std::string>;
 
 const char *const earlier_parser = "earlier parser\n";
 
-Options options_for_g(bool verbose = false) {
+Options options_for_g(bool verbose = false, bool defines = false) {
     Options options;
     options.grammar_file_name = "g.y";
     options.verbose_flag = verbose;
+    options.defines_flag = defines;
     return options;
-}
-
-std::string read_stream(FILE *stream) {
-    std::string text;
-    for (int c; (c = std::getc(stream)) != EOF;) text += static_cast<char>(c);
-    return text;
-}
-
-int temporaries_in(const TempDir &dir) {
-    int count = 0;
-    for (const auto &name : dir.files()) {
-        auto prefix = name.substr(0, 2);
-        if (prefix == "ac" || prefix == "at" || prefix == "ta") ++count;
-    }
-    return count;
 }
 
 // A run on g.y in a scratch directory that holds an earlier g.tbc; the
@@ -63,13 +49,27 @@ protected:
     Scene scene{dir.path(), {{"VEZUZERO", test_support::skeleton_dir().c_str()}}};
 };
 
+// Semantic-parser texts for the .sth and .gdc files.
+struct SemanticTexts {
+    OutputText attrs{"g.sth"};
+    OutputText guards{"g.gdc"};
+    SemanticTexts(const std::string &attrs_text, const std::string &guards_text) {
+        attrs.write(attrs_text);
+        guards.write(guards_text);
+    }
+};
+
 }  // namespace
 
-TEST_F(DriverFinish, SuccessCopiesTheTableStreamToTheParserFile) {
+// The grammar and the skeleton are read as the run starts; the parser
+// text is kept in memory, and no other file is made until the end.
+TEST_F(DriverFinish, SuccessWritesTheParserTextToTheParserFile) {
     DriverFiles files;
     files.open(options_for_g());
-    EXPECT_EQ(temporaries_in(dir), 3);
-    std::fputs("#define NUM 258\n", files.table_output);
+    EXPECT_EQ(files.take_grammar_text(), "%token NUM\n%%\nline : NUM ;\n");
+    EXPECT_EQ(files.skeleton_text(), read_file(std::string(MURLA_SKELETONS) + "/murla.sim"));
+    EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
+    files.parser_text().write("#define NUM 258\n");
     CaptureStderr();
     EXPECT_EQ(files.finish(0), 0);
     EXPECT_EQ(GetCapturedStderr(), "");
@@ -77,29 +77,35 @@ TEST_F(DriverFinish, SuccessCopiesTheTableStreamToTheParserFile) {
     EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
 }
 
-// The .sth file starts with the attribute text written before the switch;
-// a second switch must not reopen (and so empty) it.
-TEST_F(DriverFinish, SemanticParserSwitchKeepsTheAttributeText) {
-    const std::string semantic_skeleton = read_file(std::string(MURLA_SKELETONS) + "/murla.hai");
+TEST_F(DriverFinish, SemanticParserReadsItsSkeletonAndWritesItsFiles) {
     DriverFiles files;
     files.open(options_for_g());
-    std::fputs("before\n", files.attrs_output);
-    files.switch_to_semantic_parser();
-    std::fputs("after\n", files.attrs_output);
-    files.switch_to_semantic_parser();
-    std::fputs("again\n", files.attrs_output);
-    std::fputs("guard\n", files.guard_output);
-    EXPECT_EQ(read_stream(files.skeleton_input), semantic_skeleton);
+    SemanticTexts texts("attributes\n", "guard\n");
+    files.use_semantic_parser(texts.attrs, texts.guards);
+    EXPECT_EQ(files.skeleton_text(), read_file(std::string(MURLA_SKELETONS) + "/murla.hai"));
     EXPECT_EQ(files.finish(0), 0);
-    EXPECT_EQ(dir.read("g.sth"), "before\nafter\nagain\n");
+    EXPECT_EQ(dir.read("g.sth"), "attributes\n");
     EXPECT_EQ(dir.read("g.gdc"), "guard\n");
     EXPECT_EQ(dir.files(), (Names{"g.gdc", "g.sth", "g.tbc", "g.y"}));
 }
 
-TEST_F(DriverFinish, FatalErrorDeletesTheTemporariesAndKeepsTheEarlierParser) {
+// After a grammar error in a semantic-parser grammar the .sth and .gdc
+// files hold what was read, and the earlier parser stays.
+TEST_F(DriverFinish, SemanticParserFilesOfAFailedRunKeepTheirText) {
+    DriverFiles files;
+    files.open(options_for_g());
+    SemanticTexts texts("#line 1 \"g.y\"\n int x", "");
+    files.keep_semantic_parser_files(texts.attrs, texts.guards);
+    EXPECT_EQ(files.finish(1), 1);
+    EXPECT_EQ(dir.read("g.sth"), "#line 1 \"g.y\"\n int x");
+    EXPECT_EQ(dir.read("g.gdc"), "");
+    EXPECT_EQ(dir.read("g.tbc"), earlier_parser);
+}
+
+TEST_F(DriverFinish, FatalErrorKeepsTheEarlierParserAndTheListing) {
     DriverFiles files;
     files.open(options_for_g(true));
-    std::fputs("tables\n", files.table_output);
+    files.parser_text().write("tables\n");
     std::fputs("listing\n", files.report_output);
     CaptureStderr();
     int code = 0;
@@ -138,77 +144,45 @@ private:
     rlimit old_limit_;
 };
 
-// A stream that takes more text than the limit allows ends the run with
-// code 2 and its file's name: a temporary (before it is read back, or at
-// the end), the listing (as it is closed) or the parser file (as the
-// table stream is copied to it).  The earlier parser stays, and neither
-// the temporaries nor the listing of the failed run do.
+// A file that takes more text than the limit allows ends the run with
+// code 2 and its name: the listing, the semantic-parser files (as they are
+// closed), the header (as it is written) or the parser file.  The earlier
+// parser stays, and no other output of the failed run does.
 TEST_F(DriverFinish, FailedWritesEndTheRunWithCodeTwo) {
+    enum class Where { listing, attrs, guards, header, parser };
     struct Case {
-        std::string failing;      // the start of the name in the report
-        FILE *RunFiles::*stream;  // written past the limit; null: the parser file
+        std::string failing;
+        Where where;
     };
-    const std::vector<Case> cases = {
-        {"ac", &RunFiles::action_output}, {"at", &RunFiles::attrs_output},
-        {"ta", &RunFiles::table_output},  {"g.out", &RunFiles::report_output},
-        {"g.tbc", nullptr},
-    };
+    const std::vector<Case> cases = {{"g.out", Where::listing}, {"g.sth", Where::attrs},
+                                     {"g.gdc", Where::guards},  {"g.tbh", Where::header},
+                                     {"g.tbc", Where::parser}};
     const rlim_t limit = 4096;
     const std::string text(3 * limit, 'x');
     for (const Case &c : cases) {
         SCOPED_TRACE(c.failing);
         DriverFiles files;
-        files.open(options_for_g(true));
+        files.open(options_for_g(true, true));
         std::fputs("listing\n", files.report_output);
-        if (!c.stream) {
-            std::fputs(text.c_str(), files.table_output);
-            std::fflush(files.table_output);
-        }
+        SemanticTexts texts(c.where == Where::attrs ? text : "a\n",
+                            c.where == Where::guards ? text : "g\n");
+        OutputText header("g.tbh");
+        header.write(c.where == Where::header ? text : "h\n");
+        if (c.where == Where::parser) files.parser_text().write(text);
         CaptureStderr();
         int code;
         {
             FileSizeLimit file_size_limit(limit);
-            if (c.stream) std::fputs(text.c_str(), files.*c.stream);
-            code = files.finish(0);
+            code = code_of_ending([&] {
+                files.use_semantic_parser(texts.attrs, texts.guards);
+                files.write_header(header);
+            });
+            if (c.where == Where::listing) std::fputs(text.c_str(), files.report_output);
+            code = files.finish(code);
         }
         const std::string err = GetCapturedStderr();
         EXPECT_EQ(code, 2);
-        EXPECT_EQ(err.rfind("murla: " + c.failing, 0), 0u) << err;
-        EXPECT_TRUE(err.ends_with(": File too large\n")) << err;
-        EXPECT_EQ(dir.read("g.tbc"), earlier_parser);
-        EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
-    }
-}
-
-// A #line back to the file itself counts the lines written so far by
-// reading the stream back.  A write that failed before (here while a limit
-// was in force, as on a disk that was full for a moment) stays flagged
-// through that, and ends the run when the stream is checked.
-TEST_F(DriverFinish, FailedWritesStayFlaggedThroughLineCounting) {
-    struct Case {
-        std::string failing;
-        FILE *RunFiles::*stream;
-    };
-    const std::vector<Case> cases = {{"g.gdc", &RunFiles::guard_output},
-                                     {"ta", &RunFiles::table_output}};
-    const rlim_t limit = 4096;
-    const std::string text(3 * limit, 'x');
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.failing);
-        DriverFiles files;
-        files.open(options_for_g());
-        files.switch_to_semantic_parser();
-        {
-            FileSizeLimit file_size_limit(limit);
-            std::fputs(text.c_str(), files.*c.stream);
-            std::fflush(files.*c.stream);
-        }
-        write_line_directive_back(files.*c.stream, "g.gdc");
-        CaptureStderr();
-        const int code = files.finish(0);
-        const std::string err = GetCapturedStderr();
-        EXPECT_EQ(code, 2);
-        EXPECT_EQ(err.rfind("murla: " + c.failing, 0), 0u) << err;
+        EXPECT_EQ(err, "murla: " + c.failing + ": File too large\n");
         EXPECT_EQ(dir.read("g.tbc"), earlier_parser);
         EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
     }
@@ -221,7 +195,7 @@ TEST_F(DriverFinish, ParserFileGetsThePermissionsOfAPlainCreate) {
     const mode_t old_mask = umask(027);
     DriverFiles files;
     files.open(options_for_g());
-    std::fputs("tables\n", files.table_output);
+    files.parser_text().write("tables\n");
     const int code = files.finish(0);
     umask(old_mask);
     EXPECT_EQ(code, 0);
@@ -236,7 +210,7 @@ TEST_F(DriverFinish, ParserFileGetsThePermissionsOfAPlainCreate) {
 TEST_F(DriverFinish, ParserFileThatCannotBeCreatedEndsWithCodeTwo) {
     DriverFiles files;
     files.open(options_for_g());
-    std::fputs("tables\n", files.table_output);
+    files.parser_text().write("tables\n");
     files.parser_file_name = "missing/g.tbc";
     CaptureStderr();
     EXPECT_EQ(files.finish(0), 2);
@@ -244,19 +218,19 @@ TEST_F(DriverFinish, ParserFileThatCannotBeCreatedEndsWithCodeTwo) {
     EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
 }
 
-// Without finish the files close as the object goes, and nothing is
-// deleted.
-TEST_F(DriverFinish, WithoutFinishTheTemporariesStay) {
+// Without finish nothing is written or deleted: the text in memory goes
+// with the object.
+TEST_F(DriverFinish, WithoutFinishNothingIsWritten) {
     {
         DriverFiles files;
         files.open(options_for_g());
-        std::fputs("tables\n", files.table_output);
+        files.parser_text().write("tables\n");
     }
-    EXPECT_EQ(temporaries_in(dir), 3);
+    EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
     EXPECT_EQ(dir.read("g.tbc"), earlier_parser);
 }
 
-TEST_F(DriverFinish, InternalErrorEndsAtOnceAndLeavesTheTemporaries) {
+TEST_F(DriverFinish, InternalErrorEndsAtOnceAndLeavesNoFile) {
     EXPECT_EXIT(
         {
             DriverFiles files;
@@ -264,6 +238,6 @@ TEST_F(DriverFinish, InternalErrorEndsAtOnceAndLeavesTheTemporaries) {
             internal_error("map_goto");
         },
         ExitedWithCode(3), "^internal error, map_goto\nAbnormal program termination\n$");
-    EXPECT_EQ(temporaries_in(dir), 3);
+    EXPECT_EQ(dir.files(), (Names{"g.tbc", "g.y"}));
     EXPECT_EQ(dir.read("g.tbc"), earlier_parser);
 }

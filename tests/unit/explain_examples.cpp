@@ -363,11 +363,11 @@ TEST(ConflictExamples, MoreThanTwoActionsRunNoSearch) {
 // the three conflicts that involve '*' stay, and only they are explained.
 TEST(ConflictExamples, ConflictsSettledByPrecedenceGetNoBlock) {
     GrammarDescription settled = expression;
-    settled.precedence = {{ASSOC_LEFT, {"'+'"}}, {ASSOC_LEFT, {"'*'"}}};
+    settled.precedence = {{Assoc::left, {"'+'"}}, {Assoc::left, {"'*'"}}};
     EXPECT_EQ(explain(settled).text, "");
 
     GrammarDescription partly = expression;
-    partly.precedence = {{ASSOC_LEFT, {"'+'"}}};
+    partly.precedence = {{Assoc::left, {"'+'"}}};
     const Explained explained = explain(partly);
     EXPECT_EQ(explained.blocks.size(), 3u) << explained.text;
     for (const ExampleBlock &block : explained.blocks) {
@@ -490,7 +490,7 @@ GrammarDescription random_grammar(std::mt19937 &random) {
         }
     }
     if (pick(3) == 0) {
-        const decltype(ASSOC_LEFT) kinds[] = {ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC};
+        const decltype(Assoc::left) kinds[] = {Assoc::left, Assoc::right, Assoc::nonassoc};
         for (const std::string &token : tokens)
             if (pick(2)) description.precedence.push_back({kinds[pick(3)], {token}});
     }

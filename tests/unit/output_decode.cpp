@@ -20,7 +20,6 @@
 #include "support/grammar_builder.h"
 #include "support/table_decoder.h"
 #include "support/cli_run.h"
-#include "support/scratch_files.h"
 
 namespace {
 
@@ -99,16 +98,13 @@ Generated generate(const GrammarDescription &shape) {
     std::fclose(listing);
     out.listing_mismatches = record_listing_mismatches(grammar, actions, out.listing);
 
-    // An empty skeleton and no declarations or trailing code: the text is
-    // the tables.
-    using test_support::ScratchFiles;
-    ScratchFiles files;
-    for (FILE **stream : {&files.table_output, &files.action_output, &files.attrs_output,
-                          &files.skeleton_input, &files.grammar_input})
-        *stream = ScratchFiles::scratch();
+    // An empty skeleton and no C text: the text is the banner, the token
+    // defines and the tables.
+    OutputText parser("g.tbc");
     grammar.source = {"g.y", 1};
-    write_parser_file(files, grammar, pack_parser_tables(table_rows(grammar, automaton, tables, actions)));
-    out.parser = test_support::stream_contents(files.table_output);
+    write_parser_file(parser, {"", "g.sth"}, grammar,
+                      pack_parser_tables(table_rows(grammar, automaton, tables, actions)));
+    out.parser = std::string(parser.text());
     return out;
 }
 
@@ -160,7 +156,7 @@ GrammarDescription many_operators(int count) {
         std::string op = "op" + std::to_string(i);
         shape.tokens.push_back(op);
         shape.rules.push_back("e : e " + op + " e");
-        shape.precedence.push_back({i % 3 ? ASSOC_LEFT : ASSOC_RIGHT, {op}});
+        shape.precedence.push_back({i % 3 ? Assoc::left : Assoc::right, {op}});
     }
     shape.rules.push_back("e : x");
     return shape;
@@ -171,10 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DecodeCase{"Calculator",
                    {{"NUM", "'+'"}, {"expr : expr '+' expr", "expr : NUM"},
-                    {{ASSOC_LEFT, {"'+'"}}}},
+                    {{Assoc::left, {"'+'"}}}},
                    true, false, true},
         DecodeCase{"NonassocError",
-                   {{"x", "'<'"}, {"e : e '<' e", "e : x"}, {{ASSOC_NONASSOC, {"'<'"}}}},
+                   {{"x", "'<'"}, {"e : e '<' e", "e : x"}, {{Assoc::nonassoc, {"'<'"}}}},
                    false, true, false},
         DecodeCase{"UnresolvedShiftReduce",
                    {{"IF", "THEN", "ELSE", "x"},
@@ -190,9 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"NUM", "'+'", "'-'", "'*'", "'/'", "'('", "')'", "UMINUS"},
                     {"e : e '+' e", "e : e '-' e", "e : e '*' e", "e : e '/' e",
                      "e : '-' e %prec UMINUS", "e : '(' e ')'", "e : NUM"},
-                    {{ASSOC_LEFT, {"'+'", "'-'"}},
-                     {ASSOC_LEFT, {"'*'", "'/'"}},
-                     {ASSOC_RIGHT, {"UMINUS"}}}},
+                    {{Assoc::left, {"'+'", "'-'"}},
+                     {Assoc::left, {"'*'", "'/'"}},
+                     {Assoc::right, {"UMINUS"}}}},
                    true, false, true},
         DecodeCase{"ManyOperators", many_operators(60), false, false, true}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -209,7 +205,7 @@ GrammarDescription random_grammar(std::mt19937 &random) {
     int tokens = 1 + pick(4);
     int nonterminals = 1 + pick(3);
     for (int t = 0; t < tokens; ++t) shape.tokens.push_back("t" + std::to_string(t));
-    const count_t assocs[] = {ASSOC_LEFT, ASSOC_RIGHT, ASSOC_NONASSOC};
+    const Assoc assocs[] = {Assoc::left, Assoc::right, Assoc::nonassoc};
     for (int t = 0; t < tokens; ++t)
         if (pick(2)) shape.precedence.push_back({assocs[pick(3)], {shape.tokens[t]}});
     for (int a = 0; a < nonterminals; ++a) {

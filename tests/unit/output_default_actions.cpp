@@ -42,10 +42,10 @@ TEST_P(ActionRow, RowAndDefaultOfTheResolvedState) {
     grammar.nonterminal_count = 1;
     grammar.rule_precedence.assign(6, c.nonassoc >= 0 ? 1 : 0);
     grammar.symbol_precedence.assign(7, 0);
-    grammar.symbol_assoc.assign(7, 0);
+    grammar.symbol_assoc.assign(7, Assoc::none);
     if (c.nonassoc >= 0) {
         grammar.symbol_precedence[c.nonassoc] = 1;
-        grammar.symbol_assoc[c.nonassoc] = ASSOC_NONASSOC;
+        grammar.symbol_assoc[c.nonassoc] = Assoc::nonassoc;
     }
 
     int states = static_cast<int>(c.shift_symbols.size()) + 1;

@@ -1,32 +1,26 @@
-// The assembled parser file, written in process from hand-made automaton
+// The assembled parser file, written in process from a grammar
+// description made by hand (no reader involved) and hand-made automaton
 // tables for the calculator grammar
+//   %{ int x; %}
 //   %token NUM
 //   %left '+'
 //   %%
-//   expr : expr '+' expr | NUM ;
+//   expr : expr '+' expr | NUM { $$ = 1; } ;
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include <memory>
-
 #include "conflicts/resolution.h"
+#include "output/grammar_code.h"
 #include "output/parser_file.h"
 #include "output/table_packing.h"
-#include "reader/action_copier.h"
 #include "support/grammar_builder.h"
 #include "support/table_decoder.h"
-#include "support/cli_run.h"
 #include "support/calculator_tables.h"
 #include "support/line_directives.h"
-#include "support/scratch_files.h"
 
 namespace {
-
-using test_support::ScratchFiles;
-
-FILE *stream_holding(const std::string &text) { return ScratchFiles::holding(text); }
 
 // Symbols: $ 0, error 1, $illegal. 2, NUM 3, '+' 4, expr 5.  Rules:
 // 1 expr : expr '+' expr, 2 expr : NUM.  The LR(0) states:
@@ -50,7 +44,7 @@ struct Calculator {
         grammar = test_support::build_grammar(
             {{"NUM", "'+'"},
              {"expr : expr '+' expr", "expr : NUM"},
-             {{ASSOC_LEFT, {"'+'"}}}});
+             {{Assoc::left, {"'+'"}}}});
         grammar.rule_line = {0, 4, 5};
         // User numbers: '+' 43, error 256, $illegal. 257, NUM 258.
         grammar.translations_flag = 1;
@@ -59,6 +53,23 @@ struct Calculator {
         grammar.token_translation[43] = 4;
         grammar.token_translation[256] = 1;
         grammar.token_translation[258] = 3;
+        grammar.token_user_number = {0, 256, 257, 258, 43};
+        // The C text: a %{ %} block on line 1, the action of rule 2 on
+        // line 6, the trailing code from line 7.
+        grammar.source = {"calc.y", 7};
+        DeclarationText prologue;
+        prologue.line = 1;
+        prologue.text = " int x; ";
+        prologue.complete = true;
+        grammar.text.declarations = {prologue};
+        grammar.text.declarations_read = grammar.text.rules_read = true;
+        RuleCode action;
+        action.line = 6;
+        action.case_number = 2;
+        action.text = " yyval = 1; ";
+        action.complete = true;
+        grammar.text.actions = {action};
+        grammar.text.trailing_code.line = 7;
 
         automaton.state_count = 7;
         automaton.final_state = 6;
@@ -87,36 +98,17 @@ struct Calculator {
     }
 };
 
-class ParserFile : public ::testing::Test {
-protected:
-    void SetUp() override { open_streams(); }
-    void open_streams() {
-        files = std::make_unique<ScratchFiles>();
-        files->table_output = stream_holding("/* banner */\n#define\tNUM\t258\n\n");
-        fseek(files->table_output, 0, SEEK_END);
-        files->action_output = tmpfile();
-        files->attrs_output = stream_holding("%{ text %}\n");
-        fseek(files->attrs_output, 0, SEEK_END);
-        files->guard_output = tmpfile();
-        files->skeleton_input = stream_holding("SKELETON\n");
-        files->grammar_input = stream_holding("");
-        files->attrs_file_name = "calc.sth";
-    }
-    // The reader frames the action text and leaves the grammar read up to
-    // line 7 of calc.y.
-    std::string write(Calculator &c) {
-        ReaderState reader(*files, "calc.y");
-        reader.grammar.semantic_parser_flag = c.grammar.semantic_parser_flag;
-        write_action_prologue(reader);
-        fputs("\ncase 2:\n{ yyval = 1; }\nbreak;", files->action_output);
-        write_action_epilogue(reader);
-        c.grammar.source = {"calc.y", 7};
-        write_parser_file(*files, c.grammar,
-                          pack_parser_tables(table_rows(c.grammar, c.automaton, c.tables, c.actions)));
-        return test_support::stream_contents(files->table_output);
-    }
-    std::unique_ptr<ScratchFiles> files;
-};
+// The parser file of `c`, named calc.tbc, made with `skeleton`.
+std::string write(Calculator &c, const std::string &skeleton = "SKELETON\n") {
+    OutputText parser("calc.tbc");
+    write_parser_file(parser, {skeleton, "calc.sth"}, c.grammar,
+                      pack_parser_tables(table_rows(c.grammar, c.automaton, c.tables, c.actions)));
+    return std::string(parser.text());
+}
+
+const std::string banner = "\n/*  A Murla parser, made from calc.y  */\n\n#define\tNUM\t258\n\n";
+const std::string prologue = "#line 1 \"calc.y\"\n int x; ";
+const std::string arm = "\ncase 2:\n#line 6 \"calc.y\"\n{ yyval = 1; ;\n    break;}";
 
 // The packing of the calculator, by hand.  Rows (token: action) and
 // columns (state: target), with the defaults taken out:
@@ -131,7 +123,7 @@ protected:
 //   5 at base 2 - 0 = 2: position 2; lowest_free 3.
 //   expr from base 3 - 3 = 0: base 0 is taken by state 2, base 1 hits
 //   position 4, base 2 is taken by state 5, so base 3: position 6.
-TEST_F(ParserFile, CalculatorTablesHaveTheExactText) {
+TEST(ParserFile, CalculatorTablesHaveTheExactText) {
     Calculator c;
     std::string text = write(c);
     const std::string tables =
@@ -150,7 +142,7 @@ TEST_F(ParserFile, CalculatorTablesHaveTheExactText) {
     }
 }
 
-TEST_F(ParserFile, CalculatorTablesDecodeToTheAutomaton) {
+TEST(ParserFile, CalculatorTablesDecodeToTheAutomaton) {
     Calculator c;
     test_support::ExpectedActions expected =
         test_support::expected_actions(c.grammar, c.tables, c.actions);
@@ -160,56 +152,54 @@ TEST_F(ParserFile, CalculatorTablesDecodeToTheAutomaton) {
     EXPECT_EQ(decoded.pact()[0], decoded.pact()[3]);
 }
 
-TEST_F(ParserFile, NormalModeLayoutFromBannerToTrailingCode) {
+TEST(ParserFile, NormalModeLayoutFromBannerToTrailingCode) {
     Calculator c;
-    fclose(files->grammar_input);
-    files->grammar_input = stream_holding("int main() { return yyparse(); }\n");
-    fclose(files->skeleton_input);
-    files->skeleton_input = stream_holding("head $ middle $ tail\n");
-    std::string text = write(c);
+    c.grammar.text.trailing_code.text = "int main() { return yyparse(); }\n";
+    std::string text = write(c, "head $ middle $ tail\n");
 
-    const std::string actions = "\n  switch (yyn) {\n\ncase 2:\n{ yyval = 1; }\nbreak;\n}\n";
-    std::string ending = "#define YYPURE 1\n\nhead " + actions + " middle " + actions +
-                         " tail\n#line 7 \"calc.y\"\nint main() { return yyparse(); }\n";
-    EXPECT_EQ(text.rfind("/* banner */\n#define\tNUM\t258\n\n%{ text %}\n#include <stdio.h>\n\n", 0),
-              0u) << text;
+    const std::string actions = "\n  switch (yyn) {\n" + arm + "\n#line ";
+    EXPECT_EQ(text.rfind(banner + prologue + "\n#line 9 \"calc.tbc\"\n\n#ifndef YYLTYPE\n", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("#define\tYYERROR\treturn(1)\n#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n"
+                        "#include <stdio.h>\n\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("#define YYPURE 1\n\nhead " + actions), std::string::npos) << text;
+    EXPECT_NE(text.find("\n}\n middle " + actions), std::string::npos) << text;
+    std::string ending = "\n}\n tail\n#line 7 \"calc.y\"\nint main() { return yyparse(); }\n";
     ASSERT_GE(text.size(), ending.size());
     EXPECT_EQ(text.substr(text.size() - ending.size()), ending);
     for (const char *absent : {"yyprhs", "yyrhs", "yystos"})
         EXPECT_EQ(text.find(absent), std::string::npos) << absent;
 }
 
-// The places where the reader saw murla's own text follow copied grammar
-// text get a #line back to the parser file, numbered by its own lines:
-// after the declarations text and after the arms, at every splice.
-TEST_F(ParserFile, LineDirectivesBackAtTheResumePoints) {
+// Where murla's own text follows copied grammar text, a #line names the
+// parser file and its next line again: after the declarations text, and
+// after the arms at every splice; and a %union between rules gets one
+// after it as well.
+TEST(ParserFile, LineDirectivesBackAfterCopiedText) {
     Calculator c;
-    files->parser_file_name = "calc.tbc";
-    fclose(files->skeleton_input);
-    files->skeleton_input = stream_holding("head\n$\nmiddle\n$\ntail\n");
-    const std::string arms = "\n  switch (yyn) {\n\ncase 2:\n{ yyval = 1; }\nbreak;";
-    c.grammar.attrs_resume_points = {11};  // the end of "%{ text %}\n"
-    c.grammar.action_resume_points = {static_cast<long>(arms.size())};
-    std::string text = write(c);
+    DeclarationText value_type;
+    value_type.line = 9;
+    value_type.text = " { int i; }";
+    value_type.is_union = value_type.between_rules = value_type.complete = true;
+    c.grammar.text.declarations.push_back(value_type);
+    c.grammar.union_declared_flag = true;
+    std::string text = write(c, "head\n$\nmiddle\n$\ntail\n");
 
-    EXPECT_EQ(text.rfind("/* banner */\n#define\tNUM\t258\n\n%{ text %}\n#line 6 \"calc.tbc\"\n"
-                         "#include <stdio.h>\n\n",
-                         0),
-              0u)
+    EXPECT_NE(text.find("\n#line 9 \"calc.y\"\ntypedef union { int i; } YYSTYPE;\n#line "),
+              std::string::npos)
         << text;
-    const std::string splice = arms + "\n#line ";
-    size_t first = text.find("head\n" + splice);
-    size_t second = text.find("\nmiddle\n" + splice);
-    EXPECT_NE(first, std::string::npos) << text;
-    EXPECT_NE(second, std::string::npos) << text;
+    EXPECT_EQ(text.find("#define YYSTYPE int"), std::string::npos);
+    EXPECT_NE(text.find("head\n\n  switch (yyn) {\n" + arm + "\n#line "), std::string::npos) << text;
+    EXPECT_NE(text.find("\nmiddle\n\n  switch (yyn) {\n" + arm + "\n#line "), std::string::npos);
     std::vector<test_support::LineDirective> back = test_support::directives_naming(text, "calc.tbc");
-    ASSERT_EQ(back.size(), 3u);
+    ASSERT_EQ(back.size(), 4u);
     for (const auto &directive : back) EXPECT_EQ(directive.names, directive.line + 1);
 }
 
-TEST_F(ParserFile, PurityLineFollowsThePureParserFlag) {
+TEST(ParserFile, PurityLineFollowsThePureParserFlag) {
     for (count_t pure : {0, 1}) {
-        open_streams();
         Calculator c;
         c.grammar.pure_parser_flag = pure;
         std::string text = write(c);
@@ -220,24 +210,23 @@ TEST_F(ParserFile, PurityLineFollowsThePureParserFlag) {
     }
 }
 
-TEST_F(ParserFile, SemanticModeIncludesAttributesAndWritesRhsAndStateSymbols) {
+TEST(ParserFile, SemanticModeIncludesAttributesAndWritesRhsAndStateSymbols) {
     Calculator c;
     c.grammar.semantic_parser_flag = 1;
     std::string text = write(c);
-    EXPECT_EQ(text.rfind("/* banner */\n#define\tNUM\t258\n\n#include \"calc.sth\"\n"
-                         "#include <stdio.h>\n\n",
+    EXPECT_EQ(text.rfind("\n/*  A Murla parser, made from calc.y  */\n\n#define\tNUM\t258\n"
+                         "#define\tTNUM\t3\n\n#include \"calc.sth\"\n#include <stdio.h>\n\n",
                          0),
-              0u);
-    EXPECT_EQ(text.find("text %}"), std::string::npos);
+              0u)
+        << text;
+    EXPECT_EQ(text.find("int x;"), std::string::npos);
     EXPECT_NE(text.find("\n};\n"
                         "\nstatic short yyprhs[] = {     0,\n     0,     4\n};\n"
                         "\nstatic short yyrhs[] = {     5,\n     4,     5,     0,     3,     0\n};\n"
                         "\nstatic short yystos[] = {     0,\n     3,     5,     4,     5,     0,     0\n};\n"
                         "\nstatic short yyrline[] = {"),
               std::string::npos) << text;
-    // The guard function is framed, the action function is spliced nowhere
-    // (the skeleton has no '$').
-    EXPECT_NE(test_support::stream_contents(files->guard_output).find("yyguard(n, yyvsp, yylsp)"), std::string::npos);
+    // The action function is spliced nowhere (the skeleton has no '$').
     EXPECT_EQ(text.find("yyaction"), std::string::npos);
 }
 

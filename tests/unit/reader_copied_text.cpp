@@ -1,5 +1,6 @@
-// The text the reader copies and writes: the banner, the %{ block, the
-// %union, the default definitions, the action arms and the warnings.
+// The text the reader copies, as the output phase writes it: the banner,
+// the %{ block, the %union, the default definitions, the action arms; the
+// pieces the reader records for it, and the warnings.
 #include <string>
 
 #include "reader_fixture.h"
@@ -49,49 +50,63 @@ TEST(ReaderCopiedText, DeclarationsTextInOrder) {
               "#line 2 \"g.y\"\n"
               "\nint pct = 5 % 3; char *s = \"%}\"; /* %} */ char c = '%';\n"
               "\n#line 5 \"g.y\"\n"
-              "typedef union /* first */ {\n  int i; /* } */\n  struct { int x; } s;\n} YYSTYPE;\n" +
+              "typedef union /* first */ {\n  int i; /* } */\n  struct { int x; } s;\n} YYSTYPE;\n"
+              "#line 11 \"g.tbc\"\n" +
                   default_definitions);
     EXPECT_EQ(r.grammar.start_symbol, 4);
     EXPECT_EQ(r.grammar.rule_line[1], 11);  // the %union text kept the line count
 }
 
-// Where murla's own text follows copied grammar text, the reader keeps the
-// offset: the parser file gets a #line back to itself there.  That is
-// before the default definitions after the %{ %} and %union text, at the
-// end after a %union between rules, and before the close of the action
-// switch after the last arm.
-TEST(ReaderCopiedText, ResumePointsAfterCopiedText) {
-    const long defaults = static_cast<long>(default_definitions.size());
-    struct Case {
-        const char *grammar;
-        long attrs_point;    // from the end of the declarations text; -1: none
-        long actions_point;  // from the end of the action text; -1: none
-    };
-    const Case cases[] = {
-        {"%%\ns : ;\n", -1, -1},
-        {"%{ int a; %}\n%%\ns : ;\n", defaults + static_cast<long>(default_value_type.size()), -1},
-        {"%union { int v; }\n%%\ns : ;\n", defaults, -1},
-        {"%%\ns : ;\n%union { int v; }\n", 0, -1},
-        {"%%\ns : { a(); } ;\n", -1, 3},
-        {"%token x\n%%\ns : { a(); } x { b(); } | x ;\n", -1, 3},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.grammar);
-        auto r = read_text(c.grammar);
-        ASSERT_EQ(r.exit_code, 0) << r.err;
-        std::vector<long> attrs, actions;
-        if (c.attrs_point >= 0) attrs.push_back(static_cast<long>(r.attrs.size()) - c.attrs_point);
-        if (c.actions_point >= 0)
-            actions.push_back(static_cast<long>(r.actions.size()) - c.actions_point);
-        EXPECT_EQ(r.grammar.attrs_resume_points, attrs);
-        EXPECT_EQ(r.grammar.action_resume_points, actions);
-    }
+// The reader records each piece of C text with the line it starts on: the
+// declarations in order (a %union between rules marked so), the actions
+// and guards with the number of the case that runs them, and the trailing
+// code from the line reading ended on.
+TEST(ReaderCopiedText, PiecesRecordedWithTheirLines) {
+    auto r = read_text("%{ int a; %}\n%semantic_parser\n%token x\n%%\n"
+                       "s : { a(); } x %guard b > 0 { c(); }\n | x ;\n"
+                       "%union { int v; }\n%%\ntrailing\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const GrammarText &text = r.grammar.text;
+    EXPECT_TRUE(text.declarations_read);
+    EXPECT_TRUE(text.rules_read);
+    ASSERT_EQ(text.declarations.size(), 2u);
+    EXPECT_EQ(text.declarations[0].text, " int a; ");
+    EXPECT_EQ(text.declarations[0].line, 1);
+    EXPECT_FALSE(text.declarations[0].is_union || text.declarations[0].between_rules);
+    EXPECT_EQ(text.declarations[1].text, " { int v; }");
+    EXPECT_EQ(text.declarations[1].line, 7);
+    EXPECT_TRUE(text.declarations[1].is_union && text.declarations[1].between_rules);
+    ASSERT_EQ(text.actions.size(), 2u);
+    EXPECT_EQ(text.actions[0].text, " a(); ");
+    EXPECT_EQ(text.actions[0].case_number, 1);
+    EXPECT_EQ(text.actions[1].text, " c(); ");
+    EXPECT_EQ(text.actions[1].case_number, 2);
+    ASSERT_EQ(text.guards.size(), 1u);
+    EXPECT_EQ(text.guards[0].text, " b > 0 ");
+    EXPECT_EQ(text.guards[0].line, 5);
+    EXPECT_EQ(text.trailing_code.text, "\ntrailing\n");
+    EXPECT_EQ(text.trailing_code.line, 8);
+    for (const CopiedText &piece : {CopiedText(text.declarations[0]), CopiedText(text.actions[0]),
+                                    CopiedText(text.guards[0])})
+        EXPECT_TRUE(piece.complete);
+}
+
+// A grammar whose reading ends early keeps the piece it was in, cut where
+// the reading stopped.
+TEST(ReaderCopiedText, PieceCutOffByTheEndOfTheFile) {
+    auto r = read_text("%{ int a;\n");
+    EXPECT_EQ(r.exit_code, 1);
+    ASSERT_EQ(r.grammar.text.declarations.size(), 1u);
+    EXPECT_EQ(r.grammar.text.declarations[0].text, " int a;\n");
+    EXPECT_FALSE(r.grammar.text.declarations[0].complete);
+    EXPECT_FALSE(r.grammar.text.declarations_read);
 }
 
 TEST(ReaderCopiedText, UnionWithoutSemicolonAndDefaultValueType) {
     auto r = read_text("%union{int i;}%token A\n%%\ns : A ;\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(r.attrs, "\n#line 1 \"g.y\"\ntypedef union{int i;} YYSTYPE;\n" + default_definitions);
+    EXPECT_EQ(r.attrs, "\n#line 1 \"g.y\"\ntypedef union{int i;} YYSTYPE;\n#line 5 \"g.tbc\"\n" +
+                           default_definitions);
     EXPECT_TRUE(r.grammar.union_declared_flag);
 
     auto plain = read_text("%%\ns : ;\n");

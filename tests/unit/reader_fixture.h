@@ -1,58 +1,65 @@
-// Runs the grammar reader in-process on a grammar text, with every stream
-// it writes pointed at a scratch file, and collects what it wrote.
+// Runs the grammar reader in-process on a grammar text, and renders the C
+// text it recorded through the output phase's writers, for the tests that
+// check what the reader copied.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
+#include "output/grammar_code.h"
+#include "output/parser_file.h"
+#include "output/token_defines.h"
 #include "reader/grammar.h"
-#include "support/cli_run.h"
 #include "support/diagnostics.h"
-#include "support/scratch_files.h"
+#include "support/output_text.h"
 
 namespace reader_test {
 
 struct ReadResult {
     int exit_code = 0;   // 0 when read_grammar returned, else the RunEnd code
     Grammar grammar;
-    std::string table;   // table_output
-    std::string attrs;   // attrs_output
-    std::string actions; // action_output
-    std::string guards;  // guard_output, in semantic-parser mode
+    std::string table;   // the banner and the token defines of the parser file
+    std::string attrs;   // the declarations text, alone in a file "g.tbc"
+    std::string actions; // the action switch, alone in a file "g.tbc"
+    std::string guards;  // the guard function ("g.gdc"), in semantic-parser mode
     std::string err;     // standard error
-    std::string rest;    // what is left unread in grammar_input
+    std::string rest;    // the trailing code
     int line = 0;        // the last line read (of a grammar read to its end)
 };
 
-inline std::string remaining(FILE *f) {
-    std::string text;
-    for (int c; (c = getc(f)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
+inline std::string rendered(const char *file_name, void (*write)(OutputText &, const Grammar &),
+                            const Grammar &grammar) {
+    OutputText text(file_name);
+    write(text, grammar);
+    return std::string(text.text());
 }
 
 inline ReadResult read_text(const std::string &text, const char *file_name = "g.y") {
-    using test_support::ScratchFiles;
     ReadResult result;
-    ScratchFiles files;
-    files.grammar_input = ScratchFiles::holding(text);
-    files.table_output = ScratchFiles::scratch();
-    files.attrs_output = ScratchFiles::scratch();
-    files.action_output = ScratchFiles::scratch();
     testing::internal::CaptureStderr();
     try {
-        result.grammar = read_grammar(files, file_name);
+        read_grammar(text, file_name, result.grammar);
     } catch (const RunEnd &end) {
         result.exit_code = end.code;
     }
     result.err = testing::internal::GetCapturedStderr();
-    result.line = result.grammar.source.line;
-    result.rest = remaining(files.grammar_input);
-    result.table = test_support::stream_contents(files.table_output);
-    result.attrs = test_support::stream_contents(files.attrs_output);
-    result.actions = test_support::stream_contents(files.action_output);
-    if (files.guard_output) result.guards = test_support::stream_contents(files.guard_output);
+    const Grammar &g = result.grammar;
+    result.line = g.source.line;
+    result.rest = g.text.trailing_code.text;
+    result.attrs = rendered("g.tbc", write_declarations_text, g);
+    result.actions = rendered(
+        "g.tbc", [](OutputText &out, const Grammar &grammar) { write_action_switch(out, grammar, "g.sth"); }, g);
+    if (g.semantic_parser_flag)
+        result.guards = rendered(
+            "g.gdc", [](OutputText &out, const Grammar &grammar) { write_guard_function(out, grammar, "g.sth"); },
+            g);
+    if (result.exit_code == 0) {
+        OutputText table("g.tbc");
+        write_banner(table.stream(), g);
+        write_token_defines(table.stream(), g);
+        result.table = table.text();
+    }
     return result;
 }
 

@@ -1,12 +1,10 @@
 // Scanner and symbol table: literal names and codes, numbers, long
-// identifiers, the bucket hash and the creation order of symbols.
-#include <map>
+// identifiers, and the symbol records found by their text.
 #include <string>
 #include <vector>
 
 #include "reader/symbol_table.h"
 #include "reader_fixture.h"
-#include "support/scratch_files.h"
 
 using reader_test::read_text;
 
@@ -92,61 +90,25 @@ TEST(ReaderScanner, NamesDirectivesAndEqualsBrace) {
     const Grammar &g = r.grammar;
     EXPECT_EQ(g.symbol_names, (std::vector<std::string>{"$", "error", "$illegal.", "a", "A", ".x.y.", "L",
                                                         "N", "s"}));
-    EXPECT_EQ(g.symbol_assoc[6], ASSOC_LEFT);
-    EXPECT_EQ(g.symbol_assoc[7], ASSOC_NONASSOC);
+    EXPECT_EQ(g.symbol_assoc[6], Assoc::left);
+    EXPECT_EQ(g.symbol_assoc[7], Assoc::nonassoc);
     EXPECT_NE(r.actions.find("\ncase 1:\n#line 7 \"g.y\"\n{ f(); ;\n    break;}"), std::string::npos);
 }
 
-TEST(ReaderScanner, BucketHash) {
-    EXPECT_EQ(symbol_hash("a"), 97);
-    EXPECT_EQ(symbol_hash("ab"), 160);
-    EXPECT_EQ(symbol_hash("error"), 179);
-    EXPECT_EQ(symbol_hash("\xe9"), 217);
-    std::string high(200, '\xff');
-    EXPECT_LT(symbol_hash(high), 1009);
-    EXPECT_GE(symbol_hash(high), 0);
-}
-
+// One record per text, however many there are, kept in creation order.
 TEST(ReaderScanner, SymbolsShareOneEntryPerText) {
-    test_support::ScratchFiles files;
-    ReaderState reader(files, "g.y");
-    init_symbol_table(reader);
+    Grammar grammar;
+    ReaderState reader("", "g.y", grammar);
     symbol_entry *first = intern_symbol(reader, "same");
     symbol_entry *other = intern_symbol(reader, "Same");
     EXPECT_NE(first, other);
     EXPECT_EQ(intern_symbol(reader, "same"), first);
-    // "aq" and "bw" share the bucket of "error" (179): the newest comes
-    // first in the chain, and both are still found.
-    ASSERT_EQ(symbol_hash("aq"), 179);
-    ASSERT_EQ(symbol_hash("bw"), 179);
-    symbol_entry *older = intern_symbol(reader, "aq");
-    symbol_entry *newer = intern_symbol(reader, "bw");
-    EXPECT_EQ(newer->hash_next, older);
-    EXPECT_EQ(intern_symbol(reader, "aq"), older);
-    EXPECT_EQ(intern_symbol(reader, "bw"), newer);
-    EXPECT_EQ(first->order_next, other);
-}
-
-// Past four times 1009 symbols the chains grow in number: every entry is
-// still found by its text, stands in exactly one chain, and each chain
-// still holds its newest entry first.
-TEST(ReaderScanner, SymbolsAreFoundAgainAsTheChainsGrow) {
-    test_support::ScratchFiles files;
-    ReaderState reader(files, "g.y");
-    init_symbol_table(reader);
     std::vector<symbol_entry *> entries;
     for (int i = 0; i < 20000; ++i) entries.push_back(intern_symbol(reader, "s" + std::to_string(i)));
-    EXPECT_GT(reader.symbol_buckets.size(), 1009u);
-    for (int i = 0; i < 20000; ++i) ASSERT_EQ(intern_symbol(reader, "s" + std::to_string(i)), entries[i]) << i;
-    std::map<const symbol_entry *, int> creation;
-    for (int i = 0; i < 20000; ++i) creation[entries[i]] = i;
-    size_t chained = 0;
-    for (const symbol_entry *head : reader.symbol_buckets)
-        for (const symbol_entry *e = head; e; e = e->hash_next) {
-            ++chained;
-            if (e->hash_next) {
-                ASSERT_GT(creation.at(e), creation.at(e->hash_next));
-            }
-        }
-    EXPECT_EQ(chained, entries.size());
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(intern_symbol(reader, "s" + std::to_string(i)), entries[i]) << i;
+    EXPECT_EQ(grammar.symbol_count, 1 + 2 + 20000);
+    ASSERT_EQ(reader.symbol_records.size(), 20002u);
+    EXPECT_EQ(&reader.symbol_records[1], other);
+    EXPECT_EQ(&reader.symbol_records[20001], entries.back());
 }

@@ -52,7 +52,7 @@ TEST(ReaderTables, EmptyRuleAndNoTranslation) {
     EXPECT_FALSE(g.translations_flag);
     EXPECT_TRUE(g.token_translation.empty());
     EXPECT_EQ(g.symbol_precedence[0], 0);
-    EXPECT_EQ(g.symbol_assoc[0], ASSOC_NONE);
+    EXPECT_EQ(g.symbol_assoc[0], Assoc::none);
 }
 
 TEST(ReaderTables, TokensWithoutTranslationKeepInternalNumbers) {
@@ -114,7 +114,8 @@ TEST(ReaderTables, PrecedenceLevelsAndRulePrecedence) {
     const Grammar &g = r.grammar;
     // '+' 3 '-' 4 '*' 5 '/' 6 POW 7 LT 8 GT 9 A 10 B 11
     EXPECT_EQ(g.symbol_precedence, (V{0, 0, 0, 1, 1, 2, 2, 3, 4, 4, 5, 0, 0}));
-    EXPECT_EQ(g.symbol_assoc, (V{0, 0, 0, 2, 2, 2, 2, 1, 3, 3, 2, 0, 0}));
+    const Assoc n = Assoc::none, l = Assoc::left, ri = Assoc::right, a = Assoc::nonassoc;
+    EXPECT_EQ(g.symbol_assoc, (std::vector<Assoc>{n, n, n, l, l, l, l, ri, a, a, l, n, n}));
     EXPECT_EQ(g.rule_precedence, (V{0, 0, 5, 1, 3, 0, 0}));
 }
 
@@ -224,7 +225,7 @@ TEST(ReaderTables, GrammarBuilderTextReadsBackToTheBuiltTables) {
     const std::vector<test_support::GrammarDescription> cases = {
         {{"NUM", "'+'", "'*'", "'-'"},
          {"e : e '+' e", "e : e '*' e", "e : '-' e %prec '*'", "e : NUM", "e : f", "f :"},
-         {{ASSOC_LEFT, {"'+'"}}, {ASSOC_RIGHT, {"'*'", "'-'"}}, {ASSOC_NONASSOC, {"NUM"}}}},
+         {{Assoc::left, {"'+'"}}, {Assoc::right, {"'*'", "'-'"}}, {Assoc::nonassoc, {"NUM"}}}},
         // A nonterminal used but given no rules comes last.
         {{"x"}, {"s : u x", "s : t", "t : x"}, {}},
     };

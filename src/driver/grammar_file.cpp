@@ -1,0 +1,36 @@
+#include "driver/grammar_file.h"
+
+#include "output/grammar_code.h"
+#include "output/token_defines.h"
+#include "support/diagnostics.h"
+#include "support/output_text.h"
+
+namespace {
+
+// The .sth and .gdc files of a semantic parser, from the grammar as far as
+// it was read: complete after reading, as far as it got after an error.
+void write_semantic_parser_files(DriverFiles &files, const Grammar &grammar, bool complete) {
+    OutputText attrs(files.attrs_file_name), guards(files.guard_file_name);
+    write_declarations_text(attrs, grammar);
+    write_guard_function(guards, grammar, files.attrs_file_name);
+    if (complete)
+        files.use_semantic_parser(attrs, guards);
+    else
+        files.keep_semantic_parser_files(attrs, guards);
+}
+
+}  // namespace
+
+void read_grammar_file(const Options &options, DriverFiles &files, Grammar &grammar) {
+    // The text goes once it is read: the trailing code is kept in the grammar.
+    const std::string text = files.take_grammar_text();
+    const int code =
+        code_of_ending([&] { read_grammar(text, options.grammar_file_name, grammar); });
+    if (grammar.semantic_parser_flag) write_semantic_parser_files(files, grammar, code == 0);
+    if (code != 0) throw RunEnd{code};
+    if (options.defines_flag) {
+        OutputText header(files.defines_file_name);
+        write_header(header.stream(), grammar);
+        files.write_header(header);
+    }
+}

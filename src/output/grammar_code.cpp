@@ -1,0 +1,122 @@
+#include "output/grammar_code.h"
+
+#include "output/line_directives.h"
+
+namespace {
+
+// A %{ %} block after a #line to its first line; a %union as the typedef
+// of YYSTYPE.
+void write_declaration(OutputText &out, const DeclarationText &piece, const char *file_name) {
+    if (piece.is_union) {
+        out.put('\n');
+        write_line_directive(out.stream(), piece.line, file_name);
+        out.write("typedef union");
+        out.write(piece.text);
+        if (piece.complete) out.write(" YYSTYPE;\n");
+    } else {
+        write_line_directive(out.stream(), piece.line, file_name);
+        out.write(piece.text);
+    }
+}
+
+// The declarations of one section; true when there were any.
+bool write_declarations_of(OutputText &out, const Grammar &grammar, bool between_rules) {
+    bool written = false;
+    for (const DeclarationText &piece : grammar.text.declarations) {
+        if (piece.between_rules != between_rules) continue;
+        write_declaration(out, piece, grammar.source.file_name);
+        written = true;
+    }
+    return written;
+}
+
+void write_case_arms(OutputText &out, const std::vector<RuleCode> &codes,
+                     const char *grammar_file_name) {
+    for (const RuleCode &code : codes) write_case_arm(out.stream(), code, grammar_file_name);
+    if (!codes.empty()) write_line_directive_back(out);
+}
+
+}  // namespace
+
+void write_default_definitions(FILE *out) {
+    fputs("\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n\t   int "
+          "first_line;\n\t  int first_column;\n      int last_line;\n\t    int last_column;\n\t "
+          "   char *text;\n   }\n  yyltype;\n\n#define YYLTYPE yyltype\n#endif\n\n",
+          out);
+    fputs("#define\tYYACCEPT\treturn(0)\n", out);
+    fputs("#define\tYYABORT\treturn(1)\n", out);
+    fputs("#define\tYYERROR\treturn(1)\n", out);
+}
+
+void write_default_value_type(FILE *out) {
+    fputs("#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n", out);
+}
+
+void write_declarations_text(OutputText &out, const Grammar &grammar) {
+    const GrammarText &text = grammar.text;
+    const bool copied = write_declarations_of(out, grammar, false);
+    if (!text.declarations_read) return;
+    if (copied) write_line_directive_back(out);
+    write_default_definitions(out.stream());
+    const bool copied_between_rules = write_declarations_of(out, grammar, true);
+    if (!text.rules_read) return;
+    if (!grammar.union_declared_flag) write_default_value_type(out.stream());
+    // The .sth file ends with the copied %union; the parser file goes on.
+    if (copied_between_rules && !grammar.semantic_parser_flag) write_line_directive_back(out);
+}
+
+void write_case_arm(FILE *out, const RuleCode &code, const char *grammar_file_name) {
+    fprintf(out, "\ncase %d:\n", code.case_number);
+    write_line_directive(out, code.line, grammar_file_name);
+    putc('{', out);
+    fwrite(code.text.data(), 1, code.text.size(), out);
+    if (code.complete) fputs(";\n    break;}", out);
+}
+
+void write_action_function_head(FILE *out, const std::string &attrs_file_name) {
+    fprintf(out,
+            "\n#include \"%s\"\nextern YYSTYPE yyval;\nextern int yychar;"
+            "yyaction(n, yyvsp, yylsp)\nregister int n;\n"
+            "register YYSTYPE *yyvsp;\nregister YYLTYPE *yylsp;\n{\n"
+            "  switch (n)\n{",
+            attrs_file_name.c_str());
+}
+
+void write_guard_function_head(FILE *out, const std::string &attrs_file_name) {
+    fprintf(out,
+            "\n#include \"%s\"\nextern int yyerror;\nextern int yycost;\n"
+            "extern char * yymsg;\nextern YYSTYPE yyval;\n\n"
+            "yyguard(n, yyvsp, yylsp)\nregister int n;\n"
+            "register YYSTYPE *yyvsp;\nregister YYLTYPE *yylsp;\n{\n"
+            "  yyerror = 0;\nyycost = 0;\n  yymsg = 0;\nswitch (n)\n    {",
+            attrs_file_name.c_str());
+}
+
+void write_action_switch(OutputText &out, const Grammar &grammar,
+                         const std::string &attrs_file_name) {
+    if (grammar.semantic_parser_flag)
+        write_action_function_head(out.stream(), attrs_file_name);
+    else
+        out.write("\n  switch (yyn) {\n");
+    write_case_arms(out, grammar.text.actions, grammar.source.file_name);
+    out.write(grammar.semantic_parser_flag ? "\n    }\n}\n" : "\n}\n");
+}
+
+void write_guard_function(OutputText &out, const Grammar &grammar,
+                          const std::string &attrs_file_name) {
+    if (!grammar.text.declarations_read) return;
+    write_guard_function_head(out.stream(), attrs_file_name);
+    if (!grammar.text.rules_read) {
+        for (const RuleCode &guard : grammar.text.guards)
+            write_case_arm(out.stream(), guard, grammar.source.file_name);
+        return;
+    }
+    write_case_arms(out, grammar.text.guards, grammar.source.file_name);
+    out.write("\n    }\n}\n");
+}
+
+void write_trailing_code(OutputText &out, const Grammar &grammar) {
+    const CopiedText &trailing = grammar.text.trailing_code;
+    write_line_directive(out.stream(), trailing.line, grammar.source.file_name);
+    out.write(trailing.text);
+}

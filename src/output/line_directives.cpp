@@ -1,0 +1,18 @@
+#include "output/line_directives.h"
+
+#include "output/c_string.h"
+
+void write_line_directive(FILE *out, long line, const char *file_name) {
+    std::fprintf(out, "#line %ld \"%s\"\n", line,
+                 c_string_body(file_name ? file_name : "", CStringEscapes::minimal).c_str());
+}
+
+void write_line_directive_back(OutputText &out) {
+    OutputText::Lines lines = out.lines();
+    if (!lines.ends_in_line_end) {
+        out.put('\n');
+        ++lines.line_ends;
+    }
+    // The directive is line line_ends + 1 of the file.
+    write_line_directive(out.stream(), lines.line_ends + 2, out.file_name().c_str());
+}
