@@ -1,7 +1,6 @@
 // The grammar description: the one description of the grammar that every
 // phase after reading works from.  The reader fills it; from then on it is
-// read-only (the output phase releases rule_items, rule_lhs and
-// rule_rhs_start after writing them).  Besides the tables it holds the
+// read-only.  Besides the tables it holds the
 // grammar's C text as data, translated but not framed: every byte of
 // generated text around it is written by the output phase.
 #pragma once
