@@ -7,6 +7,7 @@
 #include "output/description_tables.h"
 #include "output/table_packing.h"
 #include "output/table_text.h"
+#include "output/trace_tables.h"
 #include "support/line_directive.h"
 
 namespace {
@@ -68,6 +69,7 @@ void write_parser_file(RunFiles &files, Grammar &grammar, Lr0Automaton &automato
     write_parser_constants(out, grammar, automaton);
     write_translation_table(out, grammar);
     if (grammar.semantic_parser_flag) write_rhs_tables(out, grammar);
+    write_trace_tables(out, grammar);
     release_vector(grammar.rule_items);
     if (grammar.semantic_parser_flag) write_state_symbols(out, tables, automaton.state_count);
     write_rule_tables(out, grammar);
