@@ -198,7 +198,8 @@ TEST(Driver, TraceAndVerboseMessages) {
     RunResult traced = run_on(dir, "g", "2 2 ; 3 ;", true);
     EXPECT_EQ(traced.out, quiet.out);
     // "stmt : error ';'" is rule 5, on line 16 of g.y.
-    for (const char *line : {"Shifting NUM, entering state", "Syntax error in state", "on NUM",
+    // Without YYPRINT a token read is its name and the state.
+    for (const char *line : {"Reading NUM in state 1\n", "Shifting NUM, entering state", "Syntax error in state", "on NUM",
                              "Error recovery pops state", "Shifting error, entering state",
                              "Discarding NUM", "Reducing by rule 5 (line 16)", "Parse ends with 0"})
         EXPECT_NE(traced.err.find(line), std::string::npos) << line << "\n" << traced.err;

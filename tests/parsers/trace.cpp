@@ -108,6 +108,20 @@ TEST(Trace, ShortParseWithRecoveryLineByLine) {
         EXPECT_EQ(run.out, "= 3\nerror: syntax error\nrecovered\n= 4\nresult 0 nerrs 1\n") << builds[k].program;
         EXPECT_EQ(run.err, trace) << builds[k].program;
     }
+
+    // An error one token after the shift of ';' that ended the first one
+    // is not reported; state 1 shifts error again at once.
+    RunResult again = run_on(dir, builds[0].program, "3 3 ; @ 4 ;", true);
+    EXPECT_EQ(again.out, "error: syntax error\nrecovered\nrecovered\nresult 0 nerrs 1\n");
+    EXPECT_NE(again.err.find("Reading character '@' (code 64) in state 1\n"
+                             "Syntax error in state 1 on character '@', not reported while recovering\n"
+                             "Shifting error, entering state 2\n"
+                             "Stack now 0 1 2\n"
+                             "Discarding character '@' in state 2\n"
+                             "Reading NUM (4) in state 2\n"
+                             "Discarding NUM in state 2\n"),
+              std::string::npos)
+        << again.err;
 }
 
 // Rule texts hold the names the trace gives tokens elsewhere, escaped as C
