@@ -9,6 +9,7 @@
 #include "output/table_packing.h"
 #include "output/table_text.h"
 #include "output/token_defines.h"
+#include "output/trace_tables.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void write_parser_file(OutputText &parser, const ParserFileSources &sources, con
     write_parser_constants(out, grammar, tables);
     write_translation_table(out, grammar);
     if (grammar.semantic_parser_flag) write_rhs_tables(out, grammar);
+    write_trace_tables(out, grammar);
     if (grammar.semantic_parser_flag) write_state_symbols(out, tables.state_symbols);
     write_rule_tables(out, grammar);
     write_action_tables(out, grammar, tables);

@@ -10,6 +10,9 @@
 %{
 #include <stdlib.h>
 
+/* The traced build shows each token's value in the trace.  */
+#define YYPRINT(file, token, value) fprintf(file, "%d:%d", token, value)
+
 int yylex(void);
 void yyerror(const char *message);
 

@@ -44,7 +44,7 @@ TEST(BigGrammars, LinesPastSixteenBits) {
     ASSERT_EQ(built.exit_code, 0) << built.out;
     RunResult run = run_on(dir, "g", "7", true);
     EXPECT_EQ(run.out, "value 7\nresult 0 nerrs 0\n");
-    EXPECT_NE(run.err.find("Reducing by rule 1 (line " + std::to_string(rule_line) + ")\n"),
+    EXPECT_NE(run.err.find("Reducing by rule 1 (line " + std::to_string(rule_line) + "): top: NUM\n"),
               std::string::npos)
         << run.err;
 

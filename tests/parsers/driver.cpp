@@ -198,7 +198,8 @@ TEST(Driver, TraceAndVerboseMessages) {
     RunResult traced = run_on(dir, "g", "2 2 ; 3 ;", true);
     EXPECT_EQ(traced.out, quiet.out);
     // "stmt : error ';'" is rule 5, on line 16 of g.y.
-    for (const char *line : {"Shifting NUM, entering state", "Syntax error in state", "on NUM",
+    // Without YYPRINT a token read is its name and the state.
+    for (const char *line : {"Reading NUM in state 1\n", "Shifting NUM, entering state", "Syntax error in state", "on NUM",
                              "Error recovery pops state", "Shifting error, entering state",
                              "Discarding NUM", "Reducing by rule 5 (line 16)", "Parse ends with 0"})
         EXPECT_NE(traced.err.find(line), std::string::npos) << line << "\n" << traced.err;
@@ -226,17 +227,18 @@ s	: NUM 'x'	{ printf("ok\n"); }
 	;
 )";
     const std::string flags = "-DYYERROR_VERBOSE=1 -fsanitize=address,undefined -fno-sanitize-recover=all";
-    const std::string illegal = "error: syntax error, unexpected $illegal., expecting ";
+    // A number the grammar does not know is named as a character up to 255.
+    auto illegal = [](const std::string &name) { return "error: syntax error, unexpected " + name + ", expecting "; };
     const std::string end = "error: syntax error, unexpected end of input, expecting ";
     const std::string failed = "result 1 nerrs 1\n";
 
     // Internal numbers: NUM 3, OTHER 4, and 5 is the nonterminal s.
     check_cases(identity, {
         {"1 #4", "ok\nresult 0 nerrs 0\n"},
-        {"1 #5", illegal + "OTHER\n" + failed},
-        {"1 #6", illegal + "OTHER\n" + failed},
-        {"1 #32767", illegal + "OTHER\n" + failed},
-        {"1 #2147483647", illegal + "OTHER\n" + failed},
+        {"1 #5", illegal("character code 5") + "OTHER\n" + failed},
+        {"1 #6", illegal("character code 6") + "OTHER\n" + failed},
+        {"1 #32767", illegal("token number 32767") + "OTHER\n" + failed},
+        {"1 #2147483647", illegal("token number 2147483647") + "OTHER\n" + failed},
         {"1 #-1", end + "OTHER\n" + failed},
         {"1 #-2147483648", end + "OTHER\n" + failed},
         {"#3 #4", "ok\nresult 0 nerrs 0\n"},
@@ -247,11 +249,15 @@ s	: NUM 'x'	{ printf("ok\n"); }
     check_cases(table, {
         {"1 x", "ok\nresult 0 nerrs 0\n"},
         {"1 #120", "ok\nresult 0 nerrs 0\n"},
-        {"1 #121", illegal + "'x'\n" + failed},
-        {"1 #257", illegal + "'x'\n" + failed},
-        {"1 #259", illegal + "'x'\n" + failed},
-        {"1 #100000", illegal + "'x'\n" + failed},
-        {"1 #2147483647", illegal + "'x'\n" + failed},
+        {"1 #121", illegal("character 'y'") + "'x'\n" + failed},
+        {"1 #7", illegal("character code 7") + "'x'\n" + failed},
+        {"1 #39", illegal("character '\\''") + "'x'\n" + failed},
+        {"1 #92", illegal("character '\\\\'") + "'x'\n" + failed},
+        {"1 #200", illegal("character code 200") + "'x'\n" + failed},
+        {"1 #257", illegal("token number 257") + "'x'\n" + failed},
+        {"1 #259", illegal("token number 259") + "'x'\n" + failed},
+        {"1 #100000", illegal("token number 100000") + "'x'\n" + failed},
+        {"1 #2147483647", illegal("token number 2147483647") + "'x'\n" + failed},
         {"1 #0", end + "'x'\n" + failed},
         {"1 #-200", end + "'x'\n" + failed},
         {"#258 x", "ok\nresult 0 nerrs 0\n"},
@@ -266,8 +272,8 @@ s	: NUM 'x'	{ printf("ok\n"); }
     many += "\t;\n";
     check_cases(many, {
         {"1 x #388", "ok\nresult 0 nerrs 0\n"},
-        {"1 x #389", illegal + "T130\n" + failed},
-        {"1 x #70000", illegal + "T130\n" + failed},
+        {"1 x #389", illegal("token number 389") + "T130\n" + failed},
+        {"1 x #70000", illegal("token number 70000") + "T130\n" + failed},
         {"1 x #-1", end + "T130\n" + failed},
     }, flags);
 }

@@ -115,7 +115,7 @@ TEST(Recovery, TraceShowsOneErrorShiftAndEachDiscardedToken) {
     ASSERT_EQ(built.exit_code, 0) << built.out;
     RunResult traced = run_on(dir, "g", "1 ; + + + 2 ;", true);
     EXPECT_EQ(traced.out,
-              "stmt 1\nerror: syntax error, unexpected $illegal., expecting end of input or NUM or '{' or '?'\n"
+              "stmt 1\nerror: syntax error, unexpected character '+', expecting end of input or NUM or '{' or '?'\n"
               "error rule, recovering 1\nstmt 2\nresult 0 nerrs 1\n");
     auto count = [&](const std::string &text) {
         int n = 0;
@@ -123,7 +123,7 @@ TEST(Recovery, TraceShowsOneErrorShiftAndEachDiscardedToken) {
         return n;
     };
     EXPECT_EQ(count("Shifting error, entering state"), 1) << traced.err;
-    EXPECT_EQ(count("Discarding $illegal.\n"), 3) << traced.err;
+    EXPECT_EQ(count("Discarding character '+' in state"), 3) << traced.err;
     EXPECT_EQ(count("Syntax error in state"), 1) << traced.err;
     EXPECT_EQ(count("Parse ends with 0\n"), 1) << traced.err;
 }

@@ -77,11 +77,13 @@ TEST(Semantic, GuardsRefuseReductionsAsSyntaxErrors) {
         EXPECT_NE(traced.err.find(line), std::string::npos) << line << "\n" << traced.err;
 
     // The refused reduction did not happen: the error is found in the state
-    // that was entered last, not in the one the reduction would go to.
+    // on top of the stack, not in the one the reduction would go to.
     const std::size_t refused = traced.err.find("The guard refuses rule");
-    const std::size_t entered = traced.err.rfind("ntering state ", refused);
-    ASSERT_NE(entered, std::string::npos) << traced.err;
-    const std::string state = traced.err.substr(entered + 14, traced.err.find('\n', entered) - entered - 14);
+    const std::size_t stack = traced.err.rfind("Stack now", refused);
+    ASSERT_NE(stack, std::string::npos) << traced.err;
+    const std::size_t stack_end = traced.err.find('\n', stack);
+    const std::size_t top = traced.err.rfind(' ', stack_end);
+    const std::string state = traced.err.substr(top + 1, stack_end - top - 1);
     EXPECT_EQ(traced.err.find("Syntax error in state ", refused),
               traced.err.find("Syntax error in state " + state + " on ';'", refused))
         << traced.err;

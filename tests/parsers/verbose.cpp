@@ -111,7 +111,7 @@ TEST(Verbose, ExpressionStatementMessages) {
         // are never named.
         {"x = 1 ; )", "num 1\nassign 1\nerror: syntax error, unexpected ')', expecting end of input or NUM or "
                       "'x' or '('\n" + failed},
-        {"( #300", "error: syntax error, unexpected $illegal., expecting NUM or 'x' or '('\n" + failed},
+        {"( #300", "error: syntax error, unexpected token number 300, expecting NUM or 'x' or '('\n" + failed},
     });
 }
 

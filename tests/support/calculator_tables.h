@@ -14,6 +14,14 @@
 
 namespace test_support {
 
+// The rule texts of the trace, written before yyrline (before yystos in a
+// semantic parser).
+inline const char *const calculator_trace_table =
+    "\n#if defined YYDEBUG && YYDEBUG\n"
+    "/* The rules as text, for the trace.  */\n"
+    "static const char *const yyrule_text[] = {\n0,\n"
+    "\"expr: expr '+' expr\",\n\"expr: NUM\"\n};\n#endif\n";
+
 inline const char *const calculator_tables =
     "\nstatic short yyrline[] = {     0,\n     4,     5\n};\n"
     "\nstatic const char *const yytname[] = {     0,\n"

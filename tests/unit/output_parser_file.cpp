@@ -132,7 +132,8 @@ TEST(ParserFile, CalculatorTablesHaveTheExactText) {
         "\n#define YYTRANSLATE(x) (yytranslate[x])\n"
         "\nstatic char yytranslate[] = {     0,\n";
     ASSERT_NE(text.find(tables), std::string::npos) << text;
-    EXPECT_NE(text.find(std::string("\n};\n") + test_support::calculator_tables), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("\n};\n") + test_support::calculator_trace_table +
+                        test_support::calculator_tables), std::string::npos) << text;
 
     std::vector<int> translate = test_support::numeric_table(text, "yytranslate");
     ASSERT_EQ(translate.size(), 259u);
@@ -222,7 +223,8 @@ TEST(ParserFile, SemanticModeIncludesAttributesAndWritesRhsAndStateSymbols) {
     EXPECT_EQ(text.find("int x;"), std::string::npos);
     EXPECT_NE(text.find("\n};\n"
                         "\nstatic short yyprhs[] = {     0,\n     0,     4\n};\n"
-                        "\nstatic short yyrhs[] = {     5,\n     4,     5,     0,     3,     0\n};\n"
+                        "\nstatic short yyrhs[] = {     5,\n     4,     5,     0,     3,     0\n};\n" +
+                            std::string(test_support::calculator_trace_table) +
                         "\nstatic short yystos[] = {     0,\n     3,     5,     4,     5,     0,     0\n};\n"
                         "\nstatic short yyrline[] = {"),
               std::string::npos) << text;
