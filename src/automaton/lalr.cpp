@@ -82,7 +82,6 @@ private:
             tables_.state_consistent[s] = !needs && !shifts_error;
         }
         tables_.lookahead_start[states] = static_cast<count_t>(count);
-        tables_.lookahead_sets.assign(static_cast<size_t>(count) * tables_.token_set_words, 0);
         tables_.lookahead_rule.clear();
         tables_.lookahead_rule.reserve(static_cast<size_t>(count));
         for (int s = 0; s < states; ++s)
@@ -147,34 +146,22 @@ private:
 
     // Read sets: the tokens shifted right after each goto, and through the
     // reads relation those shifted after nullable nonterminals that follow.
-    // Each set is kept over the words it spans, worked out first by closing
-    // the spans over the relation, so that the many small sets of a grammar
-    // with many tokens stay small.
+    // The sets are sparse, so that the many small sets of a grammar with
+    // many tokens stay small.
     void compute_read_sets() {
         const int gotos = tables_.goto_count;
         Relation reads;
         reads.start.reserve(gotos + 1);
-        SetSpans spans;
-        spans.spans.resize(gotos);
+        read_sets_ = std::make_unique<SparseSets>(gotos, grammar_.token_count);
         for (int i = 0; i < gotos; ++i) {
             reads.start.push_back(static_cast<int>(reads.targets.size()));
-            WordSpan &span = spans.spans[i];
             for_each_read(
-                i,
-                [&](int token) {
-                    const int w = token / set_word_bits;
-                    span = span_union(span, WordSpan{w, w + 1});
-                },
+                i, [&](int token) { read_sets_->insert(i, token); },
                 [&](int symbol, int state) {
                     reads.targets.push_back(goto_number(grammar_, tables_, state, symbol));
                 });
         }
         reads.start.push_back(static_cast<int>(reads.targets.size()));
-        close_over_relation(reads, spans);
-
-        read_sets_ = std::make_unique<SpanSets>(std::move(spans.spans));
-        for (int i = 0; i < gotos; ++i)
-            for_each_read(i, [&](int token) { read_sets_->insert(i, token); }, [](int, int) {});
         close_over_relation(reads, *read_sets_);
     }
 
@@ -253,30 +240,30 @@ private:
         return inverse;
     }
 
-    // Follow sets: the read sets closed over includes, each over the words
-    // it spans.
+    // Follow sets: the read sets closed over includes.  They start as the
+    // read sets themselves.
     void propagate_includes() {
-        const int gotos = tables_.goto_count;
-        SetSpans spans;
-        spans.spans.reserve(gotos);
-        for (int i = 0; i < gotos; ++i) spans.spans.push_back(read_sets_->span(i));
-        close_over_relation(includes_, spans);
-        follows_ = std::make_unique<SpanSets>(std::move(spans.spans));
-        for (int i = 0; i < gotos; ++i) follows_->unite(i, *read_sets_, i);
-        read_sets_.reset();
+        follows_ = std::move(read_sets_);
         close_over_relation(includes_, *follows_);
         includes_ = Relation{};
     }
 
-    set_word *lookahead_set_to_fill(int entry) {
-        return tables_.lookahead_sets.data() + static_cast<size_t>(entry) * tables_.token_set_words;
-    }
-
+    // Each entry's look-ahead set is the union of the follow sets of its
+    // lookback gotos.
     void collect_lookaheads() {
         const int entries = static_cast<int>(lookback_head_.size());
-        for (int e = 0; e < entries; ++e)
+        tables_.lookahead_token_start.assign(1, 0);
+        tables_.lookahead_token_start.reserve(static_cast<size_t>(entries) + 1);
+        for (int e = 0; e < entries; ++e) {
+            std::vector<count_t> tokens;
             for (int node = lookback_head_[e]; node != -1; node = lookback_next_[node])
-                follows_->add_to(lookback_goto_[node], lookahead_set_to_fill(e));
+                follows_->for_each_element_of(lookback_goto_[node], [&](int token) {
+                    tokens.push_back(static_cast<count_t>(token));
+                });
+            check_count(static_cast<long long>(tables_.lookahead_tokens.size() + tokens.size()),
+                        grammar_.source, "look-ahead tokens");
+            tables_.add_lookahead_set(std::move(tokens));
+        }
         lookback_head_.clear();
         lookback_next_.clear();
         lookback_goto_.clear();
@@ -288,8 +275,8 @@ private:
     const Lr0Automaton &automaton_;
     LalrTables &tables_;
     int longest_rhs_ = 0;
-    std::unique_ptr<SpanSets> read_sets_;
-    std::unique_ptr<SpanSets> follows_;
+    std::unique_ptr<SparseSets> read_sets_;
+    std::unique_ptr<SparseSets> follows_;
     Relation includes_;
     // Lookback lists: per look-ahead entry a chain of nodes.
     std::vector<int> lookback_head_;

@@ -172,11 +172,8 @@ std::map<int, Core> our_cores(const Built &b) {
     return cores;
 }
 
-std::set<int> tokens_of(const set_word *set, int token_count) {
-    std::set<int> tokens;
-    for (int t = 0; t < token_count; ++t)
-        if (bit_test(set, t)) tokens.insert(t);
-    return tokens;
+std::set<int> tokens_of(std::span<const count_t> set) {
+    return std::set<int>(set.begin(), set.end());
 }
 
 // Returns the number of look-ahead sets compared.
@@ -203,7 +200,7 @@ int compare_with_canonical(const Grammar &grammar, const std::string &name) {
             const int rule = t.lookahead_rule[e];
             auto expected = found->second.find(rule);
             const std::set<int> want = expected == found->second.end() ? std::set<int>{} : expected->second;
-            EXPECT_EQ(tokens_of(t.lookahead_set(e), b.grammar.token_count), want)
+            EXPECT_EQ(tokens_of(t.lookahead_set(e)), want)
                 << name << ": state " << s << " rule " << rule;
             ++compared;
         }
