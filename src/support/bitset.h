@@ -70,6 +70,93 @@ void for_each_common_element(const set_word *a, const set_word *b, int words, Vi
             visit(w * set_word_bits + std::countr_zero(bits));
 }
 
+// The words [first, end) that the elements of a set fall in; first == end
+// for an empty set.
+struct WordSpan {
+    int first = 0;
+    int end = 0;
+    bool empty() const { return first == end; }
+};
+
+// The span of `a` and `b` together.
+inline WordSpan span_union(WordSpan a, WordSpan b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {a.first < b.first ? a.first : b.first, a.end > b.end ? a.end : b.end};
+}
+
+// A family of sets, each stored over the words of its own span, fixed when
+// the family is made: a family of mostly small sets over many elements
+// takes what its sets take, not what the elements would.  Every element
+// put in a set, and every element a set takes in from another, must lie
+// in its span.
+class SpanSets {
+public:
+    explicit SpanSets(std::vector<WordSpan> spans) : spans_(std::move(spans)) {
+        start_.reserve(spans_.size() + 1);
+        size_t size = 0;
+        for (const WordSpan &span : spans_) {
+            start_.push_back(size);
+            size += static_cast<size_t>(span.end - span.first);
+        }
+        start_.push_back(size);
+        words_.assign(size, 0);
+    }
+
+    WordSpan span(int i) const { return spans_[i]; }
+    // The words of set i; word k holds the elements of word span(i).first + k.
+    const set_word *words(int i) const { return words_.data() + start_[i]; }
+
+    void insert(int i, int b) {
+        bit_set(words_.data() + start_[i], b - spans_[i].first * set_word_bits);
+    }
+    // Set i takes in set j of `other` (of this family or another).
+    void unite(int i, const SpanSets &other, int j) {
+        const WordSpan overlap = common(spans_[i], other.spans_[j]);
+        if (overlap.empty()) return;
+        set_word *target = words_.data() + start_[i] + (overlap.first - spans_[i].first);
+        const set_word *source =
+            other.words_.data() + other.start_[j] + (overlap.first - other.spans_[j].first);
+        set_union(target, source, overlap.end - overlap.first);
+    }
+    void unite(int i, int j) { unite(i, *this, j); }
+    // Set j becomes what set i is.
+    void assign(int j, int i) {
+        std::fill(words_.data() + start_[j], words_.data() + start_[j + 1], set_word{0});
+        unite(j, i);
+    }
+    // Adds set i to the whole-width set `target`.
+    void add_to(int i, set_word *target) const {
+        set_union(target + spans_[i].first, words(i), spans_[i].end - spans_[i].first);
+    }
+    // Calls visit(b) for every element b of set i, in ascending order.
+    template <class Visit>
+    void for_each_element_of(int i, Visit visit) const {
+        const int first = spans_[i].first;
+        for_each_element(words(i), 0, spans_[i].end - first,
+                         [&](int b) { visit(first * set_word_bits + b); });
+    }
+
+private:
+    static WordSpan common(WordSpan a, WordSpan b) {
+        const int first = a.first > b.first ? a.first : b.first;
+        const int end = a.end < b.end ? a.end : b.end;
+        return first < end ? WordSpan{first, end} : WordSpan{};
+    }
+
+    std::vector<WordSpan> spans_;
+    std::vector<size_t> start_;
+    std::vector<set_word> words_;
+};
+
+// The spans of a family of sets, without the sets: closed over a relation
+// as the sets would be, each span becomes the span its set will have.
+struct SetSpans {
+    std::vector<WordSpan> spans;
+    void unite(int i, int j) { spans[i] = span_union(spans[i], spans[j]); }
+    void assign(int j, int i) { spans[j] = spans[i]; }
+};
+
 // A family of sets over the elements 0 .. elements - 1.  Each set is a
 // sorted vector of its elements while that is smaller than a bit set over
 // all the elements, and such a bit set from then on: a family of mostly
