@@ -180,9 +180,10 @@ private:
 
     // The read and follow sets are kept over the words they span when the
     // spans are narrow: on average no more words a set than a sparse set's
-    // own record and its block of elements take.  When a grammar's sets draw on tokens far
-    // apart, their spans are wide and they are kept as sparse sets, which
-    // take what their elements take wherever the tokens fall.
+    // own record and its block of elements take.  When a grammar's sets
+    // draw on tokens far apart, their spans are wide and they are kept as
+    // sparse sets, which take what their elements take wherever the tokens
+    // fall.
     void compute_lookaheads() {
         const int gotos = tables_.goto_count;
         SetSpans read_spans, follow_spans;
@@ -292,6 +293,7 @@ private:
         return inverse;
     }
 
+    // Stores each entry's look-ahead tokens in ascending order.
     template <class Sets>
     void collect_lookaheads(const Sets &follows) {
         const int entries = static_cast<int>(lookback_head_.size());
