@@ -1,8 +1,9 @@
 // Times every phase on generated grammars of an expression-and-statement
 // language with about 100, 1,000, 5,000, 10,000, 25,000, 50,000 and 100,000
 // rules, and on chains of nonterminals that each start with the next one
-// (long chains of first nonterminals) of the same sizes, and reports the
-// peak memory of each run.  Then the built murla runs on the same grammar
+// (long chains of first nonterminals) of the same sizes, and on many copies
+// of a small language that each bring their own twenty tokens (so tokens
+// grow with rules), and reports the peak memory of each run.  Then the built murla runs on the same grammar
 // file, `murla -d` end to end, with its own time and peak memory; last comes
 // how the end-to-end time grew from the smallest size of 10,000 rules or
 // more to the largest, beside what n log n would give.
@@ -40,6 +41,7 @@
 namespace {
 
 using test_support::GrammarDescription;
+using test_support::PrecedenceLine;
 
 // Adds the rule "lhs : rhs ..." to the grammar.
 void rule(GrammarDescription &grammar, const std::string &lhs,
@@ -127,6 +129,53 @@ GrammarDescription left_corner_chain(int wanted_rules) {
         rule(m, c(i), {"Y"});
     }
     rule(m, c(n - 1), {"Y"});
+    return m;
+}
+
+// `copies` copies of a small statement language, each with its own five
+// keywords and fifteen operator levels, so that the tokens grow with the
+// rules: five tokens of each copy first, then the operators level by level
+// (a level holds that operator of every copy), then the shared literals.
+// Each copy's expressions have fifteen binary operators under precedence,
+// parentheses and a unary minus; its statements are assignments, if,
+// while and blocks.  The program picks a copy by its keyword.  27 rules a
+// copy.
+GrammarDescription token_copies(int copies) {
+    constexpr int operator_levels = 15;
+    GrammarDescription m;
+    auto name = [](const char *stem, int copy) { return stem + std::to_string(copy); };
+    auto op = [](int copy, int level) {
+        return "OP" + std::to_string(copy) + "_" + std::to_string(level);
+    };
+    for (int i = 0; i < copies; ++i)
+        for (const char *stem : {"K", "NUM", "ID", "IF", "WHILE"}) m.tokens.push_back(name(stem, i));
+    for (int level = 0; level < operator_levels; ++level) {
+        PrecedenceLine line{ASSOC_LEFT, {}};
+        for (int i = 0; i < copies; ++i) line.tokens.push_back(op(i, level));
+        m.tokens.insert(m.tokens.end(), line.tokens.begin(), line.tokens.end());
+        m.precedence.push_back(std::move(line));
+    }
+    m.tokens.push_back("UMINUS");
+    m.precedence.push_back({ASSOC_RIGHT, {"UMINUS"}});
+    m.tokens.insert(m.tokens.end(), {"'='", "';'", "'('", "')'", "'{'", "'}'", "'-'"});
+
+    for (int i = 0; i < copies; ++i) rule(m, "program", {name("K", i), name("s", i)});
+    for (int i = 0; i < copies; ++i) {
+        const std::string s = name("s", i), stmts = name("stmts", i), stmt = name("stmt", i),
+                          e = name("e", i);
+        rule(m, s, {stmts});
+        rule(m, stmts, {});
+        rule(m, stmts, {stmts, stmt});
+        rule(m, stmt, {name("ID", i), "'='", e, "';'"});
+        rule(m, stmt, {name("IF", i), "'('", e, "')'", stmt});
+        rule(m, stmt, {name("WHILE", i), "'('", e, "')'", stmt});
+        rule(m, stmt, {"'{'", stmts, "'}'"});
+        for (int level = 0; level < operator_levels; ++level) rule(m, e, {e, op(i, level), e});
+        rule(m, e, {"'('", e, "')'"});
+        rule(m, e, {name("NUM", i)});
+        rule(m, e, {name("ID", i)});
+        rule(m, e, {"'-'", e, "%prec", "UMINUS"});
+    }
     return m;
 }
 
@@ -289,8 +338,10 @@ void print_growth(const char *shape, const std::vector<Result> &results) {
                 high->end_to_end / low->end_to_end, low->rules, high->rules, n_log_n);
 }
 
+enum class Shape { statements, chain, copies };
+
 // Runs `measure` in a child process and returns what it reports.
-Result measure_apart(bool chain, int size) {
+Result measure_apart(Shape shape, int size) {
     std::fflush(stdout);
     int channel[2];
     if (pipe(channel) != 0) {
@@ -302,9 +353,16 @@ Result measure_apart(bool chain, int size) {
         close(channel[0]);
         Result result;
         try {
-            result = chain ? measure("chain", left_corner_chain(size), size)
-                           : measure("statements",
-                                     statement_language(std::max(1, (size - 6 + 13) / 27)), size);
+            switch (shape) {
+            case Shape::statements:
+                result = measure("statements", statement_language(std::max(1, (size - 6 + 13) / 27)),
+                                 size);
+                break;
+            case Shape::chain: result = measure("chain", left_corner_chain(size), size); break;
+            case Shape::copies:
+                result = measure("copies", token_copies(std::max(1, (size + 13) / 27)), size);
+                break;
+            }
         } catch (const RunEnd &end) {
             std::fflush(stderr);
             _exit(end.code);
@@ -332,11 +390,13 @@ int main(int argc, char **argv) {
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {100, 1000, 5000, 10000, 25000, 50000, 100000};
-    std::vector<Result> statements, chains;
+    std::vector<Result> statements, chains, copies;
     for (int size : sizes) {
-        statements.push_back(measure_apart(false, size));
-        chains.push_back(measure_apart(true, size));
+        statements.push_back(measure_apart(Shape::statements, size));
+        chains.push_back(measure_apart(Shape::chain, size));
+        copies.push_back(measure_apart(Shape::copies, size));
     }
     print_growth("statements", statements);
     print_growth("chain", chains);
+    print_growth("copies", copies);
 }

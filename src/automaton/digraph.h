@@ -21,7 +21,7 @@ struct Relation {
 };
 
 // `sets` holds one set per node: sets.unite(i, j) makes set i take in set
-// j, and sets.assign(j, i) makes set j what set i is (SpanSets, SetSpans).
+// j, and sets.assign(j, i) makes set j what set i is (as SparseSets does).
 // Makes each node's set the union of its own set and the sets of every node
 // it reaches through the relation, so the nodes of one strongly connected
 // component end with equal sets.  One depth-first walk (DeRemer and

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
 
 #include "automaton/digraph.h"
 #include "support/bitset.h"
@@ -25,10 +24,9 @@ public:
         compute_longest_rhs();
         mark_lookahead_states();
         build_goto_index();
-        compute_read_sets();
+        build_reads();
         build_includes_and_lookback();
-        propagate_includes();
-        collect_lookaheads();
+        compute_lookaheads();
     }
 
 private:
@@ -82,7 +80,6 @@ private:
             tables_.state_consistent[s] = !needs && !shifts_error;
         }
         tables_.lookahead_start[states] = static_cast<count_t>(count);
-        tables_.lookahead_sets.assign(static_cast<size_t>(count) * tables_.token_set_words, 0);
         tables_.lookahead_rule.clear();
         tables_.lookahead_rule.reserve(static_cast<size_t>(count));
         for (int s = 0; s < states; ++s)
@@ -145,37 +142,80 @@ private:
         }
     }
 
-    // Read sets: the tokens shifted right after each goto, and through the
-    // reads relation those shifted after nullable nonterminals that follow.
-    // Each set is kept over the words it spans, worked out first by closing
-    // the spans over the relation, so that the many small sets of a grammar
-    // with many tokens stay small.
-    void compute_read_sets() {
+    // The reads relation: goto i reads goto j when j leaves the state that
+    // i goes to, on a nullable nonterminal.
+    void build_reads() {
         const int gotos = tables_.goto_count;
-        Relation reads;
-        reads.start.reserve(gotos + 1);
-        SetSpans spans;
-        spans.spans.resize(gotos);
+        reads_.start.reserve(gotos + 1);
         for (int i = 0; i < gotos; ++i) {
-            reads.start.push_back(static_cast<int>(reads.targets.size()));
-            WordSpan &span = spans.spans[i];
+            reads_.start.push_back(static_cast<int>(reads_.targets.size()));
+            for_each_read(
+                i, [](int) {},
+                [&](int symbol, int state) {
+                    reads_.targets.push_back(goto_number(grammar_, tables_, state, symbol));
+                });
+        }
+        reads_.start.push_back(static_cast<int>(reads_.targets.size()));
+    }
+
+    // The spans of the read sets and of the follow sets, closed over the
+    // relations as the sets will be.
+    void compute_spans(SetSpans &read_spans, SetSpans &follow_spans) const {
+        const int gotos = tables_.goto_count;
+        read_spans.spans.resize(gotos);
+        for (int i = 0; i < gotos; ++i) {
+            WordSpan &span = read_spans.spans[i];
             for_each_read(
                 i,
                 [&](int token) {
                     const int w = token / set_word_bits;
                     span = span_union(span, WordSpan{w, w + 1});
                 },
-                [&](int symbol, int state) {
-                    reads.targets.push_back(goto_number(grammar_, tables_, state, symbol));
-                });
+                [](int, int) {});
         }
-        reads.start.push_back(static_cast<int>(reads.targets.size()));
-        close_over_relation(reads, spans);
+        close_over_relation(reads_, read_spans);
+        follow_spans = read_spans;
+        close_over_relation(includes_, follow_spans);
+    }
 
-        read_sets_ = std::make_unique<SpanSets>(std::move(spans.spans));
+    // The read and follow sets are kept over the words they span when the
+    // spans are narrow: on average no more words a set than a sparse set's
+    // own record and its block of elements take.  When a grammar's sets
+    // draw on tokens far apart, their spans are wide and they are kept as
+    // sparse sets, which take what their elements take wherever the tokens
+    // fall.
+    void compute_lookaheads() {
+        const int gotos = tables_.goto_count;
+        SetSpans read_spans, follow_spans;
+        compute_spans(read_spans, follow_spans);
+        size_t follow_words = 0;
+        for (const WordSpan &span : follow_spans.spans) follow_words += span.end - span.first;
+        constexpr size_t narrow_words = 8;  // per set, on average
+        if (follow_words <= narrow_words * static_cast<size_t>(gotos)) {
+            close_sets(SpanSets(std::move(read_spans.spans)), SpanSets(std::move(follow_spans.spans)));
+        } else {
+            read_spans = SetSpans{};
+            follow_spans = SetSpans{};
+            close_sets(SparseSets(gotos, grammar_.token_count), SparseSets(gotos, grammar_.token_count));
+        }
+        reads_ = Relation{};
+        includes_ = Relation{};
+    }
+
+    // Read sets: the tokens shifted right after each goto, and through the
+    // reads relation those shifted after nullable nonterminals that follow.
+    // Follow sets: the read sets closed over includes.  Each look-ahead set
+    // is then the union of the follow sets of its entry's lookback gotos.
+    template <class Sets>
+    void close_sets(Sets read_sets, Sets follows) {
+        const int gotos = tables_.goto_count;
         for (int i = 0; i < gotos; ++i)
-            for_each_read(i, [&](int token) { read_sets_->insert(i, token); }, [](int, int) {});
-        close_over_relation(reads, *read_sets_);
+            for_each_read(i, [&](int token) { read_sets.insert(i, token); }, [](int, int) {});
+        close_over_relation(reads_, read_sets);
+        for (int i = 0; i < gotos; ++i) follows.unite(i, read_sets, i);
+        { const Sets released = std::move(read_sets); }
+        close_over_relation(includes_, follows);
+        collect_lookaheads(follows);
     }
 
     // The successor of `state` on `symbol`.  Entries are in ascending symbol
@@ -253,34 +293,25 @@ private:
         return inverse;
     }
 
-    // Follow sets: the read sets closed over includes, each over the words
-    // it spans.
-    void propagate_includes() {
-        const int gotos = tables_.goto_count;
-        SetSpans spans;
-        spans.spans.reserve(gotos);
-        for (int i = 0; i < gotos; ++i) spans.spans.push_back(read_sets_->span(i));
-        close_over_relation(includes_, spans);
-        follows_ = std::make_unique<SpanSets>(std::move(spans.spans));
-        for (int i = 0; i < gotos; ++i) follows_->unite(i, *read_sets_, i);
-        read_sets_.reset();
-        close_over_relation(includes_, *follows_);
-        includes_ = Relation{};
-    }
-
-    set_word *lookahead_set_to_fill(int entry) {
-        return tables_.lookahead_sets.data() + static_cast<size_t>(entry) * tables_.token_set_words;
-    }
-
-    void collect_lookaheads() {
+    // Stores each entry's look-ahead tokens in ascending order.
+    template <class Sets>
+    void collect_lookaheads(const Sets &follows) {
         const int entries = static_cast<int>(lookback_head_.size());
-        for (int e = 0; e < entries; ++e)
+        tables_.lookahead_token_start.assign(1, 0);
+        tables_.lookahead_token_start.reserve(static_cast<size_t>(entries) + 1);
+        for (int e = 0; e < entries; ++e) {
+            std::vector<count_t> tokens;
             for (int node = lookback_head_[e]; node != -1; node = lookback_next_[node])
-                follows_->add_to(lookback_goto_[node], lookahead_set_to_fill(e));
+                follows.for_each_element_of(lookback_goto_[node], [&](int token) {
+                    tokens.push_back(static_cast<count_t>(token));
+                });
+            check_count(static_cast<long long>(tables_.lookahead_tokens.size() + tokens.size()),
+                        grammar_.source, "look-ahead tokens");
+            tables_.add_lookahead_set(std::move(tokens));
+        }
         lookback_head_.clear();
         lookback_next_.clear();
         lookback_goto_.clear();
-        follows_.reset();
     }
 
     const Grammar &grammar_;
@@ -288,8 +319,7 @@ private:
     const Lr0Automaton &automaton_;
     LalrTables &tables_;
     int longest_rhs_ = 0;
-    std::unique_ptr<SpanSets> read_sets_;
-    std::unique_ptr<SpanSets> follows_;
+    Relation reads_;
     Relation includes_;
     // Lookback lists: per look-ahead entry a chain of nodes.
     std::vector<int> lookback_head_;

@@ -2,6 +2,7 @@
 // tables that every later phase reads.  Once built they are not changed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -27,8 +28,11 @@ struct LalrTables {
     // lookahead_start[s+1]-1 (state_count + 1 entries).
     std::vector<count_t> lookahead_start;
     std::vector<count_t> lookahead_rule;
-    // One token set of token_set_words words per entry, back to back.
-    std::vector<set_word> lookahead_sets;
+    // The look-ahead tokens of entry e, ascending, are lookahead_tokens
+    // [lookahead_token_start[e]] .. [lookahead_token_start[e + 1] - 1]
+    // (one more start than entries).
+    std::vector<count_t> lookahead_token_start;
+    std::vector<count_t> lookahead_tokens;
 
     // Gotos on nonterminal A are goto_index[A - token_count] ..
     // goto_index[A - token_count + 1] - 1, sorted by goto_source.
@@ -37,8 +41,23 @@ struct LalrTables {
     std::vector<count_t> goto_target;
     count_t goto_count = 0;
 
-    const set_word *lookahead_set(int entry) const {
-        return lookahead_sets.data() + static_cast<size_t>(entry) * token_set_words;
+    // The look-ahead tokens of an entry, in ascending order.
+    std::span<const count_t> lookahead_set(int entry) const {
+        return std::span<const count_t>(lookahead_tokens)
+            .subspan(lookahead_token_start[entry],
+                     lookahead_token_start[entry + 1] - lookahead_token_start[entry]);
+    }
+    bool in_lookahead_set(int entry, count_t token) const {
+        const std::span<const count_t> tokens = lookahead_set(entry);
+        return std::binary_search(tokens.begin(), tokens.end(), token);
+    }
+    // Appends the look-ahead set of the next entry; `tokens` in any order.
+    void add_lookahead_set(std::vector<count_t> tokens) {
+        std::sort(tokens.begin(), tokens.end());
+        tokens.erase(std::unique(tokens.begin(), tokens.end()), tokens.end());
+        if (lookahead_token_start.empty()) lookahead_token_start.push_back(0);
+        lookahead_tokens.insert(lookahead_tokens.end(), tokens.begin(), tokens.end());
+        lookahead_token_start.push_back(static_cast<count_t>(lookahead_tokens.size()));
     }
 };
 

@@ -35,8 +35,8 @@ SettledAs settled_as(Outcome outcome) {
 class Resolution {
 public:
     Resolution(const Grammar &grammar, const LalrTables &tables, ResolvedActions &record)
-        : grammar_(grammar), tables_(tables), record_(record), words_(tables.token_set_words),
-          claimed_(tables.token_set_words), shift_entry_(grammar.token_count, -1),
+        : grammar_(grammar), tables_(tables), record_(record),
+          claimed_(set_words(grammar.token_count)), shift_entry_(grammar.token_count, -1),
           row_(grammar.token_count, 0), claims_(grammar.token_count, 0) {}
 
     void settle_state(int state) {
@@ -63,12 +63,14 @@ public:
 private:
     int entries() const { return end_ - first_; }
     count_t entry_rule(int k) const { return tables_.lookahead_rule[first_ + k]; }
-    // The look-ahead set of entry k as precedence left it.
-    const set_word *entry_set(int k) const {
-        return copied_ ? sets_.data() + static_cast<size_t>(k) * words_
-                       : tables_.lookahead_set(first_ + k);
+    // The look-ahead tokens of entry k as precedence left them, ascending.
+    std::span<const count_t> entry_set(int k) const {
+        return copied_ ? std::span<const count_t>(sets_[k]) : tables_.lookahead_set(first_ + k);
     }
-    set_word *copied_set(int k) { return sets_.data() + static_cast<size_t>(k) * words_; }
+    bool entry_has(int k, count_t t) const {
+        const std::span<const count_t> tokens = entry_set(k);
+        return std::binary_search(tokens.begin(), tokens.end(), t);
+    }
 
     // The claimed set starts as the tokens the state shifts, and each
     // token's shift is found by its place among the state's token shifts.
@@ -86,8 +88,10 @@ private:
     // Whether entry k is one that precedence may settle: its rule has a
     // level, and it reduces on a token still claimed by a shift.
     bool settles(int k) const {
-        return grammar_.rule_precedence[entry_rule(k)] != 0 &&
-               sets_intersect(entry_set(k), claimed_.data(), words_);
+        if (grammar_.rule_precedence[entry_rule(k)] == 0) return false;
+        const std::span<const count_t> tokens = entry_set(k);
+        return std::any_of(tokens.begin(), tokens.end(),
+                           [&](count_t t) { return bit_test(claimed_.data(), t); });
     }
 
     // The look-ahead sets are copied before precedence changes them, and
@@ -97,33 +101,41 @@ private:
         while (k < entries() && !settles(k)) ++k;
         if (k == entries()) return;
         copied_ = true;
-        sets_.assign(tables_.lookahead_set(first_), tables_.lookahead_set(end_));
+        sets_.resize(entries());
+        for (int e = 0; e < entries(); ++e) {
+            const std::span<const count_t> tokens = tables_.lookahead_set(first_ + e);
+            sets_[e].assign(tokens.begin(), tokens.end());
+        }
         for (; k < entries(); ++k)
             if (settles(k)) settle_entry(state, k);
     }
 
     void settle_entry(int state, int k) {
         set_word *claimed = claimed_.data();
-        set_word *lookaheads = copied_set(k);
         const count_t rule = entry_rule(k);
         const count_t rule_level = grammar_.rule_precedence[rule];
-        // Each token is cleared only after it is visited, so the sets may
-        // change on the way.
-        for_each_common_element(claimed, lookaheads, words_, [&](int t) {
-            const Outcome outcome = decide(grammar_.symbol_precedence[t], rule_level,
-                                           grammar_.symbol_assoc[t]);
-            if (outcome == Outcome::unsettled) return;
-            record_.settled.push_back(SettledConflict{static_cast<count_t>(state), rule,
-                                                      static_cast<count_t>(t), settled_as(outcome)});
-            if (outcome != Outcome::shift) {
-                bit_clear(claimed, t);
-                kept_[shift_entry_[t]] = 0;  // a claimed token is shifted
+        // The entry keeps the tokens it still reduces on, in their order.
+        std::vector<count_t> &lookaheads = sets_[k];
+        size_t kept = 0;
+        for (const count_t t : lookaheads) {
+            const Outcome outcome = bit_test(claimed, t)
+                                        ? decide(grammar_.symbol_precedence[t], rule_level,
+                                                 grammar_.symbol_assoc[t])
+                                        : Outcome::unsettled;
+            if (outcome != Outcome::unsettled) {
+                record_.settled.push_back(
+                    SettledConflict{static_cast<count_t>(state), rule, t, settled_as(outcome)});
+                if (outcome != Outcome::shift) {
+                    bit_clear(claimed, t);
+                    kept_[shift_entry_[t]] = 0;  // a claimed token is shifted
+                }
+                // A token made an error leaves the claimed set, so no later
+                // entry makes it an error again.
+                if (outcome == Outcome::error) errors_.push_back(t);
             }
-            if (outcome != Outcome::reduce) bit_clear(lookaheads, t);
-            // A token made an error leaves the claimed set, so no later
-            // entry makes it an error again.
-            if (outcome == Outcome::error) errors_.push_back(static_cast<count_t>(t));
-        });
+            if (outcome == Outcome::unsettled || outcome == Outcome::reduce) lookaheads[kept++] = t;
+        }
+        lookaheads.resize(kept);
     }
 
     void set_entry(int t, count_t action) {
@@ -141,10 +153,10 @@ private:
     void fill_row() {
         for (int k = entries() - 1; k >= 0; --k) {
             const count_t action = -entry_rule(k);
-            for_each_element(entry_set(k), words_, [&](int t) {
+            for (const count_t t : entry_set(k)) {
                 set_entry(t, action);
                 claim(t);
-            });
+            }
         }
         for (size_t k = 0; k < shifts_.size(); ++k) {
             if (!kept_[k]) continue;
@@ -171,10 +183,8 @@ private:
         const size_t from = record_.overridden.size();
         for (int k = 0; k < entries(); ++k) {
             const count_t action = -entry_rule(k);
-            for_each_element(entry_set(k), words_, [&](int t) {
-                if (row_[t] != action)
-                    record_.overridden.push_back(TokenAction{static_cast<count_t>(t), action});
-            });
+            for (const count_t t : entry_set(k))
+                if (row_[t] != action) record_.overridden.push_back(TokenAction{t, action});
         }
         std::stable_sort(record_.overridden.begin() + static_cast<std::ptrdiff_t>(from),
                          record_.overridden.end(),
@@ -194,7 +204,7 @@ private:
             conflict.shifted = k >= 0 && kept_[k];
             if (conflict.shifted) conflict.shift_target = shifts_[k];
             for (int e = 0; e < entries(); ++e)
-                if (bit_test(entry_set(e), t)) conflict.rules.push_back(entry_rule(e));
+                if (entry_has(e, t)) conflict.rules.push_back(entry_rule(e));
             record_.conflicts.push_back(std::move(conflict));
         }
     }
@@ -240,7 +250,6 @@ private:
     const Grammar &grammar_;
     const LalrTables &tables_;
     ResolvedActions &record_;
-    const int words_;
     // The state being settled: its token shifts, whether each is kept,
     // and its look-ahead entries first_ .. end_ - 1.
     std::span<const count_t> shifts_;
@@ -248,7 +257,7 @@ private:
     int first_ = 0, end_ = 0;
     // The look-ahead sets of the state, copied when precedence changes them.
     bool copied_ = false;
-    std::vector<set_word> sets_;
+    std::vector<std::vector<count_t>> sets_;
     // The tokens still claimed by a shift.
     std::vector<set_word> claimed_;
     // Per token: its place among the state's token shifts, -1 for none.

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -128,6 +129,13 @@ public:
     void add_to(int i, set_word *target) const {
         set_union(target + spans_[i].first, words(i), spans_[i].end - spans_[i].first);
     }
+    // Calls visit(b) for every element b of set i, in ascending order.
+    template <class Visit>
+    void for_each_element_of(int i, Visit visit) const {
+        const int first = spans_[i].first;
+        for_each_element(words(i), 0, spans_[i].end - first,
+                         [&](int b) { visit(first * set_word_bits + b); });
+    }
 
 private:
     static WordSpan common(WordSpan a, WordSpan b) {
@@ -147,4 +155,82 @@ struct SetSpans {
     std::vector<WordSpan> spans;
     void unite(int i, int j) { spans[i] = span_union(spans[i], spans[j]); }
     void assign(int j, int i) { spans[j] = spans[i]; }
+};
+
+// A family of sets over the elements 0 .. elements - 1.  Each set is a
+// sorted vector of its elements while that is smaller than a bit set over
+// all the elements, and such a bit set from then on: a family of mostly
+// small sets over many elements takes what its sets take, while large
+// sets keep the speed of word-wide unions.
+class SparseSets {
+public:
+    SparseSets(int sets, int elements) : words_(set_words(elements)), sets_(sets) {}
+
+    void insert(int i, int b) {
+        Set &set = sets_[i];
+        if (set.dense()) {
+            bit_set(set.bits.data(), b);
+            return;
+        }
+        auto place = std::lower_bound(set.elements.begin(), set.elements.end(), b);
+        if (place != set.elements.end() && *place == b) return;
+        set.elements.insert(place, b);
+        if (too_many(set.elements.size())) make_dense(set);
+    }
+    // Set i takes in set j of `other`, a family over the same elements.
+    void unite(int i, const SparseSets &other, int j) {
+        const Set &source = other.sets_[j];
+        Set &target = sets_[i];
+        if (&source == &target || source.empty()) return;
+        if (source.dense() && !target.dense()) make_dense(target);
+        if (target.dense()) {
+            if (source.dense())
+                set_union(target.bits.data(), source.bits.data(), words_);
+            else
+                for (int b : source.elements) bit_set(target.bits.data(), b);
+            return;
+        }
+        merged_.clear();
+        std::set_union(target.elements.begin(), target.elements.end(), source.elements.begin(),
+                       source.elements.end(), std::back_inserter(merged_));
+        if (merged_.size() == target.elements.size()) return;  // nothing new
+        target.elements.swap(merged_);
+        if (too_many(target.elements.size())) make_dense(target);
+    }
+    void unite(int i, int j) { unite(i, *this, j); }
+    // Set j becomes what set i is.
+    void assign(int j, int i) {
+        if (i != j) sets_[j] = sets_[i];
+    }
+    // Calls visit(b) for every element b of set i, in ascending order.
+    template <class Visit>
+    void for_each_element_of(int i, Visit visit) const {
+        const Set &set = sets_[i];
+        if (set.dense())
+            for_each_element(set.bits.data(), words_, visit);
+        else
+            for (int b : set.elements) visit(b);
+    }
+
+private:
+    struct Set {
+        std::vector<int> elements;   // ascending, while the set is sparse
+        std::vector<set_word> bits;  // all the words, once it is dense
+        bool dense() const { return !bits.empty(); }
+        bool empty() const { return !dense() && elements.empty(); }
+    };
+
+    // More elements than a bit set over all of them would take the room of.
+    bool too_many(size_t elements) const {
+        return elements * sizeof(int) > static_cast<size_t>(words_) * sizeof(set_word);
+    }
+    void make_dense(Set &set) const {
+        set.bits.assign(words_, 0);
+        for (int b : set.elements) bit_set(set.bits.data(), b);
+        std::vector<int>().swap(set.elements);
+    }
+
+    int words_;
+    std::vector<Set> sets_;
+    std::vector<int> merged_;  // scratch space of unite
 };

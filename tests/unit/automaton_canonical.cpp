@@ -172,11 +172,8 @@ std::map<int, Core> our_cores(const Built &b) {
     return cores;
 }
 
-std::set<int> tokens_of(const set_word *set, int token_count) {
-    std::set<int> tokens;
-    for (int t = 0; t < token_count; ++t)
-        if (bit_test(set, t)) tokens.insert(t);
-    return tokens;
+std::set<int> tokens_of(std::span<const count_t> set) {
+    return std::set<int>(set.begin(), set.end());
 }
 
 // Returns the number of look-ahead sets compared.
@@ -203,7 +200,7 @@ int compare_with_canonical(const Grammar &grammar, const std::string &name) {
             const int rule = t.lookahead_rule[e];
             auto expected = found->second.find(rule);
             const std::set<int> want = expected == found->second.end() ? std::set<int>{} : expected->second;
-            EXPECT_EQ(tokens_of(t.lookahead_set(e), b.grammar.token_count), want)
+            EXPECT_EQ(tokens_of(t.lookahead_set(e)), want)
                 << name << ": state " << s << " rule " << rule;
             ++compared;
         }
@@ -250,15 +247,26 @@ TEST(CanonicalCheck, NamedGrammars) {
     for (const Case &c : cases) EXPECT_GT(compare_with_canonical(build_grammar({c.tokens, c.rules, {}}), c.name), 0) << c.name;
 }
 
-TEST(CanonicalCheck, RandomSmallGrammars) {
-    std::mt19937 random(20261222);
+namespace {
+
+// Random grammars of up to four tokens and seven nonterminals, compared
+// with the canonical automaton; returns the number of look-ahead sets
+// compared.  With `filler` unused tokens before each used one, the used
+// tokens lie words apart, as in a grammar with many tokens whose sets draw
+// on tokens far apart: their sets are then kept sparse.
+int compare_random_grammars(unsigned seed, int filler) {
+    std::mt19937 random(seed);
     int compared = 0;
     for (int round = 0; round < 1000; ++round) {
         const int tokens = 1 + static_cast<int>(random() % 4);
         const int nonterminals = 1 + static_cast<int>(random() % 7);
         const int rules = nonterminals + static_cast<int>(random() % 9);
         std::vector<std::string> token_names, rule_texts;
-        for (int t = 0; t < tokens; ++t) token_names.push_back("t" + std::to_string(t));
+        for (int t = 0; t < tokens; ++t) {
+            for (int f = 0; f < filler; ++f)
+                token_names.push_back("f" + std::to_string(t) + "_" + std::to_string(f));
+            token_names.push_back("t" + std::to_string(t));
+        }
         for (int r = 0; r < rules; ++r) {
             // Every nonterminal gets a rule first, so all are numbered by
             // their left-hand side in order.
@@ -277,12 +285,20 @@ TEST(CanonicalCheck, RandomSmallGrammars) {
         }
         compared += compare_with_canonical(build_grammar({token_names, rule_texts, {}}),
                                            "random grammar " + std::to_string(round));
-        if (HasFailure()) {
+        if (::testing::Test::HasFailure()) {
             for (auto &r : rule_texts) ADD_FAILURE() << r;
             break;
         }
     }
-    // The random grammars must exercise the look-ahead sets, not only
-    // consistent states.
-    EXPECT_GT(compared, 300);
+    return compared;
+}
+
+}  // namespace
+
+// The random grammars must exercise the look-ahead sets, not only
+// consistent states.
+TEST(CanonicalCheck, RandomSmallGrammars) { EXPECT_GT(compare_random_grammars(20261222, 0), 300); }
+
+TEST(CanonicalCheck, RandomGrammarsWithTokensFarApart) {
+    EXPECT_GT(compare_random_grammars(20270101, 1000), 300);
 }

@@ -11,26 +11,17 @@
 namespace {
 
 // The set of node i as a whole-width word set.
-std::vector<set_word> whole(const SpanSets &sets, int i, int words) {
+std::vector<set_word> whole(const SparseSets &sets, int i, int words) {
     std::vector<set_word> set(words, 0);
-    sets.add_to(i, set.data());
+    sets.for_each_element_of(i, [&](int b) { bit_set(set.data(), b); });
     return set;
 }
 
-// The span of a whole-width word set.
-WordSpan span_of(const set_word *set, int words) {
-    WordSpan span;
-    for (int w = 0; w < words; ++w)
-        if (set[w]) span = span_union(span, WordSpan{w, w + 1});
-    return span;
-}
-
 // Random relations on up to 60 nodes, with cycles, self loops and chains,
-// and random sets of up to 300 elements: each closed set must be the union
-// of the node's own set and the sets of every node it reaches.  The sets
-// are closed once stored over every word, and once over the spans that
-// closing the spans alone gives, which must be the spans of the closed
-// sets.
+// and random sets of up to 300 elements, from empty to nearly full so that
+// sets change from sorted lists to bit sets on the way: each closed set
+// must be the union of the node's own set and the sets of every node it
+// reaches, visited in ascending order.
 TEST(Digraph, EverySetTakesInTheSetsOfWhatItReaches) {
     std::mt19937 random(11);
     for (int round = 0; round < 300; ++round) {
@@ -46,7 +37,8 @@ TEST(Digraph, EverySetTakesInTheSetsOfWhatItReaches) {
         }
         relation.start.push_back(static_cast<int>(relation.targets.size()));
         std::vector<set_word> sets(static_cast<size_t>(nodes) * words, 0);
-        for (int bits = static_cast<int>(random() % (2 * nodes)); bits > 0; --bits)
+        const int density = 1 + static_cast<int>(random() % 3);
+        for (int bits = static_cast<int>(random() % (density * density * 4 * nodes)); bits > 0; --bits)
             bit_set(sets.data() + (random() % nodes) * words, static_cast<int>(random() % elements));
 
         std::vector<set_word> want(sets.size(), 0);
@@ -62,25 +54,18 @@ TEST(Digraph, EverySetTakesInTheSetsOfWhatItReaches) {
                 stack.insert(stack.end(), successors[k].begin(), successors[k].end());
             }
         }
-        SpanSets everywhere(std::vector<WordSpan>(nodes, WordSpan{0, words}));
-        SetSpans spans;
-        for (int i = 0; i < nodes; ++i) spans.spans.push_back(span_of(sets.data() + i * words, words));
-        close_over_relation(relation, spans);
-        SpanSets spanned(spans.spans);
+        SparseSets closed(nodes, elements);
         for (int i = 0; i < nodes; ++i)
-            for_each_element(sets.data() + i * words, words, [&](int b) {
-                everywhere.insert(i, b);
-                spanned.insert(i, b);
-            });
-        close_over_relation(relation, everywhere);
-        close_over_relation(relation, spanned);
+            for_each_element(sets.data() + i * words, words, [&](int b) { closed.insert(i, b); });
+        close_over_relation(relation, closed);
         for (int i = 0; i < nodes; ++i) {
             const std::vector<set_word> wanted(want.begin() + i * words, want.begin() + (i + 1) * words);
-            ASSERT_EQ(whole(everywhere, i, words), wanted) << "round " << round << " node " << i;
-            ASSERT_EQ(whole(spanned, i, words), wanted) << "round " << round << " node " << i;
-            const WordSpan closed = span_of(wanted.data(), words);
-            ASSERT_EQ(spans.spans[i].first, closed.first) << "round " << round << " node " << i;
-            ASSERT_EQ(spans.spans[i].end, closed.end) << "round " << round << " node " << i;
+            ASSERT_EQ(whole(closed, i, words), wanted) << "round " << round << " node " << i;
+            int last = -1;
+            closed.for_each_element_of(i, [&](int b) {
+                ASSERT_GT(b, last) << "round " << round << " node " << i;
+                last = b;
+            });
         }
     }
 }

@@ -41,8 +41,7 @@ std::vector<std::string> entries(const Built &b, int state) {
     const LalrTables &t = b.tables;
     for (int e = t.lookahead_start[state]; e < t.lookahead_start[state + 1]; ++e) {
         std::string text = std::to_string(t.lookahead_rule[e]) + ":";
-        for (int tok = 0; tok < b.grammar.token_count; ++tok)
-            if (bit_test(t.lookahead_set(e), tok)) text += " " + b.grammar.symbol_names[tok];
+        for (count_t tok : t.lookahead_set(e)) text += " " + b.grammar.symbol_names[tok];
         list.push_back(text);
     }
     return list;

@@ -256,8 +256,7 @@ TEST(AutomatonLimits, GotosAndLookaheadSetsPastSixteenBits) {
     LalrTables u = build_lalr_lookaheads(h, d, b);
     const int entries = u.lookahead_start[b.state_count];
     EXPECT_GT(entries, 32767);
-    std::vector<set_word> end_only(u.token_set_words, 0);
-    bit_set(end_only.data(), 0);
+    const std::vector<count_t> end_only = {0};
     for (int e = 0; e < entries; ++e)
-        ASSERT_TRUE(std::equal(end_only.begin(), end_only.end(), u.lookahead_set(e))) << e;
+        ASSERT_TRUE(std::ranges::equal(end_only, u.lookahead_set(e))) << e;
 }

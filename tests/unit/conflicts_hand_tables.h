@@ -72,9 +72,7 @@ inline void build_tables(const Grammar &grammar, const std::vector<HandState> &s
         t.state_consistent[s] = 0;
         for (size_t k = 0; k < states[s].rules.size(); ++k) {
             t.lookahead_rule.push_back(states[s].rules[k]);
-            t.lookahead_sets.resize(t.lookahead_sets.size() + t.token_set_words, 0);
-            for (count_t token : states[s].lookaheads[k])
-                bit_set(t.lookahead_sets.data() + static_cast<size_t>(entries) * t.token_set_words, token);
+            t.add_lookahead_set(states[s].lookaheads[k]);
             ++entries;
         }
     }

@@ -22,11 +22,9 @@ using namespace conflicts_test;
 constexpr count_t ERR = TokenAction::error;
 using Actions = std::vector<std::pair<count_t, count_t>>;  // token, action
 
-std::vector<count_t> tokens_of(const Grammar &grammar, const LalrTables &tables, int entry) {
-    std::vector<count_t> tokens;
-    for (int t = 0; t < grammar.token_count; ++t)
-        if (bit_test(tables.lookahead_set(entry), t)) tokens.push_back(static_cast<count_t>(t));
-    return tokens;
+std::vector<count_t> tokens_of(const LalrTables &tables, int entry) {
+    const std::span<const count_t> tokens = tables.lookahead_set(entry);
+    return std::vector<count_t>(tokens.begin(), tokens.end());
 }
 
 Actions pairs(std::span<const TokenAction> actions) {
@@ -149,7 +147,7 @@ TEST(ConflictResolution, PrecedenceAndAssociativityOfRuleAgainstToken) {
         }
         // The automaton and its look-ahead sets stay as they were built.
         EXPECT_EQ(hand.tables.state_shifts[1]->shifts, (std::vector<count_t>{2, 3}));
-        EXPECT_EQ(tokens_of(grammar, hand.tables, 0), (std::vector<count_t>{END, PLUS, TIMES}));
+        EXPECT_EQ(tokens_of(hand.tables, 0), (std::vector<count_t>{END, PLUS, TIMES}));
     }
 }
 

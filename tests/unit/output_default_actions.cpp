@@ -69,9 +69,7 @@ TEST_P(ActionRow, RowAndDefaultOfTheResolvedState) {
     tables.lookahead_start[0] = 0;
     for (const auto &[rule, tokens] : c.lookaheads) {
         tables.lookahead_rule.push_back(rule);
-        set_word set = 0;
-        for (int t : tokens) bit_set(&set, t);
-        tables.lookahead_sets.push_back(set);
+        tables.add_lookahead_set(std::vector<count_t>(tokens.begin(), tokens.end()));
     }
 
     const ResolvedActions actions = resolve_conflicts(grammar, tables);

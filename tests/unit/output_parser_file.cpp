@@ -89,7 +89,7 @@ struct Calculator {
         tables.state_consistent = {1, 1, 1, 1, 0, 1, 1};
         tables.lookahead_start = {0, 0, 0, 0, 0, 1, 1, 1};
         tables.lookahead_rule = {1};
-        tables.lookahead_sets = {(1u << 0) | (1u << 4)};
+        tables.add_lookahead_set({0, 4});
         tables.goto_index = {0, 2};
         tables.goto_source = {0, 3};
         tables.goto_target = {2, 4};
