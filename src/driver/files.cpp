@@ -48,7 +48,8 @@ FILE *open_or_fail(const char *name, const char *mode) {
 
 DriverFiles::~DriverFiles() {
     for (FILE **stream : {&grammar_input, &skeleton_input, &report_output, &defines_output,
-                          &action_output, &attrs_output, &table_output, &guard_output})
+                          &action_output, &attrs_output, &table_output, &guard_output,
+                          &graph_output})
         close_stream(*stream);
 }
 
@@ -59,6 +60,7 @@ void DriverFiles::form_output_names(const Options &options) {
     report_file_name = names.listing;
     attrs_file_name = names.attributes;
     guard_file_name = names.guards;
+    graph_file_name = names.graph;
 }
 
 void DriverFiles::open(const Options &options) {
@@ -70,6 +72,7 @@ void DriverFiles::open(const Options &options) {
     skeleton_input = open_or_fail("murla.sim", "r");
     if (options.verbose_flag) report_output = open_output(report_file_name, "w");
     if (options.defines_flag) defines_output = open_output(defines_file_name, "w");
+    if (options.graph_flag) graph_output = open_output(graph_file_name, "w");
     action_output = open_temporary(action_temp_name_, "acXXXXXX");
     attrs_output = open_temporary(attrs_temp_name_, "atXXXXXX");
     table_output = open_temporary(table_temp_name_, "taXXXXXX");
@@ -152,6 +155,7 @@ const std::string &DriverFiles::name_of(const FILE *stream) const {
     if (stream == report_output) return report_file_name;
     if (stream == defines_output) return defines_file_name;
     if (stream == guard_output) return guard_file_name;
+    if (stream == graph_output) return graph_file_name;
     internal_error("name_of");
 }
 
@@ -192,6 +196,7 @@ void DriverFiles::close_output(FILE *&stream) {
 // earlier <base>.tbc is replaced only when everything else is complete.
 void DriverFiles::complete_outputs() {
     close_output(report_output);
+    close_output(graph_output);
     close_output(defines_output);
     close_output(guard_output);
     if (semantic_mode_) close_output(attrs_output);
@@ -237,7 +242,8 @@ void DriverFiles::write_parser_file() {
 int DriverFiles::finish(int code) {
     if (code == 0) code = code_of_ending([this] { complete_outputs(); });
     for (FILE **stream : {&action_output, &attrs_output, &guard_output, &grammar_input,
-                          &skeleton_input, &report_output, &defines_output, &table_output})
+                          &skeleton_input, &report_output, &defines_output, &table_output,
+                          &graph_output})
         close_stream(*stream);
     delete_file(action_temp_name_);
     delete_file(attrs_temp_name_);

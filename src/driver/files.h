@@ -20,13 +20,13 @@ public:
     // file name, or from "y.y" under -y.
     void form_output_names(const Options &options);
     // Forms the output names and opens the grammar file, the skeleton, the
-    // listing (-v), the header (-d) and the three temporary files.
+    // listing (-v), the graph (-g), the header (-d) and the three temporary files.
     void open(const Options &options);
     void switch_to_semantic_parser() override;
     void rewind_for_reading(FILE *stream) override;
     void close_output(FILE *&stream) override;
     // Ends the run.  With `code` 0 it first completes every output: closes
-    // the listing, the header and the semantic-parser files, checking each,
+    // the listing, the graph, the header and the semantic-parser files, checking each,
     // and writes the table stream to a new file beside <base>.tbc, which is
     // renamed over it once written and closed.  Then it closes every
     // stream and deletes the temporary files; after a failed write it also

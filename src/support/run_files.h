@@ -16,6 +16,7 @@ public:
     FILE *attrs_output = nullptr;    // temporary "atXXXXXX", w+; <base>.sth (w+) in semantic mode
     FILE *table_output = nullptr;    // temporary "taXXXXXX", w+; becomes <base>.tbc
     FILE *guard_output = nullptr;    // <base>.gdc in semantic mode, w+
+    FILE *graph_output = nullptr;    // <base>.dot with -g, else null
     // The .sth and .gdc files are read back as well as written: a #line
     // back to the file itself counts the lines written before it.
 
@@ -24,6 +25,7 @@ public:
     std::string report_file_name;   // <base>.out
     std::string attrs_file_name;    // <base>.sth
     std::string guard_file_name;    // <base>.gdc
+    std::string graph_file_name;    // <base>.dot
 
     // Switches to the semantic-parser skeleton and files: from here on
     // skeleton_input reads murla.hai, attrs_output writes the .sth file

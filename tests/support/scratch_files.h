@@ -16,7 +16,8 @@ public:
     ScratchFiles() = default;
     ~ScratchFiles() {
         for (FILE **stream : {&grammar_input, &skeleton_input, &report_output, &defines_output,
-                              &action_output, &attrs_output, &table_output, &guard_output})
+                              &action_output, &attrs_output, &table_output, &guard_output,
+                              &graph_output})
             if (*stream) std::fclose(*stream);
     }
 
