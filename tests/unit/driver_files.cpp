@@ -140,9 +140,9 @@ private:
 
 // A stream that takes more text than the limit allows ends the run with
 // code 2 and its file's name: a temporary (before it is read back, or at
-// the end), the listing (as it is closed) or the parser file (as the
+// the end), the listing or the graph (as it is closed) or the parser file (as the
 // table stream is copied to it).  The earlier parser stays, and neither
-// the temporaries nor the listing of the failed run do.
+// the temporaries nor the listing and graph of the failed run do.
 TEST_F(DriverFinish, FailedWritesEndTheRunWithCodeTwo) {
     struct Case {
         std::string failing;      // the start of the name in the report
@@ -151,15 +151,18 @@ TEST_F(DriverFinish, FailedWritesEndTheRunWithCodeTwo) {
     const std::vector<Case> cases = {
         {"ac", &RunFiles::action_output}, {"at", &RunFiles::attrs_output},
         {"ta", &RunFiles::table_output},  {"g.out", &RunFiles::report_output},
-        {"g.tbc", nullptr},
+        {"g.dot", &RunFiles::graph_output}, {"g.tbc", nullptr},
     };
     const rlim_t limit = 4096;
     const std::string text(3 * limit, 'x');
     for (const Case &c : cases) {
         SCOPED_TRACE(c.failing);
         DriverFiles files;
-        files.open(options_for_g(true));
+        Options options = options_for_g(true);
+        options.graph_flag = true;
+        files.open(options);
         std::fputs("listing\n", files.report_output);
+        std::fputs("digraph automaton {\n}\n", files.graph_output);
         if (!c.stream) {
             std::fputs(text.c_str(), files.table_output);
             std::fflush(files.table_output);
