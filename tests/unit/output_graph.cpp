@@ -2,7 +2,6 @@
 // held against the resolved-actions record, and its escaping.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <regex>
 #include <set>
