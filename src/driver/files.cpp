@@ -74,7 +74,7 @@ FILE *open_or_fail(const char *name, const char *mode) {
 }
 
 DriverFiles::~DriverFiles() {
-    for (FILE **stream : {&report_output, &defines_output_, &attrs_output_, &guard_output_})
+    for (FILE **stream : {&report_output, &defines_output_, &attrs_output_, &guard_output_, &graph_output})
         close_stream(*stream);
 }
 
@@ -85,6 +85,7 @@ void DriverFiles::form_output_names(const Options &options) {
     report_file_name = names.listing;
     attrs_file_name = names.attributes;
     guard_file_name = names.guards;
+    graph_file_name = names.graph;
 }
 
 void DriverFiles::open(const Options &options) {
@@ -95,6 +96,7 @@ void DriverFiles::open(const Options &options) {
     skeleton_text_ = read_and_close(open_or_fail("murla.sim", "r"));
     if (options.verbose_flag) report_output = open_output(report_file_name, "w");
     if (options.defines_flag) defines_output_ = open_output(defines_file_name, "w");
+    if (options.graph_flag) graph_output = open_output(graph_file_name, "w");
     parser_text_ =
         std::make_unique<OutputText>(parser_file_name, OutputText::Storage::temporary_file);
 }
@@ -135,6 +137,7 @@ const std::string &DriverFiles::name_of(const FILE *stream) const {
     if (stream == report_output) return report_file_name;
     if (stream == defines_output_) return defines_file_name;
     if (stream == guard_output_) return guard_file_name;
+    if (stream == graph_output) return graph_file_name;
     internal_error("name_of");
 }
 
@@ -163,6 +166,7 @@ void DriverFiles::close_output(FILE *&stream) {
 // earlier <base>.tbc is replaced only when everything else is complete.
 void DriverFiles::complete_outputs() {
     close_output(report_output);
+    close_output(graph_output);
     close_output(defines_output_);
     close_output(guard_output_);
     close_output(attrs_output_);
@@ -202,7 +206,8 @@ void DriverFiles::write_parser_file() {
 
 int DriverFiles::finish(int code) {
     if (code == 0) code = code_of_ending([this] { complete_outputs(); });
-    for (FILE **stream : {&attrs_output_, &guard_output_, &report_output, &defines_output_})
+    for (FILE **stream : {&attrs_output_, &guard_output_, &report_output, &defines_output_,
+                          &graph_output})
         close_stream(*stream);
     parser_text_.reset();
     delete_file(parser_temp_name_);

@@ -26,7 +26,7 @@ public:
     // file name, or from "y.y" under -y.
     void form_output_names(const Options &options);
     // Forms the output names, reads the grammar file and the skeleton, and
-    // opens the listing (-v) and the header (-d).
+    // opens the listing (-v), the graph (-g) and the header (-d).
     void open(const Options &options);
 
     // The grammar file's text (CR LF line ends read as LF), handed over
@@ -49,8 +49,9 @@ public:
     void write_header(OutputText &header);
 
     // Ends the run.  With `code` 0 it first completes every output: closes
-    // the listing, the header and the semantic-parser files, checking each,
-    // and writes the parser text to a new file beside <base>.tbc, which is
+    // the listing, the graph, the header and the semantic-parser files,
+    // checking each, and writes the parser text to a new file beside
+    // <base>.tbc, which is
     // renamed over it once written and closed.  Then it closes every
     // stream and deletes the parser file's new file if it is still there;
     // after a failed write it also deletes the other outputs it opened, so
@@ -60,12 +61,14 @@ public:
     int finish(int code);
 
     FILE *report_output = nullptr;  // <base>.out with -v, else null
+    FILE *graph_output = nullptr;   // <base>.dot with -g, else null
 
     std::string parser_file_name;   // <base>.tbc
     std::string defines_file_name;  // <base>.tbh
     std::string report_file_name;   // <base>.out
     std::string attrs_file_name;    // <base>.sth
     std::string guard_file_name;    // <base>.gdc
+    std::string graph_file_name;    // <base>.dot
 
 private:
     FILE *open_output(const std::string &name, const char *mode);

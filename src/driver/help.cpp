@@ -7,7 +7,7 @@
 #include <string>
 
 const char *const usage_text =
-    "usage: murla [-deltvWy] [-b file_prefix] [-o file] [-p sym_prefix] [--yacc] grammar.y\n"
+    "usage: murla [-degltvWy] [-b file_prefix] [-o file] [-p sym_prefix] [--yacc] grammar.y\n"
     "       murla --help | --version\n";
 
 namespace {
@@ -23,6 +23,7 @@ const char *const help_text =
     "  -b prefix  name the outputs prefix.tab.c, prefix.tab.h, prefix.output\n"
     "  -d         also write the token definitions to grammar.tbh\n"
     "  -e         explain each conflict left with an example input, on standard error\n"
+    "  -g         also write the automaton as a Graphviz graph to grammar.dot\n"
     "  -l         write no #line directives (read, but not yet in effect)\n"
     "  -o file    write the parser to file, the header to file less .c (or .tbc)\n"
     "             plus .h, the listing to that name plus .output\n"

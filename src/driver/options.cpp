@@ -81,6 +81,7 @@ private:
             case 'p': set_value(options.symbol_prefix, argument_of(at), repeated); return;
             case 'd': set_flag(options.defines_flag, repeated); break;
             case 'e': set_flag(options.examples_flag, repeated); break;
+            case 'g': set_flag(options.graph_flag, repeated); break;
             case 'l': set_flag(options.no_line_directives, repeated); break;
             case 't': set_flag(options.debug_flag, repeated); break;
             case 'v': set_flag(options.verbose_flag, repeated); break;

@@ -11,18 +11,18 @@ std::string without_suffix(const std::string &name, const std::string &suffix) {
 OutputNames named_by_output_file(const std::string &file) {
     const std::string stem =
         file.ends_with(".c") ? without_suffix(file, ".c") : without_suffix(file, ".tbc");
-    return {file, stem + ".h", stem + ".output", stem + ".sth", stem + ".gdc"};
+    return {file, stem + ".h", stem + ".output", stem + ".sth", stem + ".gdc", stem + ".dot"};
 }
 
 OutputNames named_by_prefix(const std::string &prefix) {
     const std::string stem = prefix + ".tab";
-    return {stem + ".c", stem + ".h", prefix + ".output", stem + ".sth", stem + ".gdc"};
+    return {stem + ".c", stem + ".h", prefix + ".output", stem + ".sth", stem + ".gdc", prefix + ".dot"};
 }
 
 OutputNames named_after_grammar(const Options &options) {
     const std::string base =
         without_suffix(options.fixed_names_flag ? "y.y" : options.grammar_file_name, ".y");
-    return {base + ".tbc", base + ".tbh", base + ".out", base + ".sth", base + ".gdc"};
+    return {base + ".tbc", base + ".tbh", base + ".out", base + ".sth", base + ".gdc", base + ".dot"};
 }
 
 }  // namespace

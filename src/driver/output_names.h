@@ -11,14 +11,15 @@ struct OutputNames {
     std::string listing;     // the listing (-v)
     std::string attributes;  // the semantic parser's declarations
     std::string guards;      // the semantic parser's guard functions
+    std::string graph;       // the automaton as a Graphviz graph (-g)
 };
 
-// murla's own names, without -b and -o: <base>.tbc, .tbh, .out, .sth and
-// .gdc, where <base> is the grammar file name less a trailing ".y" (under
+// murla's own names, without -b and -o: <base>.tbc, .tbh, .out, .sth,
+// .gdc and .dot, where <base> is the grammar file name less a trailing ".y" (under
 // -y, "y").
 // With -b prefix, and in yacc mode (prefix "y"): prefix.tab.c,
-// prefix.tab.h, prefix.output, prefix.tab.sth, prefix.tab.gdc.
+// prefix.tab.h, prefix.output, prefix.tab.sth, prefix.tab.gdc, prefix.dot.
 // With -o file, whatever else is given: the parser is file as named, and
 // the other names are file less a trailing ".c" or ".tbc" with ".h",
-// ".output", ".sth" and ".gdc" added.
+// ".output", ".sth", ".gdc" and ".dot" added.
 OutputNames output_names(const Options &options);

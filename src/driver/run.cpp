@@ -3,18 +3,22 @@
 #include "driver/run.h"
 
 #include <optional>
+#include <vector>
 
 #include "automaton/derivations.h"
 #include "automaton/grammar_checks.h"
 #include "automaton/lalr.h"
 #include "automaton/lr0_states.h"
 #include "explain/conflict_examples.h"
+#include "conflicts/never_reduced.h"
 #include "conflicts/report.h"
 #include "conflicts/resolution.h"
 #include "driver/files.h"
 #include "driver/grammar_file.h"
 #include "driver/help.h"
 #include "driver/options.h"
+#include "output/findings_listing.h"
+#include "output/graph.h"
 #include "output/listing.h"
 #include "output/parser_file.h"
 #include "output/table_packing.h"
@@ -23,13 +27,22 @@
 
 namespace {
 
-// Warns of what the grammar alone shows is wrong with it; under -W that
-// ends the run instead.
-void check_grammar_warnings(const Options &options, const Grammar &grammar,
-                            const Derivations &derivations) {
-    const GrammarFindings findings = check_grammar(grammar, derivations);
+// Warns of what the grammar alone shows is wrong with it, and returns
+// it for the listing; under -W that ends the run instead.
+GrammarFindings check_grammar_warnings(const Options &options, const Grammar &grammar,
+                                       const Derivations &derivations) {
+    GrammarFindings findings = check_grammar(grammar, derivations);
     report_grammar_findings(grammar, findings, options.warnings_as_errors_flag);
     if (options.warnings_as_errors_flag && !findings.empty()) throw RunEnd{1};
+    return findings;
+}
+
+// Warns of the rules that conflict resolution left unreduced; under -W
+// that ends the run, after the listing and the graph are written.
+void check_rules_never_reduced(const Options &options, const Grammar &grammar,
+                               const std::vector<count_t> &never_reduced) {
+    report_rules_never_reduced(grammar, never_reduced, options.warnings_as_errors_flag);
+    if (options.warnings_as_errors_flag && !never_reduced.empty()) throw RunEnd{1};
 }
 
 // The phases from the grammar to the parser's tables before packing, with
@@ -38,14 +51,20 @@ void check_grammar_warnings(const Options &options, const Grammar &grammar,
 TableRows build_table_rows(const Options &options, DriverFiles &files, const Grammar &grammar) {
     Derivations derivations = set_derivations(grammar);
     set_nullable(grammar, derivations);
-    check_grammar_warnings(options, grammar, derivations);
+    const GrammarFindings findings = check_grammar_warnings(options, grammar, derivations);
     const Lr0Automaton automaton = build_lr0_states(grammar, derivations);
     const LalrTables tables = build_lalr_lookaheads(grammar, derivations, automaton);
     const ResolvedActions actions = resolve_conflicts(grammar, tables);
-    // The listing stream is open only under -v.
+    const std::vector<count_t> never_reduced = rules_never_reduced(grammar, tables, actions);
+    // The listing stream is open only under -v, the graph stream under -g.
     report_conflicts(grammar, actions, files.report_output);
-    if (options.verbose_flag) write_listing(grammar, tables, actions, files.report_output);
+    if (options.verbose_flag) {
+        write_listing(grammar, tables, actions, files.report_output);
+        write_findings_section(grammar, findings, never_reduced, files.report_output);
+    }
+    if (options.graph_flag) write_graph(grammar, tables, actions, files.graph_output);
     if (options.examples_flag) write_conflict_examples(grammar, derivations, tables, actions, stderr);
+    check_rules_never_reduced(options, grammar, never_reduced);
     return table_rows(grammar, automaton, tables, actions);
 }
 

@@ -18,7 +18,7 @@ const char *const valid_grammar = "%token NUM\n%%\nline : NUM ;\n";
 const char *const earlier_parser = "earlier parser\n";
 // Follows every error of the command line.
 const std::string usage =
-    "usage: murla [-deltvWy] [-b file_prefix] [-o file] [-p sym_prefix] [--yacc] grammar.y\n"
+    "usage: murla [-degltvWy] [-b file_prefix] [-o file] [-p sym_prefix] [--yacc] grammar.y\n"
     "       murla --help | --version\n";
 const std::string repeated = "warning: repeated arguments ignored\n";
 const std::string extra = "warning: extra arguments ignored\n";

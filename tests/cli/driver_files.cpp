@@ -186,6 +186,7 @@ TEST(DriverFiles, FilesThatCannotBeOpenedEndTheRunWithCodeTwo) {
         {{"-d", "out/g.y"}, {"out", "out/g.tbh"}, {"out/g.y"}, false,
          "murla: out/g.tbh: Is a directory\n"},
         {{"-v", "g.y"}, {"g.out"}, {}, false, "murla: g.out: Is a directory\n"},
+        {{"-g", "g.y"}, {"g.dot"}, {}, false, "murla: g.dot: Is a directory\n"},
         // The parser file itself cannot be created at the very end.
         {{"-v", "sub/g.y"}, {"sub", "sub/g.tbc"}, {"sub/g.y"}, false,
          "murla: sub/g.tbc: Is a directory\n"},

@@ -105,14 +105,17 @@ TEST(ListingVerbose, ConflictSummaryWithAndWithoutVerbose) {
          "%token IF THEN ELSE COND ID\n%%\n"
          "stmt : IF COND THEN stmt | IF COND THEN stmt ELSE stmt | a | b ;\n"
          "a : ID ;\nb : ID ;\n",
-         "g.y contains 1 shift/reduce conflict and 2 reduce/reduce conflicts.\n",
+         // b -> ID loses both conflicts, to a -> ID.
+         "g.y contains 1 shift/reduce conflict and 2 reduce/reduce conflicts.\n"
+         "g.y:5: warning: 1 rule never reduced\n",
          "State 2 contains 2 reduce/reduce conflicts.\n"
          "State 7 contains 1 shift/reduce conflict.\n"},
         // State 1 (after ID) reduces a -> ID and b -> ID on {$}, state 2
         // (after X) a -> X and b -> X on {$}.
         {"reduce/reduce only",
          "%token ID X\n%%\ns : a | b ;\na : ID | X ;\nb : ID | X ;\n",
-         "g.y contains 2 reduce/reduce conflicts.\n",
+         "g.y contains 2 reduce/reduce conflicts.\n"
+         "g.y:5: warning: 2 rules never reduced\n",
          "State 1 contains 1 reduce/reduce conflict.\n"
          "State 2 contains 1 reduce/reduce conflict.\n"},
     };
@@ -141,7 +144,8 @@ TEST(ListingVerbose, InternalTokenNumbersAndTypedFileName) {
     dir.write("sub/two.y", "%token A B\n%%\ns : x | y ;\nx : A ;\ny : A ;\n");
     auto result = run_murla(dir.path(), {"-v", "./sub/two.y"});
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.err, "./sub/two.y contains 1 reduce/reduce conflict.\n");
+    EXPECT_EQ(result.err, "./sub/two.y contains 1 reduce/reduce conflict.\n"
+                          "./sub/two.y:5: warning: 1 rule never reduced\n");
     const std::string listing = dir.read("sub/two.out");
     const std::string table = " type -1 is $\n type 1 is error\n type 2 is $illegal.\n"
                               " type 3 is A\n type 4 is B\n";

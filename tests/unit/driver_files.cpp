@@ -145,16 +145,18 @@ private:
 };
 
 // A file that takes more text than the limit allows ends the run with
-// code 2 and its name: the listing, the semantic-parser files (as they are
-// closed), the header (as it is written) or the parser file.  The earlier
-// parser stays, and no other output of the failed run does.
+// code 2 and its name: the listing or the graph (as it is closed), the
+// semantic-parser files (as they are closed), the header (as it is
+// written) or the parser file.  The earlier parser stays, and no other
+// output of the failed run does.
 TEST_F(DriverFinish, FailedWritesEndTheRunWithCodeTwo) {
-    enum class Where { listing, attrs, guards, header, parser };
+    enum class Where { listing, graph, attrs, guards, header, parser };
     struct Case {
         std::string failing;
         Where where;
     };
-    const std::vector<Case> cases = {{"g.out", Where::listing}, {"g.sth", Where::attrs},
+    const std::vector<Case> cases = {{"g.out", Where::listing}, {"g.dot", Where::graph},
+                                     {"g.sth", Where::attrs},
                                      {"g.gdc", Where::guards},  {"g.tbh", Where::header},
                                      {"g.tbc", Where::parser}};
     const rlim_t limit = 4096;
@@ -162,8 +164,11 @@ TEST_F(DriverFinish, FailedWritesEndTheRunWithCodeTwo) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.failing);
         DriverFiles files;
-        files.open(options_for_g(true, true));
+        Options options = options_for_g(true, true);
+        options.graph_flag = true;
+        files.open(options);
         std::fputs("listing\n", files.report_output);
+        std::fputs("digraph automaton {\n}\n", files.graph_output);
         SemanticTexts texts(c.where == Where::attrs ? text : "a\n",
                             c.where == Where::guards ? text : "g\n");
         OutputText header("g.tbh");
@@ -178,6 +183,7 @@ TEST_F(DriverFinish, FailedWritesEndTheRunWithCodeTwo) {
                 files.write_header(header);
             });
             if (c.where == Where::listing) std::fputs(text.c_str(), files.report_output);
+            if (c.where == Where::graph) std::fputs(text.c_str(), files.graph_output);
             code = files.finish(code);
         }
         const std::string err = GetCapturedStderr();

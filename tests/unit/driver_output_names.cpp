@@ -31,6 +31,7 @@ void expect_names(const OutputNames &got, const OutputNames &want) {
     EXPECT_EQ(got.listing, want.listing);
     EXPECT_EQ(got.attributes, want.attributes);
     EXPECT_EQ(got.guards, want.guards);
+    EXPECT_EQ(got.graph, want.graph);
 }
 
 // Reads command lines in-process and keeps their words, which the options
@@ -55,33 +56,33 @@ private:
 TEST(OutputNames, FromEachNamingRule) {
     const std::vector<NamingCase> cases = {
         {"calc.y", false, false, nullptr, nullptr,
-         {"calc.tbc", "calc.tbh", "calc.out", "calc.sth", "calc.gdc"}},
+         {"calc.tbc", "calc.tbh", "calc.out", "calc.sth", "calc.gdc", "calc.dot"}},
         {"dir/calc.y", false, false, nullptr, nullptr,
-         {"dir/calc.tbc", "dir/calc.tbh", "dir/calc.out", "dir/calc.sth", "dir/calc.gdc"}},
+         {"dir/calc.tbc", "dir/calc.tbh", "dir/calc.out", "dir/calc.sth", "dir/calc.gdc", "dir/calc.dot"}},
         {"calc.Y", false, false, nullptr, nullptr,
-         {"calc.Y.tbc", "calc.Y.tbh", "calc.Y.out", "calc.Y.sth", "calc.Y.gdc"}},
-        {"dir/calc.y", true, false, nullptr, nullptr, {"y.tbc", "y.tbh", "y.out", "y.sth", "y.gdc"}},
+         {"calc.Y.tbc", "calc.Y.tbh", "calc.Y.out", "calc.Y.sth", "calc.Y.gdc", "calc.Y.dot"}},
+        {"dir/calc.y", true, false, nullptr, nullptr, {"y.tbc", "y.tbh", "y.out", "y.sth", "y.gdc", "y.dot"}},
         // yacc mode, whatever -y says.
         {"dir/calc.y", false, true, nullptr, nullptr,
-         {"y.tab.c", "y.tab.h", "y.output", "y.tab.sth", "y.tab.gdc"}},
+         {"y.tab.c", "y.tab.h", "y.output", "y.tab.sth", "y.tab.gdc", "y.dot"}},
         {"calc.y", true, true, nullptr, nullptr,
-         {"y.tab.c", "y.tab.h", "y.output", "y.tab.sth", "y.tab.gdc"}},
+         {"y.tab.c", "y.tab.h", "y.output", "y.tab.sth", "y.tab.gdc", "y.dot"}},
         // -b in either mode, over -y.
         {"calc.y", true, false, "out/p", nullptr,
-         {"out/p.tab.c", "out/p.tab.h", "out/p.output", "out/p.tab.sth", "out/p.tab.gdc"}},
+         {"out/p.tab.c", "out/p.tab.h", "out/p.output", "out/p.tab.sth", "out/p.tab.gdc", "out/p.dot"}},
         {"calc.y", false, true, "p", nullptr,
-         {"p.tab.c", "p.tab.h", "p.output", "p.tab.sth", "p.tab.gdc"}},
+         {"p.tab.c", "p.tab.h", "p.output", "p.tab.sth", "p.tab.gdc", "p.dot"}},
         // -o over everything; one suffix, .c or .tbc, makes way for the others.
         {"calc.y", true, true, "p", "parse.c",
-         {"parse.c", "parse.h", "parse.output", "parse.sth", "parse.gdc"}},
+         {"parse.c", "parse.h", "parse.output", "parse.sth", "parse.gdc", "parse.dot"}},
         {"calc.y", false, false, nullptr, "sub/parse.tbc",
-         {"sub/parse.tbc", "sub/parse.h", "sub/parse.output", "sub/parse.sth", "sub/parse.gdc"}},
+         {"sub/parse.tbc", "sub/parse.h", "sub/parse.output", "sub/parse.sth", "sub/parse.gdc", "sub/parse.dot"}},
         {"calc.y", false, false, nullptr, "parse",
-         {"parse", "parse.h", "parse.output", "parse.sth", "parse.gdc"}},
+         {"parse", "parse.h", "parse.output", "parse.sth", "parse.gdc", "parse.dot"}},
         {"calc.y", false, false, nullptr, "parse.tbc.c",
-         {"parse.tbc.c", "parse.tbc.h", "parse.tbc.output", "parse.tbc.sth", "parse.tbc.gdc"}},
+         {"parse.tbc.c", "parse.tbc.h", "parse.tbc.output", "parse.tbc.sth", "parse.tbc.gdc", "parse.tbc.dot"}},
         {"calc.y", false, false, nullptr, "parse.cc",
-         {"parse.cc", "parse.cc.h", "parse.cc.output", "parse.cc.sth", "parse.cc.gdc"}},
+         {"parse.cc", "parse.cc.h", "parse.cc.output", "parse.cc.sth", "parse.cc.gdc", "parse.cc.dot"}},
     };
     for (const NamingCase &c : cases) {
         SCOPED_TRACE(std::string(c.grammar) + " -o " + (c.output_file ? c.output_file : "-"));
