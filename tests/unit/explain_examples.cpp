@@ -52,11 +52,12 @@ void expect_sound(const GrammarDescription &description, const Explained &explai
     for (const ExampleBlock &block : explained.blocks)
         EXPECT_EQ(check_example_block(grammar, block), "") << explained.text;
     int shift_reduce = 0, reduce_reduce = 0;
-    for (const ExampleBlock &block : explained.blocks) ++(block.shift_reduce ? shift_reduce : reduce_reduce);
+    for (const ExampleBlock &block : explained.blocks)
+        (block.shift_reduce ? shift_reduce : reduce_reduce) += static_cast<int>(block.tokens.size());
     EXPECT_EQ(shift_reduce, explained.shift_reduce) << explained.text;
     EXPECT_EQ(reduce_reduce, explained.reduce_reduce) << explained.text;
-    // Nothing but blocks is written.
-    size_t lines = 0;
+    // Nothing but the line that counts the blocks and the blocks is written.
+    size_t lines = explained.blocks.empty() ? 0 : 1;
     for (const ExampleBlock &block : explained.blocks) lines += block.text.size();
     EXPECT_EQ(static_cast<size_t>(std::count(explained.text.begin(), explained.text.end(), '\n')), lines);
 }
@@ -353,9 +354,9 @@ TEST(ConflictExamples, MoreThanTwoActionsRunNoSearch) {
     const Explained explained = explain(grammar, {4000, 0});
     ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
     EXPECT_EQ(explained.blocks[0].actions.size(), 3u) << explained.text;
-    EXPECT_FALSE(explained.blocks[0].search_gave_up) << explained.text;
+    EXPECT_FALSE(explained.blocks[0].search_gave_up()) << explained.text;
     EXPECT_EQ(explained.blocks[1].actions.size(), 2u) << explained.text;
-    EXPECT_TRUE(explained.blocks[1].search_gave_up) << explained.text;
+    EXPECT_TRUE(explained.blocks[1].search_gave_up()) << explained.text;
     expect_sound(grammar, explained);
 }
 
@@ -424,7 +425,7 @@ TEST(ConflictExamples, ConflictFromMergedStatesGetsFormsWithTheirOwnPrefixes) {
     ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
     for (const ExampleBlock &block : explained.blocks) {
         EXPECT_TRUE(block.example.empty());
-        EXPECT_FALSE(block.search_gave_up);
+        EXPECT_FALSE(block.search_gave_up());
         EXPECT_NE(test_support::before_dot(block.actions[0].second),
                   test_support::before_dot(block.actions[1].second))
             << explained.text;
@@ -441,7 +442,7 @@ TEST(ConflictExamples, SearchThatRunsOutOfBudgetSaysSo) {
         ASSERT_EQ(explained.blocks.size(), 4u) << explained.text;
         for (const ExampleBlock &block : explained.blocks) {
             EXPECT_TRUE(block.example.empty()) << explained.text;
-            EXPECT_TRUE(block.search_gave_up) << explained.text;
+            EXPECT_TRUE(block.search_gave_up()) << explained.text;
             EXPECT_EQ(test_support::before_dot(block.actions[0].second),
                       test_support::before_dot(block.actions[1].second));
         }
@@ -449,7 +450,7 @@ TEST(ConflictExamples, SearchThatRunsOutOfBudgetSaysSo) {
     }
     const Explained lr2 = explain(lr2_unambiguous, {2, 100000});
     ASSERT_EQ(lr2.blocks.size(), 1u);
-    EXPECT_TRUE(lr2.blocks[0].search_gave_up) << lr2.text;
+    EXPECT_TRUE(lr2.blocks[0].search_gave_up()) << lr2.text;
 }
 
 // The run's budget is shared.  The first conflict (state 1, after X)
@@ -465,7 +466,7 @@ TEST(ConflictExamples, RunBudgetIsSharedAmongTheConflicts) {
     const Explained explained = explain(grammar, {4000, 100});
     ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
     EXPECT_EQ(explained.blocks[0].state, 1);
-    EXPECT_TRUE(explained.blocks[0].search_gave_up) << explained.text;
+    EXPECT_TRUE(explained.blocks[0].search_gave_up()) << explained.text;
     EXPECT_FALSE(explained.blocks[1].example.empty()) << explained.text;
     expect_sound(grammar, explained);
 }
