@@ -19,10 +19,12 @@ const char *const dangling_else =
     "e : E ;\n";
 
 const char *const dangling_block =
+    "1 block of examples in 1 state; blocks per state: 6:1\n"
     "State 6: conflict on ELSE (shift/reduce)\n"
     "  example:  IF e THEN IF e THEN stmt . ELSE stmt\n"
-    "  shift:    IF e THEN [IF e THEN stmt . ELSE stmt]\n"
-    "  reduce 1: [IF e THEN [IF e THEN stmt .] ELSE stmt]\n";
+    "  shift:    [stmt: IF e THEN [stmt: IF e THEN stmt . ELSE stmt]]\n"
+    "  reduce 1 (stmt: IF e THEN stmt): [stmt: IF e THEN [stmt: IF e THEN stmt .] ELSE stmt]\n"
+    "  verdict:  ambiguous here: the example has the two parses shown\n";
 
 struct Outcome {
     test_support::RunResult result;
@@ -93,8 +95,10 @@ TEST(ConflictExamplesCli, SymbolsAreNamedAsInTheListing) {
     EXPECT_EQ(run.result.exit_code, 0);
     EXPECT_EQ(run.result.err,
               "g.y contains 1 shift/reduce conflict.\n"
+              "1 block of examples in 1 state; blocks per state: 4:1\n"
               "State 4: conflict on '-' (shift/reduce)\n"
               "  example:  e '-' e . '-' e\n"
-              "  shift:    e '-' [e . '-' e]\n"
-              "  reduce 1: [[e '-' e .] '-' e]\n");
+              "  shift:    [e: e '-' [e: e . '-' e]]\n"
+              "  reduce 1 (e: e '-' e): [e: [e: e '-' e .] '-' e]\n"
+              "  verdict:  ambiguous here: the example has the two parses shown\n");
 }
