@@ -43,7 +43,7 @@ TableRows build_table_rows(const Options &options, DriverFiles &files, const Gra
     const ResolvedActions actions = resolve_conflicts(grammar, tables);
     // The listing stream is open only under -v.
     report_conflicts(grammar, actions, files.report_output);
-    if (options.verbose_flag) write_listing(grammar, tables, actions, files.report_output);
+    if (options.verbose_flag) write_listing(grammar, tables, actions, files.report_output, options.full_listing_flag);
     if (options.examples_flag) write_conflict_examples(grammar, derivations, tables, actions, stderr);
     return table_rows(grammar, automaton, tables, actions);
 }
