@@ -126,10 +126,11 @@ private:
     }
     void write_verdict(const std::string &text) { std::fprintf(out_, "  verdict:  %s\n", text.c_str()); }
 
-    bool merging_alone(const ExampleConflict &conflict) const {
-        return conflict.rules.size() == 2 &&
-               canonical_reduce_reduce(automaton_, conflict.state, conflict.token(), conflict.rules[0],
-                                       conflict.rules[1]) == CanonicalAnswer::no_conflict;
+    bool merging_alone(const ExampleConflict &conflict) {
+        if (conflict.rules.size() != 2) return false;
+        if (!canonical_) canonical_ = std::make_unique<CanonicalStates>(automaton_);
+        return canonical_->reduce_reduce(conflict.state, conflict.token(), conflict.rules[0],
+                                         conflict.rules[1]) == CanonicalAnswer::no_conflict;
     }
 
     const TokenStarts &starts_for(int token) {
@@ -307,6 +308,7 @@ private:
     int conflicts_left_ = 0;
     FILE *out_;
     std::map<int, std::unique_ptr<TokenStarts>> starts_by_token_;
+    std::unique_ptr<CanonicalStates> canonical_;
 };
 
 }  // namespace
