@@ -173,7 +173,7 @@ Figures measure(const GrammarDescription &description) {
     std::fclose(text);
     figures.conflicts = count_lines(written, "State ");
     figures.examples = count_lines(written, "  example:");
-    figures.gave_up = count_lines(written, "  (no single input");
+    figures.gave_up = count_lines(written, "  verdict:  no single input");
     return figures;
 }
 

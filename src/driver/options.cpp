@@ -51,6 +51,8 @@ public:
                 options_ended = true;
             } else if (std::strcmp(word, "--yacc") == 0) {
                 if (!options.yacc_mode) return false;
+            } else if (std::strcmp(word, "--full-listing") == 0) {
+                options.full_listing_flag = options.verbose_flag = true;
             } else if (word[1] == '-') {
                 illegal_option(word);
             } else {

@@ -6,6 +6,10 @@ struct Options {
     bool examples_flag = false;     // -e: an example for every conflict
     bool verbose_flag = false;      // -v: write the listing
     bool graph_flag = false;        // -g: write the automaton as a Graphviz graph
+    // --full-listing: the listing also numbers the rules, shows every item
+    // of each state with its look-aheads, and the precedence decisions;
+    // it implies -v.
+    bool full_listing_flag = false;
     bool fixed_names_flag = false;  // -y: murla's names from "y.y"; nothing in yacc mode
     bool warnings_as_errors_flag = false;  // -W: the grammar's warnings end the run
     bool no_line_directives = false;  // -l: no #line in the outputs

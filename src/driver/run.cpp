@@ -59,7 +59,7 @@ TableRows build_table_rows(const Options &options, DriverFiles &files, const Gra
     // The listing stream is open only under -v, the graph stream under -g.
     report_conflicts(grammar, actions, files.report_output);
     if (options.verbose_flag) {
-        write_listing(grammar, tables, actions, files.report_output);
+        write_listing(grammar, tables, actions, files.report_output, options.full_listing_flag);
         write_findings_section(grammar, findings, never_reduced, files.report_output);
     }
     if (options.graph_flag) write_graph(grammar, tables, actions, files.graph_output);

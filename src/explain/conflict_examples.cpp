@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "explain/canonical_states.h"
 #include "explain/derivation_text.h"
 #include "explain/example_automaton.h"
 #include "explain/example_paths.h"
@@ -15,26 +16,58 @@
 
 namespace {
 
-// One block of examples: a conflict of the record as the summary counts
-// it, the shift against every rule that reduces on the token, or those
-// rules against each other.
+// One block of examples: conflicts of the record as the summary counts
+// them, the shift against every rule that reduces on the token, or those
+// rules against each other, in one state on every token where the same
+// actions compete.  The examples are for the first token.
 struct ExampleConflict {
     int state;
-    int token;
+    std::vector<int> tokens;
     bool shift;
     std::vector<int> rules;
 
+    int token() const { return tokens.front(); }
     int actions() const { return static_cast<int>(rules.size()) + (shift ? 1 : 0); }
+    bool same_actions(int other_state, bool other_shift, const std::vector<int> &other_rules) const {
+        return state == other_state && shift == other_shift && rules == other_rules;
+    }
 };
+
+// The record lists conflicts by state and then token, so the tokens of a
+// block come in their own order; a block joins the tokens of the state's
+// earlier block of the same actions.
+void add_conflict(std::vector<ExampleConflict> &found, int state, int token, bool shift,
+                  const std::vector<int> &rules) {
+    for (auto block = found.rbegin(); block != found.rend() && block->state == state; ++block)
+        if (block->same_actions(state, shift, rules)) {
+            block->tokens.push_back(token);
+            return;
+        }
+    found.push_back({state, {token}, shift, rules});
+}
 
 std::vector<ExampleConflict> counted_conflicts(const ResolvedActions &actions) {
     std::vector<ExampleConflict> found;
     for (const Conflict &conflict : actions.conflicts) {
         const std::vector<int> rules(conflict.rules.begin(), conflict.rules.end());
-        if (conflict.shift_reduce()) found.push_back({conflict.state, conflict.token, true, rules});
-        if (conflict.reduce_reduce()) found.push_back({conflict.state, conflict.token, false, rules});
+        if (conflict.shift_reduce()) add_conflict(found, conflict.state, conflict.token, true, rules);
+        if (conflict.reduce_reduce()) add_conflict(found, conflict.state, conflict.token, false, rules);
     }
     return found;
+}
+
+// "19 blocks of examples in 17 states; blocks per state: 4:1, 6:3"
+void write_block_summary(const std::vector<ExampleConflict> &blocks, FILE *out) {
+    std::vector<std::pair<int, int>> per_state;
+    for (const ExampleConflict &block : blocks) {
+        if (per_state.empty() || per_state.back().first != block.state) per_state.push_back({block.state, 0});
+        ++per_state.back().second;
+    }
+    std::fprintf(out, "%zu block%s of examples in %zu state%s; blocks per state:", blocks.size(),
+                 blocks.size() == 1 ? "" : "s", per_state.size(), per_state.size() == 1 ? "" : "s");
+    for (size_t k = 0; k < per_state.size(); ++k)
+        std::fprintf(out, "%s %d:%d", k == 0 ? "" : ",", per_state[k].first, per_state[k].second);
+    std::fputc('\n', out);
 }
 
 class ExampleWriter {
@@ -45,19 +78,19 @@ public:
           left_in_run_(limits.per_run), conflicts_left_(conflicts), out_(out) {}
 
     void write(const ExampleConflict &conflict) {
-        std::fprintf(out_, "State %d: conflict on %s (%s)\n", conflict.state,
-                     grammar_.symbol_names[conflict.token].c_str(),
-                     conflict.shift ? "shift/reduce" : "reduce/reduce");
-        const TokenStarts &starts = starts_for(conflict.token);
+        write_heading(conflict);
+        const TokenStarts &starts = starts_for(conflict.token());
         const ItemPath path = reduction_path(conflict, starts, conflict.rules[0]);
         // The search follows two parses only, so more actions than two get
         // one form each without it.
         if (conflict.actions() > 2) {
             write_separate_forms(conflict, starts, path);
+            write_verdict("not searched: " + std::to_string(conflict.actions()) +
+                          " actions compete, and the search compares two");
             --conflicts_left_;
             return;
         }
-        if (conflict.shift && conflict.token == 0) {
+        if (conflict.shift && conflict.token() == 0) {
             write_accepting(conflict, starts, path);
             --conflicts_left_;
             return;
@@ -66,14 +99,40 @@ public:
         --conflicts_left_;
         if (example.outcome == SearchOutcome::found) {
             write_unifying(conflict, example);
+            write_verdict("ambiguous here: the example has the two parses shown");
             return;
         }
         write_separate_forms(conflict, starts, path);
-        if (example.outcome == SearchOutcome::out_of_budget)
-            std::fputs("  (no single input that parses both ways was found)\n", out_);
+        if (!conflict.shift && merging_alone(conflict))
+            write_verdict("not ambiguous here: LALR merging of states alone makes this conflict "
+                          "(canonical LR(1) has none)");
+        else if (example.outcome == SearchOutcome::out_of_budget)
+            write_verdict("no single input that parses both ways was found within the search budget");
+        else
+            write_verdict("not ambiguous here: more than one token of look-ahead is needed "
+                          "to choose between the inputs shown");
     }
 
 private:
+    void write_heading(const ExampleConflict &conflict) {
+        std::string tokens;
+        for (int token : conflict.tokens) tokens += " " + grammar_.symbol_names[token];
+        std::fprintf(out_, "State %d: conflict%s on%s (%s)\n", conflict.state,
+                     conflict.tokens.size() > 1 ? "s" : "", tokens.c_str(),
+                     conflict.shift ? "shift/reduce" : "reduce/reduce");
+        if (conflict.tokens.size() > 1)
+            std::fprintf(out_, "  (the examples are for %s)\n",
+                         grammar_.symbol_names[conflict.token()].c_str());
+    }
+    void write_verdict(const std::string &text) { std::fprintf(out_, "  verdict:  %s\n", text.c_str()); }
+
+    bool merging_alone(const ExampleConflict &conflict) {
+        if (conflict.rules.size() != 2) return false;
+        if (!canonical_) canonical_ = std::make_unique<CanonicalStates>(automaton_);
+        return canonical_->reduce_reduce(conflict.state, conflict.token(), conflict.rules[0],
+                                         conflict.rules[1]) == CanonicalAnswer::no_conflict;
+    }
+
     const TokenStarts &starts_for(int token) {
         auto &starts = starts_by_token_[token];
         if (!starts) starts = std::make_unique<TokenStarts>(automaton_, token);
@@ -95,13 +154,13 @@ private:
     }
 
     std::vector<int> shift_items(const ExampleConflict &conflict) const {
-        const auto items = automaton_.items_before(conflict.state, conflict.token);
+        const auto items = automaton_.items_before(conflict.state, conflict.token());
         return {items.begin(), items.end()};
     }
     int reduce_item(int rule) const { return automaton_.rule_end(rule); }
 
     std::string reduce_label(int rule, const char *ending) const {
-        return "reduce " + std::to_string(rule) + ending;
+        return "reduce " + std::to_string(rule) + " (" + rule_text(grammar_, rule) + ")" + ending;
     }
     void write_line(const std::string &label, const std::string &text) {
         std::fprintf(out_, "  %-9s %s\n", label.c_str(), text.c_str());
@@ -116,20 +175,22 @@ private:
         for (int side = 0; side < 2; ++side) {
             forms[side].phrase = example.phrases[side];
             forms[side].dot = example.dot;
-            forms[side].end_of_input = conflict.token == 0;
+            forms[side].end_of_input = conflict.token() == 0;
         }
         if (example.state != 0 || example.symbol != grammar_.start_symbol) {
-            const auto context = context_path(automaton_, starts_for(conflict.token), example.state,
+            const auto context = context_path(automaton_, starts_for(conflict.token()), example.state,
                                               example.symbol);
             if (!context) internal_error("write_unifying");
             for (ExampleForm &form : forms) context_symbols(automaton_, *context, form.before, form.after);
         }
         write_line("example:", plain_form(grammar_, forms[0]));
         const ExampleAction first = conflict.shift ? ExampleAction::shift : ExampleAction::reduce;
+        // Both parses bracket up to the phrase they share, so the rules
+        // that compete for it show on both lines.
         write_line(conflict.shift ? "shift:" : reduce_label(conflict.rules[0], ":"),
-                   bracketed_form(grammar_, forms[0], first));
+                   bracketed_form(grammar_, forms[0], first, true));
         write_line(reduce_label(conflict.rules[conflict.shift ? 0 : 1], ":"),
-                   bracketed_form(grammar_, forms[1], ExampleAction::reduce));
+                   bracketed_form(grammar_, forms[1], ExampleAction::reduce, true));
     }
 
     // Only the state that state 0 reaches by the start symbol accepts, so
@@ -142,6 +203,9 @@ private:
         write_line(reduce_label(conflict.rules[0], ":"),
                    bracketed_form(grammar_, reduce_form(automaton_, starts, path),
                                   ExampleAction::reduce));
+        write_verdict("ambiguous here: a phrase of " + grammar_.symbol_names[grammar_.start_symbol] +
+                      " derives " + grammar_.symbol_names[grammar_.start_symbol] +
+                      " itself, so every input has more than one parse");
     }
 
     ExampleForm accepting_form() const {
@@ -173,7 +237,7 @@ private:
 
     ExampleForm shift_form_along(const ExampleConflict &conflict, const TokenStarts &starts,
                                  const ItemPath &path) const {
-        if (conflict.token == 0) return accepting_form();
+        if (conflict.token() == 0) return accepting_form();
         ExampleForm shift;
         for (const auto &along : paths_along(automaton_, starts, path, shift_items(conflict), false)) {
             if (!along) internal_error("shift_form_along");
@@ -244,6 +308,7 @@ private:
     int conflicts_left_ = 0;
     FILE *out_;
     std::map<int, std::unique_ptr<TokenStarts>> starts_by_token_;
+    std::unique_ptr<CanonicalStates> canonical_;
 };
 
 }  // namespace
@@ -253,6 +318,7 @@ void write_conflict_examples(const Grammar &grammar, const Derivations &derivati
                              FILE *out, const ExampleLimits &limits) {
     if (actions.conflicts.empty()) return;
     const std::vector<ExampleConflict> counted = counted_conflicts(actions);
+    write_block_summary(counted, out);
     ExampleWriter writer(grammar, derivations, tables, limits, static_cast<int>(counted.size()), out);
     for (const ExampleConflict &conflict : counted) writer.write(conflict);
 }

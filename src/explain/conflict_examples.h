@@ -1,6 +1,6 @@
 // With -e: for every conflict that the summary counts, an input for each
 // competing action, or where two actions compete and the grammar is
-// ambiguous there, one input parsed both ways.
+// ambiguous there, one input parsed both ways, and a verdict.
 #pragma once
 
 #include <cstdio>
@@ -20,11 +20,13 @@ struct ExampleLimits {
     int per_run = 300000;
 };
 
-// One block per counted conflict, by state and then token; for a token
-// that is both shifted and reduced by two rules or more, the shift/reduce
-// block comes before the reduce/reduce one.  The conflicts are those of
-// the record; the examples walk the automaton as it was built, every
-// transition included.
+// A line that counts the blocks by state, then one block for the counted
+// conflicts of a state between the same actions, listing their tokens and
+// explained on the first, by state and then first token; for a token that
+// is both shifted and reduced by two rules or more, the shift/reduce block
+// comes before the reduce/reduce one.  Each block ends with its verdict.
+// The conflicts are those of the record; the examples walk the automaton
+// as it was built, every transition included.
 void write_conflict_examples(const Grammar &grammar, const Derivations &derivations,
                              const LalrTables &tables, const ResolvedActions &actions,
                              FILE *out, const ExampleLimits &limits = {});

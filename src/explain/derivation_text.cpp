@@ -63,12 +63,13 @@ bool find_conflict_item(const Derivation &node, int start, std::vector<PathStep>
 // The phrases that get brackets: from the conflict item up to the first
 // phrase that holds the symbol before the dot (when the phrase has one)
 // and the token after it (when that is no end of input).
-std::set<const Derivation *> bracketed_phrases(const ExampleForm &form) {
+std::set<const Derivation *> bracketed_phrases(const ExampleForm &form, bool to_root) {
     std::vector<PathStep> path;
     std::set<const Derivation *> marked;
     if (!find_conflict_item(*form.phrase, 0, path)) return marked;
     for (auto step = path.rbegin(); step != path.rend(); ++step) {
         marked.insert(step->node);
+        if (to_root) continue;
         const bool holds_before = form.dot == 0 || step->start <= form.dot - 1;
         const bool holds_token = !form.end_of_input && step->end > form.dot;
         if (holds_before && holds_token) break;
@@ -97,7 +98,7 @@ public:
 private:
     void walk(const Derivation &node) {
         const bool marked = marked_.count(&node) != 0;
-        if (marked) opening_ += '[';
+        if (marked) opening_ += "[" + grammar_.symbol_names[node.symbol] + ": ";
         if (node.rule == 0) {
             if (!dot_ends_item_ && leaves_ == form_.dot) dot();
             word(grammar_.symbol_names[node.symbol]);
@@ -137,7 +138,16 @@ std::string plain_form(const Grammar &grammar, const ExampleForm &form) {
 }
 
 std::string bracketed_form(const Grammar &grammar, const ExampleForm &form,
-                           ExampleAction action) {
-    return LineWriter(grammar, form, bracketed_phrases(form), action == ExampleAction::reduce)
+                           ExampleAction action, bool to_root) {
+    return LineWriter(grammar, form, bracketed_phrases(form, to_root),
+                      action == ExampleAction::reduce)
         .write();
+}
+
+std::string rule_text(const Grammar &grammar, int rule) {
+    std::string text = grammar.symbol_names[grammar.rule_lhs[rule]] + ":";
+    const count_t *symbol = &grammar.rule_items[grammar.rule_rhs_start[rule]];
+    if (*symbol <= 0) return text + " /* empty */";
+    for (; *symbol > 0; ++symbol) text += " " + grammar.symbol_names[*symbol];
+    return text;
 }

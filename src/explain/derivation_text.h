@@ -49,7 +49,11 @@ int form_length(const ExampleForm &form);
 std::string plain_form(const Grammar &grammar, const ExampleForm &form);
 // Brackets go around the phrases of the action's derivation from its
 // conflict item up to the smallest phrase that holds the symbol before the
-// dot and the token after it.  A reduction's dot stands inside the phrase
+// dot and the token after it, or with `to_root` up to the whole phrase of
+// the form.  Each bracket opens with the name of its phrase's nonterminal:
+// "[expr: expr '+' expr .]".  A reduction's dot stands inside the phrase
 // it reduces, at its end; a shift's dot stands just before the token.
 std::string bracketed_form(const Grammar &grammar, const ExampleForm &form,
-                           ExampleAction action);
+                           ExampleAction action, bool to_root = false);
+// A rule as "lhs: symbols", or "lhs: /* empty */" for an empty one.
+std::string rule_text(const Grammar &grammar, int rule);

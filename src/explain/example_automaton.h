@@ -53,6 +53,7 @@ public:
 
     // The state reached from `state` on `symbol`, -1 when there is none.
     int go(int state, int symbol) const;
+    int state_count() const { return static_cast<int>(predecessors_.size()); }
     const std::vector<int> &predecessors(int state) const { return predecessors_[state]; }
     // Fewest symbols that lead from state 0 to `state`.
     int distance(int state) const { return distance_[state]; }

@@ -33,6 +33,27 @@ public:
         print_actions(s);
     }
 
+    // The full listing's state: every item of the closure, then the
+    // actions, then the precedence decisions taken in the state.
+    void print_full_state(int s) {
+        std::fprintf(out_, "\n\nstate %d\n\n", s);
+        print_closure(s);
+        print_actions(s);
+        print_precedence_decisions(s);
+    }
+
+    // "rules:" and one line per rule, numbered as the listing names them.
+    void print_rules() {
+        std::fputs("rules:\n", out_);
+        for (int rule = 1; rule <= grammar_.rule_count; ++rule) {
+            std::fprintf(out_, "  %4d  %s  -> ", rule, lhs_name(rule));
+            const count_t *symbol = &grammar_.rule_items[grammar_.rule_rhs_start[rule]];
+            if (*symbol <= 0) std::fputs(" /* empty */", out_);
+            for (; *symbol > 0; ++symbol) std::fprintf(out_, " %s", name(*symbol));
+            std::fputc('\n', out_);
+        }
+    }
+
 private:
     const char *name(int symbol) const { return grammar_.symbol_names[symbol].c_str(); }
     const char *lhs_name(int rule) const { return name(grammar_.rule_lhs[rule]); }
@@ -53,6 +74,104 @@ private:
             std::fprintf(out_, "   (%d)\n", rule);
         }
         std::fputc('\n', out_);
+    }
+
+    // The kernel and every item its nonterminals after the dot bring in,
+    // ascending; state 0's kernel is the start symbol's rules.  A completed
+    // item shows the tokens on which its rule is reduced: its look-ahead
+    // set, or "any token" in a state that reduces whatever comes.
+    void print_closure(int s) {
+        const std::vector<int> items = closure_items(s);
+        if (items.empty()) return;
+        for (int item : items) {
+            const int rule = item_rule(item);
+            std::fprintf(out_, "    %s  ->  ", lhs_name(rule));
+            for (int i = grammar_.rule_rhs_start[rule]; i < item; ++i)
+                std::fprintf(out_, "%s ", name(grammar_.rule_items[i]));
+            std::fputc('.', out_);
+            for (int i = item; grammar_.rule_items[i] > 0; ++i)
+                std::fprintf(out_, " %s", name(grammar_.rule_items[i]));
+            std::fprintf(out_, "   (%d)", rule);
+            if (grammar_.rule_items[item] <= 0) print_lookaheads(s, rule);
+            std::fputc('\n', out_);
+        }
+        std::fputc('\n', out_);
+    }
+
+    std::vector<int> closure_items(int s) const {
+        const StateCore *core = tables_.state_cores[s];
+        std::vector<int> work;
+        if (core && !core->kernel.empty())
+            work.assign(core->kernel.begin(), core->kernel.end());
+        else if (s == 0)
+            for (int rule = 1; rule <= grammar_.rule_count; ++rule)
+                if (grammar_.rule_lhs[rule] == grammar_.start_symbol)
+                    work.push_back(grammar_.rule_rhs_start[rule]);
+        std::vector<char> have(grammar_.rule_items.size(), 0);
+        for (int item : work) have[item] = 1;
+        for (size_t k = 0; k < work.size(); ++k) {
+            const int symbol = grammar_.rule_items[work[k]];
+            if (symbol <= 0 || grammar_.is_token(symbol)) continue;
+            for (int rule = 1; rule <= grammar_.rule_count; ++rule) {
+                const int start = grammar_.rule_rhs_start[rule];
+                if (grammar_.rule_lhs[rule] == symbol && !have[start]) {
+                    have[start] = 1;
+                    work.push_back(start);
+                }
+            }
+        }
+        std::sort(work.begin(), work.end());
+        return work;
+    }
+
+    int item_rule(int item) const {
+        while (grammar_.rule_items[item] > 0) ++item;
+        return -grammar_.rule_items[item];
+    }
+
+    void print_lookaheads(int s, int rule) {
+        for (int entry = tables_.lookahead_start[s]; entry < tables_.lookahead_start[s + 1]; ++entry) {
+            if (tables_.lookahead_rule[entry] != rule) continue;
+            std::fputs("  look-ahead:", out_);
+            for (count_t token : tables_.lookahead_set(entry)) std::fprintf(out_, " %s", name(token));
+            return;
+        }
+        std::fputs("  look-ahead: any token", out_);
+    }
+
+    // One line per conflict that precedence settled in the state: the
+    // rule's precedence against the token's, and what that decided.
+    void print_precedence_decisions(int s) {
+        bool any = false;
+        for (const SettledConflict &settled : actions_.settled) {
+            if (settled.state != s) continue;
+            any = true;
+            const int rule = settled.rule, token = settled.token;
+            std::fprintf(out_, "    precedence: rule %d (%s) has %d, %s has %d%s: %s\n", rule,
+                         lhs_name(rule), static_cast<int>(grammar_.rule_precedence[rule]), name(token),
+                         static_cast<int>(grammar_.symbol_precedence[token]),
+                         associativity(rule, token), outcome_text(settled.outcome));
+        }
+        if (any) std::fputc('\n', out_);
+    }
+
+    // The associativity that decided a tie, as words after the levels.
+    const char *associativity(int rule, int token) const {
+        if (grammar_.rule_precedence[rule] != grammar_.symbol_precedence[token]) return "";
+        switch (grammar_.symbol_assoc[token]) {
+        case Assoc::left: return ", %left";
+        case Assoc::right: return ", %right";
+        case Assoc::nonassoc: return ", %nonassoc";
+        default: return "";
+        }
+    }
+    static const char *outcome_text(SettledAs outcome) {
+        switch (outcome) {
+        case SettledAs::reduce: return "reduce";
+        case SettledAs::shift: return "shift";
+        case SettledAs::error: return "error";
+        }
+        return "";
     }
 
     void print_actions(int s) {
@@ -186,9 +305,15 @@ private:
 }  // namespace
 
 void write_listing(const Grammar &grammar, const LalrTables &tables,
-                   const ResolvedActions &actions, FILE *out) {
+                   const ResolvedActions &actions, FILE *out, bool full) {
     Listing listing(grammar, tables, actions, out);
+    if (full) listing.print_rules();
     listing.print_token_types();
     const int states = static_cast<int>(tables.state_cores.size());
-    for (int s = 0; s < states; ++s) listing.print_state(s);
+    for (int s = 0; s < states; ++s) {
+        if (full)
+            listing.print_full_state(s);
+        else
+            listing.print_state(s);
+    }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/cli_run.h"
+#include "support/sentential_forms.h"
 
 using test_support::run_murla;
 using test_support::TempDir;
@@ -19,10 +20,12 @@ const char *const dangling_else =
     "e : E ;\n";
 
 const char *const dangling_block =
+    "1 block of examples in 1 state; blocks per state: 6:1\n"
     "State 6: conflict on ELSE (shift/reduce)\n"
     "  example:  IF e THEN IF e THEN stmt . ELSE stmt\n"
-    "  shift:    IF e THEN [IF e THEN stmt . ELSE stmt]\n"
-    "  reduce 1: [IF e THEN [IF e THEN stmt .] ELSE stmt]\n";
+    "  shift:    [stmt: IF e THEN [stmt: IF e THEN stmt . ELSE stmt]]\n"
+    "  reduce 1 (stmt: IF e THEN stmt): [stmt: IF e THEN [stmt: IF e THEN stmt .] ELSE stmt]\n"
+    "  verdict:  ambiguous here: the example has the two parses shown\n";
 
 struct Outcome {
     test_support::RunResult result;
@@ -93,8 +96,58 @@ TEST(ConflictExamplesCli, SymbolsAreNamedAsInTheListing) {
     EXPECT_EQ(run.result.exit_code, 0);
     EXPECT_EQ(run.result.err,
               "g.y contains 1 shift/reduce conflict.\n"
+              "1 block of examples in 1 state; blocks per state: 4:1\n"
               "State 4: conflict on '-' (shift/reduce)\n"
               "  example:  e '-' e . '-' e\n"
-              "  shift:    e '-' [e . '-' e]\n"
-              "  reduce 1: [[e '-' e .] '-' e]\n");
+              "  shift:    [e: e '-' [e: e . '-' e]]\n"
+              "  reduce 1 (e: e '-' e): [e: [e: e '-' e .] '-' e]\n"
+              "  verdict:  ambiguous here: the example has the two parses shown\n");
+}
+
+// The shape of a first grammar for expressions, without precedence: every
+// operator conflicts with every other in each operator's state, so each
+// such state gets one block that lists all the operators, and the tokens
+// listed add up to the summary's count.
+TEST(ConflictExamplesCli, ConflictsOfOneStateAndTheSameActionsShareABlock) {
+    const std::vector<std::string> operators = {"'+'", "'-'", "'*'", "'/'", "'%'", "'^'", "'<'", "'>'"};
+    std::string grammar = "%token NUM\n%%\ne :";
+    for (const std::string &op : operators) grammar += " e " + op + " e |";
+    grammar += " NUM ;\n";
+    const Outcome run = run_in_fresh_directory(grammar, {"-e", "g.y"});
+    EXPECT_EQ(run.result.exit_code, 0);
+    const size_t conflicts = operators.size() * operators.size();
+    const std::string summary = "g.y contains " + std::to_string(conflicts) + " shift/reduce conflicts.\n";
+    ASSERT_EQ(run.result.err.substr(0, summary.size()), summary);
+    const auto blocks = test_support::read_example_blocks(run.result.err);
+    ASSERT_EQ(blocks.size(), operators.size()) << run.result.err;
+    size_t tokens = 0;
+    for (const auto &block : blocks) {
+        EXPECT_EQ(block.tokens.size(), operators.size());
+        tokens += block.tokens.size();
+    }
+    EXPECT_EQ(tokens, conflicts);
+    EXPECT_NE(run.result.err.find("\n8 blocks of examples in 8 states; blocks per state: "), std::string::npos)
+        << run.result.err;
+    // Every block holds under the independent check.
+    std::vector<std::string> rules;
+    for (const std::string &op : operators) rules.push_back("e : e " + op + " e");
+    rules.push_back("e : NUM");
+    const auto form_grammar = test_support::form_grammar(rules);
+    for (const auto &block : blocks) EXPECT_EQ(test_support::check_example_block(form_grammar, block), "");
+}
+
+// --full-listing writes the listing without -v; plain -v stays as it was.
+TEST(ConflictExamplesCli, FullListingImpliesTheListing) {
+    const Outcome full = run_in_fresh_directory(dangling_else, {"--full-listing", "g.y"});
+    const Outcome plain = run_in_fresh_directory(dangling_else, {"-v", "g.y"});
+    EXPECT_EQ(full.result.exit_code, 0);
+    EXPECT_EQ(full.result.err, plain.result.err);
+    EXPECT_EQ(full.files, plain.files);
+    // The listing's conflict line, then the rules, then the token types.
+    EXPECT_EQ(full.listing.rfind("State 6 contains 1 shift/reduce conflict.\nrules:\n"
+                                 "     1  stmt  ->  IF e THEN stmt\n", 0),
+              0u)
+        << full.listing;
+    EXPECT_LT(full.listing.find("rules:"), full.listing.find("token types:"));
+    EXPECT_EQ(plain.listing.find("rules:"), std::string::npos);
 }

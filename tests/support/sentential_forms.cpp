@@ -47,20 +47,30 @@ struct Item {
 };
 struct Groups {
     std::vector<std::vector<Item>> items;
+    std::vector<std::string> names;  // per group: the nonterminal its bracket names
     std::string error;
 };
 
 Groups read_groups(const std::string &form) {
     Groups groups;
     groups.items.emplace_back();
+    groups.names.emplace_back();
     std::vector<int> open = {0};
     for (std::string word : split_words(form)) {
-        while (!word.empty() && word.front() == '[') {
+        if (!word.empty() && word.front() == '[') {
             word.erase(0, 1);
             const int group = static_cast<int>(groups.items.size());
             groups.items.emplace_back();
+            groups.names.emplace_back();
             groups.items[open.back()].push_back({"", group});
             open.push_back(group);
+            if (word.size() < 2 || word.back() != ':' || is_literal(word)) {
+                groups.error = "a bracket without a name in \"" + form + "\"";
+                return groups;
+            }
+            word.pop_back();
+            groups.names[group] = word;
+            continue;
         }
         int closing = 0;
         while (!word.empty() && word.back() == ']' && !is_literal(word)) {
@@ -86,7 +96,8 @@ Groups read_groups(const std::string &form) {
 
 // Checks one form against the grammar's rules with an Earley recognizer
 // whose input items are sets of symbols: a word of the form stands for its
-// symbol, a bracketed group for the symbols whose one rule derives it.
+// symbol, a bracketed group for the nonterminal its bracket names, which
+// must have a rule that derives the group.
 class FormChecker {
 public:
     explicit FormChecker(const FormGrammar &grammar) : grammar_(grammar) {
@@ -218,6 +229,17 @@ private:
             error_ = "the dot is not in the shifting phrase";
             return {};
         }
+        std::set<int> symbols = candidate_symbols(group, items, split);
+        const std::string &name = groups_->names[group];
+        if (!ids_.count(name) || !symbols.count(ids_.at(name))) {
+            if (error_.empty()) error_ = "the bracket named " + name + " holds no phrase of " + name;
+            return {};
+        }
+        return {ids_.at(name)};
+    }
+
+    std::set<int> candidate_symbols(int group, const std::vector<std::set<int>> &items, int split) {
+        const bool special = group == special_group_;
         std::set<int> symbols;
         if (special && special_rule_ > 0) {
             const auto &[lhs, rhs] = rules_[special_rule_ - 1];
@@ -310,7 +332,7 @@ std::string strip_indent(const std::string &line) {
 std::string without_brackets(const std::string &form) {
     std::string plain;
     for (std::string word : split_words(form)) {
-        while (!word.empty() && word.front() == '[') word.erase(0, 1);
+        if (word.front() == '[' && word.back() == ':') continue;  // a bracket and its name
         while (!word.empty() && word.back() == ']' && !is_literal(word)) word.pop_back();
         plain += (plain.empty() ? "" : " ") + word;
     }
@@ -323,17 +345,35 @@ std::string before_dot(const std::string &form) {
     return dot == std::string::npos ? plain : plain.substr(1, dot == 0 ? 0 : dot - 1);
 }
 
+// "reduce 3 (a: X): form" or "reduce 3 (a: X) example:  form": the label
+// ends at the first "): " or ") example: " (the rule text has its words
+// apart, so no word of it ends in "):").
+size_t label_end(const std::string &rest) {
+    if (rest.rfind("reduce ", 0) != 0) return rest.find(':');
+    const size_t plain = rest.find("): ");
+    const size_t example = rest.find(") example: ");
+    if (plain != std::string::npos && (example == std::string::npos || plain < example)) return plain + 1;
+    return example == std::string::npos ? std::string::npos : example + 9;
+}
+
 std::vector<ExampleBlock> read_example_blocks(const std::string &text) {
     std::vector<ExampleBlock> blocks;
     std::istringstream lines(text);
     bool in_block = false;
     for (std::string line; std::getline(lines, line);) {
-        const size_t on = line.find(": conflict on ");
+        const std::string one = ": conflict on ", several = ": conflicts on ";
+        size_t on = line.find(one);
+        size_t after_on = on + one.size();
+        if (on == std::string::npos) {
+            on = line.find(several);
+            after_on = on + several.size();
+        }
         const size_t kind = line.rfind(" (");
         if (line.rfind("State ", 0) == 0 && on != std::string::npos && kind != std::string::npos) {
             ExampleBlock block;
             block.state = std::stoi(line.substr(6, on - 6));
-            block.token = line.substr(on + 14, kind - on - 14);
+            block.tokens = split_words(line.substr(after_on, kind - after_on));
+            block.token = block.tokens.empty() ? "" : block.tokens.front();
             block.shift_reduce = line.substr(kind) == " (shift/reduce)";
             block.text.push_back(line);
             blocks.push_back(block);
@@ -347,15 +387,17 @@ std::vector<ExampleBlock> read_example_blocks(const std::string &text) {
         ExampleBlock &block = blocks.back();
         block.text.push_back(line);
         const std::string rest = strip_indent(line);
-        if (rest == "(no single input that parses both ways was found)") {
-            block.search_gave_up = true;
+        if (rest.rfind("(the examples are for ", 0) == 0) {
+            block.explained_token = rest.substr(22, rest.size() - 23);
             continue;
         }
-        const size_t colon = rest.find(':');
+        const size_t colon = label_end(rest);
         std::string label = rest.substr(0, colon);
-        const std::string form = strip_indent(rest.substr(colon + 1));
+        const std::string form = colon == std::string::npos ? "" : strip_indent(rest.substr(colon + 1));
         const std::string suffix = " example";
-        if (label == "example")
+        if (label == "verdict")
+            block.verdict = form;
+        else if (label == "example")
             block.example = form;
         else if (label.size() > suffix.size() && label.compare(label.size() - suffix.size(), suffix.size(), suffix) == 0)
             block.actions.push_back({label.substr(0, label.size() - suffix.size()), form});
@@ -365,9 +407,23 @@ std::vector<ExampleBlock> read_example_blocks(const std::string &text) {
     return blocks;
 }
 
+std::string rule_text(const FormGrammar &grammar, int rule) {
+    std::string text = grammar.lhs[rule] + ":";
+    if (grammar.rhs[rule].empty()) return text + " /* empty */";
+    for (const std::string &symbol : grammar.rhs[rule]) text += " " + symbol;
+    return text;
+}
+
 std::string check_example_block(const FormGrammar &grammar, const ExampleBlock &block) {
     std::string heading = "State " + std::to_string(block.state) + " on " + block.token + ": ";
     if (block.actions.size() < 2) return heading + "fewer than two actions";
+    if (block.tokens.size() > 1 && block.explained_token != block.token)
+        return heading + "several tokens, and no word of the one the examples are for";
+    if (block.verdict.empty()) return heading + "no verdict";
+    if (block.text.back().rfind("  verdict:", 0) != 0) return heading + "the verdict is not the last line";
+    const bool ambiguous = block.verdict.rfind("ambiguous here", 0) == 0;
+    if (ambiguous != !block.example.empty() && !(block.shift_reduce && block.token == "$"))
+        return heading + "the verdict does not fit the example: " + block.verdict;
     const bool first_shifts = block.actions[0].first == "shift";
     if (first_shifts != block.shift_reduce) return heading + "the actions do not fit the kind of conflict";
     int last_rule = 0;
@@ -375,13 +431,15 @@ std::string check_example_block(const FormGrammar &grammar, const ExampleBlock &
         const std::string &action = block.actions[k].first;
         if (action.rfind("reduce ", 0) != 0) return heading + "\"" + action + "\" is not a reduction";
         const int rule = std::stoi(action.substr(7));
+        if (rule < 1 || rule >= static_cast<int>(grammar.lhs.size())) return heading + "no rule in " + action;
+        if (action != "reduce " + std::to_string(rule) + " (" + rule_text(grammar, rule) + ")")
+            return heading + "\"" + action + "\" does not name its rule";
         if (rule <= last_rule) return heading + "the reductions are not in rule order";
         last_rule = rule;
     }
-    if (block.actions.size() > 2 && (!block.example.empty() || block.search_gave_up))
+    if (block.actions.size() > 2 && (!block.example.empty() || block.search_gave_up()))
         return heading + "more than two actions, and a search for one input";
     if (!block.example.empty()) {
-        if (block.search_gave_up) return heading + "an example, and a search that gave up";
         const std::string problem = FormChecker(grammar).check(block.example, block.token, "");
         if (!problem.empty()) return heading + problem;
     }

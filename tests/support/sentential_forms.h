@@ -21,12 +21,15 @@ FormGrammar form_grammar(const std::vector<std::string> &rules);
 // A block as -e writes it.
 struct ExampleBlock {
     int state = -1;
-    std::string token;
+    std::string token;                // the first token, the one the examples are for
+    std::vector<std::string> tokens;  // every token of the block
+    std::string explained_token;      // "(the examples are for ...)", with several tokens
     bool shift_reduce = false;
     std::string example;  // the "example:" line; empty when there is none
-    // ("shift" or "reduce N", form) in the order written.
+    // ("shift" or "reduce N (lhs: rhs)", form) in the order written.
     std::vector<std::pair<std::string, std::string>> actions;
-    bool search_gave_up = false;  // the "(no single input ...)" line
+    std::string verdict;  // the text of the "verdict:" line
+    bool search_gave_up() const { return verdict.find("search budget") != std::string::npos; }
     std::vector<std::string> text;  // the block's lines as written
 };
 // Every block in `text`; lines outside blocks are skipped.
@@ -39,10 +42,14 @@ std::string before_dot(const std::string &form);
 
 // "" when the block holds, otherwise what is wrong: the shift comes first
 // in a shift/reduce block, then the reductions by increasing rule number;
-// a block of more than two actions has no example and no word of a search;
+// every reduction names its rule as "reduce N (lhs: rhs)"; the block ends
+// with its verdict, "ambiguous here" exactly when it has an example (or
+// shifts the end of input); a block of several tokens says which one its
+// examples are for; a block of more than two actions has no example and
+// no word of a search;
 // every form derives
 // from the start symbol with each bracketed phrase a phrase of the
-// derivation, has one dot with the conflict token after it (or "$" at the
+// derivation whose bracket names its nonterminal, has one dot with the conflict token after it (or "$" at the
 // very end), the phrase a reduction brackets innermost is exactly its
 // rule's right-hand side, and the phrase a shift brackets innermost has
 // the token as one of its rule's own symbols (shifting the end of input

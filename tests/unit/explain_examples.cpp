@@ -52,11 +52,12 @@ void expect_sound(const GrammarDescription &description, const Explained &explai
     for (const ExampleBlock &block : explained.blocks)
         EXPECT_EQ(check_example_block(grammar, block), "") << explained.text;
     int shift_reduce = 0, reduce_reduce = 0;
-    for (const ExampleBlock &block : explained.blocks) ++(block.shift_reduce ? shift_reduce : reduce_reduce);
+    for (const ExampleBlock &block : explained.blocks)
+        (block.shift_reduce ? shift_reduce : reduce_reduce) += static_cast<int>(block.tokens.size());
     EXPECT_EQ(shift_reduce, explained.shift_reduce) << explained.text;
     EXPECT_EQ(reduce_reduce, explained.reduce_reduce) << explained.text;
-    // Nothing but blocks is written.
-    size_t lines = 0;
+    // Nothing but the line that counts the blocks and the blocks is written.
+    size_t lines = explained.blocks.empty() ? 0 : 1;
     for (const ExampleBlock &block : explained.blocks) lines += block.text.size();
     EXPECT_EQ(static_cast<size_t>(std::count(explained.text.begin(), explained.text.end(), '\n')), lines);
 }
@@ -82,10 +83,12 @@ const GrammarDescription lr2_unambiguous = {{"X", "B", "C", "D"},
 TEST(ConflictExamples, DanglingElseIsAmbiguous) {
     const Explained explained = explain(dangling_else);
     EXPECT_EQ(explained.text,
+              "1 block of examples in 1 state; blocks per state: 6:1\n"
               "State 6: conflict on ELSE (shift/reduce)\n"
               "  example:  IF e THEN IF e THEN stmt . ELSE stmt\n"
-              "  shift:    IF e THEN [IF e THEN stmt . ELSE stmt]\n"
-              "  reduce 1: [IF e THEN [IF e THEN stmt .] ELSE stmt]\n");
+              "  shift:    [stmt: IF e THEN [stmt: IF e THEN stmt . ELSE stmt]]\n"
+              "  reduce 1 (stmt: IF e THEN stmt): [stmt: IF e THEN [stmt: IF e THEN stmt .] ELSE stmt]\n"
+              "  verdict:  ambiguous here: the example has the two parses shown\n");
     expect_sound(dangling_else, explained);
 }
 
@@ -95,33 +98,49 @@ TEST(ConflictExamples, TheIndependentCheckRejectsWrongBlocks) {
     const auto grammar = test_support::form_grammar(dangling_else.rules);
     const std::string head = "State 6: conflict on ELSE (shift/reduce)\n";
     const std::string example = "  example:  IF e THEN IF e THEN stmt . ELSE stmt\n";
-    const std::string shift = "  shift:    IF e THEN [IF e THEN stmt . ELSE stmt]\n";
-    const std::string reduce = "  reduce 1: [IF e THEN [IF e THEN stmt .] ELSE stmt]\n";
+    const std::string shift = "  shift:    [stmt: IF e THEN [stmt: IF e THEN stmt . ELSE stmt]]\n";
+    const std::string r1 = "  reduce 1 (stmt: IF e THEN stmt): ";
+    const std::string reduce = r1 + "[stmt: IF e THEN [stmt: IF e THEN stmt .] ELSE stmt]\n";
+    const std::string verdict = "  verdict:  ambiguous here: the example has the two parses shown\n";
     auto check = [&](const std::string &text) {
         const std::vector<ExampleBlock> blocks = test_support::read_example_blocks(text);
         if (blocks.size() != 1) return std::string("not one block");
         return test_support::check_example_block(grammar, blocks.front());
     };
-    EXPECT_EQ(check(head + example + shift + reduce), "");
+    EXPECT_EQ(check(head + example + shift + reduce + verdict), "");
     const struct {
         const char *what;
         std::string text;
     } wrong[] = {
-        {"the reduction first", head + example + reduce + shift},
+        {"the reduction first", head + example + reduce + shift + verdict},
         {"another rule reduced",
-         head + example + shift + "  reduce 2: [IF e THEN [IF e THEN stmt .] ELSE stmt]\n"},
+         head + example + shift +
+             "  reduce 2 (stmt: IF e THEN stmt ELSE stmt): "
+             "[stmt: IF e THEN [stmt: IF e THEN stmt .] ELSE stmt]\n" + verdict},
+        {"a reduction that does not name its rule",
+         head + example + shift + "  reduce 1: [stmt: IF e THEN [stmt: IF e THEN stmt .] ELSE stmt]\n" +
+             verdict},
         {"a phrase that is no rule's",
-         head + example + shift + "  reduce 1: [IF e [THEN IF e THEN stmt .] ELSE stmt]\n"},
+         head + example + shift + r1 + "[stmt: IF e [stmt: THEN IF e THEN stmt .] ELSE stmt]\n" + verdict},
+        {"a bracket without its name",
+         head + example + shift + r1 + "[stmt: IF e THEN [IF e THEN stmt .] ELSE stmt]\n" + verdict},
+        {"a bracket with the wrong name",
+         head + example + shift + r1 + "[stmt: IF e THEN [e: IF e THEN stmt .] ELSE stmt]\n" + verdict},
+        {"no verdict", head + example + shift + reduce},
+        {"a verdict that does not fit the example",
+         head + example + shift + reduce +
+             "  verdict:  not ambiguous here: more than one token of look-ahead is needed\n"},
         {"not the conflict token after the dot",
          head + "  example:  IF e THEN IF e THEN stmt . THEN stmt\n" +
-             "  shift:    IF e THEN [IF e THEN stmt . THEN stmt]\n" +
-             "  reduce 1: [IF e THEN [IF e THEN stmt .] THEN stmt]\n"},
+             "  shift:    [stmt: IF e THEN [stmt: IF e THEN stmt . THEN stmt]]\n" + r1 +
+             "[stmt: IF e THEN [stmt: IF e THEN stmt .] THEN stmt]\n" + verdict},
         {"a form that the start symbol does not derive",
          head + "  example:  IF e THEN stmt . ELSE stmt stmt\n" +
-             "  shift:    [IF e THEN stmt . ELSE stmt] stmt\n" +
-             "  reduce 1: [IF e THEN stmt .] ELSE stmt stmt\n"},
+             "  shift:    [stmt: IF e THEN stmt . ELSE stmt] stmt\n" + r1 +
+             "[stmt: IF e THEN stmt .] ELSE stmt stmt\n" + verdict},
         {"brackets that do not give the example back",
-         head + example + shift + "  reduce 1: [IF e THEN [IF e THEN stmt .] ELSE OTHER]\n"},
+         head + example + shift + r1 + "[stmt: IF e THEN [stmt: IF e THEN stmt .] ELSE OTHER]\n" +
+             verdict},
     };
     for (const auto &w : wrong) {
         SCOPED_TRACE(w.what);
@@ -129,37 +148,37 @@ TEST(ConflictExamples, TheIndependentCheckRejectsWrongBlocks) {
     }
 }
 
-// States 5 (e '+' e .) and 6 (e '*' e .) each conflict on both operators;
-// each example groups three operands both ways.
+// States 5 (e '+' e .) and 6 (e '*' e .) each conflict on both operators,
+// one block each that lists both; each example groups three operands both
+// ways.
 TEST(ConflictExamples, ExpressionWithoutPrecedenceGroupsBothWays) {
     const Explained explained = explain(expression);
     EXPECT_EQ(explained.text,
-              "State 5: conflict on '+' (shift/reduce)\n"
+              "2 blocks of examples in 2 states; blocks per state: 5:1, 6:1\n"
+              "State 5: conflicts on '+' '*' (shift/reduce)\n"
+              "  (the examples are for '+')\n"
               "  example:  e '+' e . '+' e\n"
-              "  shift:    e '+' [e . '+' e]\n"
-              "  reduce 1: [[e '+' e .] '+' e]\n"
-              "State 5: conflict on '*' (shift/reduce)\n"
-              "  example:  e '+' e . '*' e\n"
-              "  shift:    e '+' [e . '*' e]\n"
-              "  reduce 1: [[e '+' e .] '*' e]\n"
-              "State 6: conflict on '+' (shift/reduce)\n"
+              "  shift:    [e: e '+' [e: e . '+' e]]\n"
+              "  reduce 1 (e: e '+' e): [e: [e: e '+' e .] '+' e]\n"
+              "  verdict:  ambiguous here: the example has the two parses shown\n"
+              "State 6: conflicts on '+' '*' (shift/reduce)\n"
+              "  (the examples are for '+')\n"
               "  example:  e '*' e . '+' e\n"
-              "  shift:    e '*' [e . '+' e]\n"
-              "  reduce 2: [[e '*' e .] '+' e]\n"
-              "State 6: conflict on '*' (shift/reduce)\n"
-              "  example:  e '*' e . '*' e\n"
-              "  shift:    e '*' [e . '*' e]\n"
-              "  reduce 2: [[e '*' e .] '*' e]\n");
+              "  shift:    [e: e '*' [e: e . '+' e]]\n"
+              "  reduce 2 (e: e '*' e): [e: [e: e '*' e .] '+' e]\n"
+              "  verdict:  ambiguous here: the example has the two parses shown\n");
     expect_sound(expression, explained);
 }
 
 TEST(ConflictExamples, PlainReduceReduceIsAmbiguous) {
     const Explained explained = explain(plain_reduce_reduce);
     EXPECT_EQ(explained.text,
+              "1 block of examples in 1 state; blocks per state: 1:1\n"
               "State 1: conflict on X (reduce/reduce)\n"
               "  example:  Y . X\n"
-              "  reduce 3: [[Y .] X]\n"
-              "  reduce 4: [[Y .] X]\n");
+              "  reduce 3 (a: Y): [s: [a: Y .] X]\n"
+              "  reduce 4 (b: Y): [s: [b: Y .] X]\n"
+              "  verdict:  ambiguous here: the example has the two parses shown\n");
     expect_sound(plain_reduce_reduce, explained);
 }
 
@@ -169,9 +188,12 @@ TEST(ConflictExamples, PlainReduceReduceIsAmbiguous) {
 TEST(ConflictExamples, UnambiguousLr2GrammarGetsTwoFormsSharingTheirPrefix) {
     const Explained explained = explain(lr2_unambiguous);
     EXPECT_EQ(explained.text,
+              "1 block of examples in 1 state; blocks per state: 1:1\n"
               "State 1: conflict on B (reduce/reduce)\n"
-              "  reduce 3 example:  [[X .] B C]\n"
-              "  reduce 4 example:  [[X .] B D]\n");
+              "  reduce 3 (a: X) example:  [s: [a: X .] B C]\n"
+              "  reduce 4 (b: X) example:  [s: [b: X .] B D]\n"
+              "  verdict:  not ambiguous here: more than one token of look-ahead is needed "
+              "to choose between the inputs shown\n");
     expect_sound(lr2_unambiguous, explained);
 }
 
@@ -184,10 +206,10 @@ TEST(ConflictExamples, ShiftAndTwoReductionsOnOneTokenGiveTwoBlocks) {
     const Explained explained = explain(grammar);
     ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
     EXPECT_TRUE(explained.blocks[0].shift_reduce);
-    EXPECT_EQ(explained.blocks[0].actions[1].first, "reduce 4");
+    EXPECT_EQ(explained.blocks[0].actions[1].first, "reduce 4 (a: Y)");
     EXPECT_FALSE(explained.blocks[1].shift_reduce);
-    EXPECT_EQ(explained.blocks[1].actions[0].first, "reduce 4");
-    EXPECT_EQ(explained.blocks[1].actions[1].first, "reduce 5");
+    EXPECT_EQ(explained.blocks[1].actions[0].first, "reduce 4 (a: Y)");
+    EXPECT_EQ(explained.blocks[1].actions[1].first, "reduce 5 (b: Y)");
     expect_sound(grammar, explained);
 }
 
@@ -201,33 +223,42 @@ TEST(ConflictExamples, MoreThanTwoActionsGetOneFormEach) {
     } cases[] = {
         {"three rules reduce Y before X",
          {{"X", "Y"}, {"s : a X", "s : b X", "s : c X", "a : Y", "b : Y", "c : Y"}, {}},
+         "1 block of examples in 1 state; blocks per state: 1:1\n"
          "State 1: conflict on X (reduce/reduce)\n"
-         "  reduce 4 example:  [[Y .] X]\n"
-         "  reduce 5 example:  [[Y .] X]\n"
-         "  reduce 6 example:  [[Y .] X]\n"},
+         "  reduce 4 (a: Y) example:  [s: [a: Y .] X]\n"
+         "  reduce 5 (b: Y) example:  [s: [b: Y .] X]\n"
+         "  reduce 6 (c: Y) example:  [s: [c: Y .] X]\n"
+         "  verdict:  not searched: 3 actions compete, and the search compares two\n"},
         // The shift/reduce block has three actions; the reduce/reduce block
         // on the same token has two, and no single input exists for them.
         {"a shift against two reductions, after P",
          {{"P", "X", "Y", "C", "D", "E"},
           {"s : P t", "t : a X C", "t : b X D", "t : Y X E", "a : Y", "b : Y"},
           {}},
+         "2 blocks of examples in 1 state; blocks per state: 2:2\n"
          "State 2: conflict on X (shift/reduce)\n"
-         "  shift example:  P [Y . X E]\n"
-         "  reduce 5 example:  P [[Y .] X C]\n"
-         "  reduce 6 example:  P [[Y .] X D]\n"
+         "  shift example:  P [t: Y . X E]\n"
+         "  reduce 5 (a: Y) example:  P [t: [a: Y .] X C]\n"
+         "  reduce 6 (b: Y) example:  P [t: [b: Y .] X D]\n"
+         "  verdict:  not searched: 3 actions compete, and the search compares two\n"
          "State 2: conflict on X (reduce/reduce)\n"
-         "  reduce 5 example:  P [[Y .] X C]\n"
-         "  reduce 6 example:  P [[Y .] X D]\n"},
+         "  reduce 5 (a: Y) example:  P [t: [a: Y .] X C]\n"
+         "  reduce 6 (b: Y) example:  P [t: [b: Y .] X D]\n"
+         "  verdict:  not ambiguous here: more than one token of look-ahead is needed "
+         "to choose between the inputs shown\n"},
         {"accepting against two empty rules",
          {{}, {"s : s a", "s : s b", "s :", "a :", "b :"}, {}},
+         "2 blocks of examples in 1 state; blocks per state: 1:2\n"
          "State 1: conflict on $ (shift/reduce)\n"
          "  shift example:  s . $\n"
-         "  reduce 4 example:  [s [.]] $\n"
-         "  reduce 5 example:  [s [.]] $\n"
+         "  reduce 4 (a: /* empty */) example:  [s: s [a: .]] $\n"
+         "  reduce 5 (b: /* empty */) example:  [s: s [b: .]] $\n"
+         "  verdict:  not searched: 3 actions compete, and the search compares two\n"
          "State 1: conflict on $ (reduce/reduce)\n"
          "  example:  s . $\n"
-         "  reduce 4: [s [.]] $\n"
-         "  reduce 5: [s [.]] $\n"},
+         "  reduce 4 (a: /* empty */): [s: s [a: .]] $\n"
+         "  reduce 5 (b: /* empty */): [s: s [b: .]] $\n"
+         "  verdict:  ambiguous here: the example has the two parses shown\n"},
         // The states after P X and R Q X are merged.  The shortest way to
         // reduce a before T is after P, where b and c are not followed by
         // T; all three share the way of b, after R Q.
@@ -236,14 +267,17 @@ TEST(ConflictExamples, MoreThanTwoActionsGetOneFormEach) {
           {"s : P a T", "s : P b U", "s : P c U", "s : R Q a T", "s : R Q b T", "s : R Q c T",
            "a : X", "b : X", "c : X"},
           {}},
+         "2 blocks of examples in 1 state; blocks per state: 3:2\n"
          "State 3: conflict on T (reduce/reduce)\n"
-         "  reduce 7 example:  [R Q [X .] T]\n"
-         "  reduce 8 example:  [R Q [X .] T]\n"
-         "  reduce 9 example:  [R Q [X .] T]\n"
+         "  reduce 7 (a: X) example:  [s: R Q [a: X .] T]\n"
+         "  reduce 8 (b: X) example:  [s: R Q [b: X .] T]\n"
+         "  reduce 9 (c: X) example:  [s: R Q [c: X .] T]\n"
+         "  verdict:  not searched: 3 actions compete, and the search compares two\n"
          "State 3: conflict on U (reduce/reduce)\n"
          "  example:  P X . U\n"
-         "  reduce 8: [P [X .] U]\n"
-         "  reduce 9: [P [X .] U]\n"},
+         "  reduce 8 (b: X): [s: P [b: X .] U]\n"
+         "  reduce 9 (c: X): [s: P [c: X .] U]\n"
+         "  verdict:  ambiguous here: the example has the two parses shown\n"},
         // After each of P, Q and R only one of a, b and c is followed by
         // T, so each reduction before T has its own prefix.
         {"merged states with no way shared by all three",
@@ -251,16 +285,22 @@ TEST(ConflictExamples, MoreThanTwoActionsGetOneFormEach) {
           {"s : P a T", "s : P b U", "s : P c V", "s : Q a U", "s : Q b T", "s : Q c V",
            "s : R a V", "s : R b U", "s : R c T", "a : X", "b : X", "c : X"},
           {}},
+         "3 blocks of examples in 1 state; blocks per state: 4:3\n"
          "State 4: conflict on T (reduce/reduce)\n"
-         "  reduce 10 example:  [P [X .] T]\n"
-         "  reduce 11 example:  [Q [X .] T]\n"
-         "  reduce 12 example:  [R [X .] T]\n"
+         "  reduce 10 (a: X) example:  [s: P [a: X .] T]\n"
+         "  reduce 11 (b: X) example:  [s: Q [b: X .] T]\n"
+         "  reduce 12 (c: X) example:  [s: R [c: X .] T]\n"
+         "  verdict:  not searched: 3 actions compete, and the search compares two\n"
          "State 4: conflict on U (reduce/reduce)\n"
-         "  reduce 10 example:  [Q [X .] U]\n"
-         "  reduce 11 example:  [P [X .] U]\n"
+         "  reduce 10 (a: X) example:  [s: Q [a: X .] U]\n"
+         "  reduce 11 (b: X) example:  [s: P [b: X .] U]\n"
+         "  verdict:  not ambiguous here: LALR merging of states alone makes this conflict "
+         "(canonical LR(1) has none)\n"
          "State 4: conflict on V (reduce/reduce)\n"
-         "  reduce 10 example:  [R [X .] V]\n"
-         "  reduce 12 example:  [P [X .] V]\n"},
+         "  reduce 10 (a: X) example:  [s: R [a: X .] V]\n"
+         "  reduce 12 (c: X) example:  [s: P [c: X .] V]\n"
+         "  verdict:  not ambiguous here: LALR merging of states alone makes this conflict "
+         "(canonical LR(1) has none)\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,17 +327,21 @@ GrammarDescription crowded_reductions(int n) {
 
 // Six contexts and six rules, as above: the reductions on each T have no
 // way in common, and each rule of the six gets its own prefix, also past
-// the first few rules, whose ways are tried as the one for all.
+// the first few rules, whose ways are tried as the one for all.  The six
+// rules reduce on every T, so the state has one block for all six tokens.
 TEST(ConflictExamples, ManyReductionsEachWithItsOwnWayIn) {
     const int n = 6;
     const GrammarDescription grammar = crowded_reductions(n);
     const Explained explained = explain(grammar);
-    std::string block = "conflict on T0 (reduce/reduce)\n";
-    for (int j = 0; j < n; ++j)
-        block += "  reduce " + std::to_string(n * n + 1 + j) + " example:  [P" +
-                 std::to_string((n - j) % n) + " [X .] T0]\n";
+    std::string block = "conflicts on T0 T1 T2 T3 T4 T5 (reduce/reduce)\n  (the examples are for T0)\n";
+    for (int j = 0; j < n; ++j) {
+        const std::string a = "a" + std::to_string(j);
+        block += "  reduce " + std::to_string(n * n + 1 + j) + " (" + a + ": X) example:  [s: P" +
+                 std::to_string((n - j) % n) + " [" + a + ": X .] T0]\n";
+    }
     EXPECT_NE(explained.text.find(block), std::string::npos) << explained.text;
-    EXPECT_EQ(explained.blocks.size(), static_cast<size_t>(n)) << explained.text;
+    ASSERT_EQ(explained.blocks.size(), 1u) << explained.text;
+    EXPECT_EQ(explained.blocks[0].tokens.size(), static_cast<size_t>(n)) << explained.text;
     expect_sound(grammar, explained);
 }
 
@@ -353,14 +397,15 @@ TEST(ConflictExamples, MoreThanTwoActionsRunNoSearch) {
     const Explained explained = explain(grammar, {4000, 0});
     ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
     EXPECT_EQ(explained.blocks[0].actions.size(), 3u) << explained.text;
-    EXPECT_FALSE(explained.blocks[0].search_gave_up) << explained.text;
+    EXPECT_FALSE(explained.blocks[0].search_gave_up()) << explained.text;
     EXPECT_EQ(explained.blocks[1].actions.size(), 2u) << explained.text;
-    EXPECT_TRUE(explained.blocks[1].search_gave_up) << explained.text;
+    EXPECT_TRUE(explained.blocks[1].search_gave_up()) << explained.text;
     expect_sound(grammar, explained);
 }
 
 // Conflicts that precedence settles get no block; with only '+' declared,
-// the three conflicts that involve '*' stay, and only they are explained.
+// the three conflicts that involve '*' stay, and only they are explained:
+// state 5 on '*', and state 6 on both operators in one block.
 TEST(ConflictExamples, ConflictsSettledByPrecedenceGetNoBlock) {
     GrammarDescription settled = expression;
     settled.precedence = {{Assoc::left, {"'+'"}}, {Assoc::left, {"'*'"}}};
@@ -369,7 +414,8 @@ TEST(ConflictExamples, ConflictsSettledByPrecedenceGetNoBlock) {
     GrammarDescription partly = expression;
     partly.precedence = {{Assoc::left, {"'+'"}}};
     const Explained explained = explain(partly);
-    EXPECT_EQ(explained.blocks.size(), 3u) << explained.text;
+    ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
+    EXPECT_EQ(explained.blocks[1].tokens, (std::vector<std::string>{"'+'", "'*'"})) << explained.text;
     for (const ExampleBlock &block : explained.blocks) {
         EXPECT_FALSE(block.example.empty()) << explained.text;
         EXPECT_FALSE(block.state == 5 && block.token == "'+'") << explained.text;
@@ -383,19 +429,24 @@ TEST(ConflictExamples, ConflictsOnTheEndOfInput) {
     const GrammarDescription two_reductions = {{"X"}, {"a : b", "a : c", "b : X", "c : X"}, {}};
     Explained explained = explain(two_reductions);
     EXPECT_EQ(explained.text,
+              "1 block of examples in 1 state; blocks per state: 1:1\n"
               "State 1: conflict on $ (reduce/reduce)\n"
               "  example:  X . $\n"
-              "  reduce 3: [[X .]] $\n"
-              "  reduce 4: [[X .]] $\n");
+              "  reduce 3 (b: X): [a: [b: X .]] $\n"
+              "  reduce 4 (c: X): [a: [c: X .]] $\n"
+              "  verdict:  ambiguous here: the example has the two parses shown\n");
     expect_sound(two_reductions, explained);
 
     const GrammarDescription accepting = {{}, {"s : s a", "s :", "a :"}, {}};
     explained = explain(accepting);
     EXPECT_EQ(explained.text,
+              "1 block of examples in 1 state; blocks per state: 1:1\n"
               "State 1: conflict on $ (shift/reduce)\n"
               "  example:  s . $\n"
               "  shift:    s . $\n"
-              "  reduce 3: [s [.]] $\n");
+              "  reduce 3 (a: /* empty */): [s: s [a: .]] $\n"
+              "  verdict:  ambiguous here: a phrase of s derives s itself, so every input has more "
+              "than one parse\n");
     expect_sound(accepting, explained);
 }
 
@@ -405,26 +456,32 @@ TEST(ConflictExamples, EmptyReductionAtTheStart) {
     const GrammarDescription grammar = {{"X"}, {"s : a X", "s : X", "a :"}, {}};
     const Explained explained = explain(grammar);
     EXPECT_EQ(explained.text,
+              "1 block of examples in 1 state; blocks per state: 0:1\n"
               "State 0: conflict on X (shift/reduce)\n"
               "  example:  . X\n"
-              "  shift:    [. X]\n"
-              "  reduce 3: [[.] X]\n");
+              "  shift:    [s: . X]\n"
+              "  reduce 3 (a: /* empty */): [s: [a: .] X]\n"
+              "  verdict:  ambiguous here: the example has the two parses shown\n");
     expect_sound(grammar, explained);
 }
 
 // After P or Q the states for X are merged, so a and b may both be
 // reduced before D and F; but D follows a only after P, and b only after
-// Q.  No single input exists, and the two forms cannot share their prefix.
+// Q.  No single input exists, the two forms cannot share their prefix, and
+// canonical LR(1) keeps the states apart: the verdict says so.  One block
+// holds both tokens.
 TEST(ConflictExamples, ConflictFromMergedStatesGetsFormsWithTheirOwnPrefixes) {
     const GrammarDescription grammar = {
         {"P", "Q", "X", "D", "F"},
         {"s : P a D", "s : Q b D", "s : P b F", "s : Q a F", "a : X", "b : X"},
         {}};
     const Explained explained = explain(grammar);
-    ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
+    ASSERT_EQ(explained.blocks.size(), 1u) << explained.text;
+    EXPECT_EQ(explained.blocks[0].tokens, (std::vector<std::string>{"D", "F"})) << explained.text;
     for (const ExampleBlock &block : explained.blocks) {
         EXPECT_TRUE(block.example.empty());
-        EXPECT_FALSE(block.search_gave_up);
+        EXPECT_EQ(block.verdict, "not ambiguous here: LALR merging of states alone makes this "
+                                 "conflict (canonical LR(1) has none)");
         EXPECT_NE(test_support::before_dot(block.actions[0].second),
                   test_support::before_dot(block.actions[1].second))
             << explained.text;
@@ -438,10 +495,10 @@ TEST(ConflictExamples, ConflictFromMergedStatesGetsFormsWithTheirOwnPrefixes) {
 TEST(ConflictExamples, SearchThatRunsOutOfBudgetSaysSo) {
     for (const ExampleLimits limits : {ExampleLimits{4000, 0}, ExampleLimits{2, 100000}}) {
         const Explained explained = explain(expression, limits);
-        ASSERT_EQ(explained.blocks.size(), 4u) << explained.text;
+        ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
         for (const ExampleBlock &block : explained.blocks) {
             EXPECT_TRUE(block.example.empty()) << explained.text;
-            EXPECT_TRUE(block.search_gave_up) << explained.text;
+            EXPECT_TRUE(block.search_gave_up()) << explained.text;
             EXPECT_EQ(test_support::before_dot(block.actions[0].second),
                       test_support::before_dot(block.actions[1].second));
         }
@@ -449,7 +506,7 @@ TEST(ConflictExamples, SearchThatRunsOutOfBudgetSaysSo) {
     }
     const Explained lr2 = explain(lr2_unambiguous, {2, 100000});
     ASSERT_EQ(lr2.blocks.size(), 1u);
-    EXPECT_TRUE(lr2.blocks[0].search_gave_up) << lr2.text;
+    EXPECT_TRUE(lr2.blocks[0].search_gave_up()) << lr2.text;
 }
 
 // The run's budget is shared.  The first conflict (state 1, after X)
@@ -465,7 +522,7 @@ TEST(ConflictExamples, RunBudgetIsSharedAmongTheConflicts) {
     const Explained explained = explain(grammar, {4000, 100});
     ASSERT_EQ(explained.blocks.size(), 2u) << explained.text;
     EXPECT_EQ(explained.blocks[0].state, 1);
-    EXPECT_TRUE(explained.blocks[0].search_gave_up) << explained.text;
+    EXPECT_TRUE(explained.blocks[0].search_gave_up()) << explained.text;
     EXPECT_FALSE(explained.blocks[1].example.empty()) << explained.text;
     expect_sound(grammar, explained);
 }
@@ -513,7 +570,7 @@ TEST(ConflictExamples, EveryBlockOfRandomGrammarsHolds) {
         }
     }
     // The draw is fixed; these only show that it tries both kinds of block.
-    EXPECT_GT(blocks, 1000);
+    EXPECT_GT(blocks, 900);  // tokens of the same actions share a block
     EXPECT_GT(unifying, 500);
     EXPECT_LT(unifying, blocks);
 }
