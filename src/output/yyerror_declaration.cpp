@@ -63,9 +63,10 @@ size_t head_start(std::string_view code, size_t name) {
     const size_t cut = code.substr(start, name - start).find_last_of(";{}/");
     if (cut != std::string_view::npos) return start + cut + 1;
     while (start > 0) {
-        const size_t above = code.rfind('\n', start - 2);
+        const size_t end = start - 1;  // the line end before `start`
+        const size_t above = end == 0 ? std::string_view::npos : code.rfind('\n', end - 1);
         const size_t line_start = above == std::string_view::npos ? 0 : above + 1;
-        if (ends_before_definition(code.substr(line_start, start - 1 - line_start))) break;
+        if (ends_before_definition(code.substr(line_start, end - line_start))) break;
         start = line_start;
     }
     return start;

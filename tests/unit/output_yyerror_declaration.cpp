@@ -26,6 +26,12 @@ TEST(YyerrorDeclaration, FromTheTrailingCodesDefinition) {
         {"void f(void) { yyerror(\"x\"); }\nvoid yyerror(const char *m) { }", "void yyerror(const char *m);"},
         {"void my_yyerror(const char *m) { } int yyerrors(void) { return 0; }", std::nullopt},
         {"", std::nullopt},
+        // The head's lines reach back to the start of the code, or to an
+        // empty line.
+        {"\nvoid\nyyerror(const char *m) {}", "void yyerror(const char *m);"},
+        {"int\nyyerror(const char *m) {}", "int yyerror(const char *m);"},
+        {"int a;\n\nint\nyyerror(const char *m) {}", "int yyerror(const char *m);"},
+        {"#include <stdio.h>\nvoid yyerror(const char *m) {}", "void yyerror(const char *m);"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
