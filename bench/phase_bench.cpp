@@ -243,7 +243,7 @@ Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_sta
     }
     const auto start = std::chrono::steady_clock::now();
     const ParserTables parser = pack_parser_tables(std::move(rows));
-    write_parser_file(out, {"", "bench.sth"}, grammar, parser);
+    write_parser_file(out, {"", "bench.sth", {}}, grammar, parser);
     t.output += seconds_since(start);
     return t;
 }

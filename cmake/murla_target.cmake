@@ -6,7 +6,7 @@
 #
 #   <base>.c         the parser (murla's .tbc), compiled as C; <base>.cpp
 #                    instead when it is compiled as C++
-#   <base>.h         with DEFINES: the token #defines (murla -d, its .tbh)
+#   <base>.h         with DEFINES: the token #defines and a scanner's declarations (murla -d, its .tbh)
 #   <base>.out       with VERBOSE: the listing of the states (murla -v)
 #   <base>_guard.c   with SEMANTIC, for a grammar with %semantic_parser: the
 #   <base>.sth       guard functions (.gdc) and the declarations file that

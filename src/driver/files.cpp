@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "driver/file_search.h"
+#include "driver/help.h"
 #include "driver/output_names.h"
 #include "support/diagnostics.h"
 
@@ -90,15 +91,43 @@ void DriverFiles::form_output_names(const Options &options) {
 
 void DriverFiles::open(const Options &options) {
     form_output_names(options);
+    line_directives_ = !options.no_line_directives;
     const char *grammar = options.grammar_file_name;
-    grammar_text_ = with_plain_line_ends(read_and_close(opened_or_fail(
-        options.yacc_mode ? open_as_named(grammar) : search_grammar("VEZUZERO", grammar), grammar)));
+    FILE *grammar_file = opened_or_fail(
+        options.yacc_mode ? open_as_named(grammar) : search_grammar("VEZUZERO", grammar), grammar);
+    refuse_output_over_grammar(grammar_file, options);
+    grammar_text_ = with_plain_line_ends(read_and_close(grammar_file));
     skeleton_text_ = read_and_close(open_or_fail("murla.sim", "r"));
     if (options.verbose_flag) report_output = open_output(report_file_name, "w");
     if (options.defines_flag) defines_output_ = open_output(defines_file_name, "w");
     if (options.graph_flag) graph_output = open_output(graph_file_name, "w");
-    parser_text_ =
-        std::make_unique<OutputText>(parser_file_name, OutputText::Storage::temporary_file);
+    parser_text_ = std::make_unique<OutputText>(parser_file_name, OutputText::Storage::temporary_file,
+                                                line_directives_);
+}
+
+// An output name that is the grammar file itself (-o g.y g.y, or -b and
+// yacc mode names that come out the same) would have the grammar replaced
+// by the parser, or emptied, so the run stops before anything is written:
+// exit code 1, as for the other errors of the command line.  The names are
+// compared as files, so "./g.y" and a link to it count too.  The .sth and
+// .gdc names count whatever the grammar says, since it is not read yet.
+void DriverFiles::refuse_output_over_grammar(FILE *grammar, const Options &options) const {
+    struct stat grammar_status;
+    if (fstat(fileno(grammar), &grammar_status) != 0) return;
+    std::vector<const std::string *> written = {&parser_file_name, &attrs_file_name, &guard_file_name};
+    if (options.defines_flag) written.push_back(&defines_file_name);
+    if (options.verbose_flag) written.push_back(&report_file_name);
+    if (options.graph_flag) written.push_back(&graph_file_name);
+    for (const std::string *name : written) {
+        struct stat status;
+        if (stat(name->c_str(), &status) != 0) continue;
+        if (status.st_dev != grammar_status.st_dev || status.st_ino != grammar_status.st_ino) continue;
+        std::fclose(grammar);
+        std::fprintf(stderr, "murla: %s: the output would overwrite the grammar file %s\n",
+                     name->c_str(), options.grammar_file_name);
+        std::fputs(usage_text, stderr);
+        throw RunEnd{1};
+    }
 }
 
 // Opens a listing, header or semantic-parser file for writing.

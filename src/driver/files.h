@@ -36,6 +36,12 @@ public:
     std::string_view skeleton_text() const { return skeleton_text_; }
     // The parser file's text, written to <base>.tbc when the run succeeds.
     OutputText &parser_text() { return *parser_text_; }
+    // A new text, kept in memory, for the output `name`: with #line
+    // directives unless the command line said -l.  Every generated text
+    // of a run is made here or in open(), so this is where -l acts.
+    OutputText output_text(const std::string &name) const {
+        return OutputText(name, OutputText::Storage::memory, line_directives_);
+    }
 
     // Chooses the semantic parser: reads murla.hai in place of murla.sim,
     // and writes `attrs` to <base>.sth and `guards` to <base>.gdc.  A
@@ -78,10 +84,12 @@ private:
     void complete_outputs();
     void write_parser_file();
     FILE *create_parser_temporary();
+    void refuse_output_over_grammar(FILE *grammar, const Options &options) const;
 
     FILE *defines_output_ = nullptr;  // <base>.tbh with -d, else null; null once written
     FILE *attrs_output_ = nullptr;    // <base>.sth in semantic mode
     FILE *guard_output_ = nullptr;    // <base>.gdc in semantic mode
+    bool line_directives_ = true;
     std::string grammar_text_;
     std::string skeleton_text_;
     std::unique_ptr<OutputText> parser_text_;

@@ -1,6 +1,8 @@
 #include "driver/grammar_file.h"
 
+#include "driver/output_choices.h"
 #include "output/grammar_code.h"
+#include "output/symbol_prefix.h"
 #include "output/token_defines.h"
 #include "support/diagnostics.h"
 #include "support/output_text.h"
@@ -9,8 +11,12 @@ namespace {
 
 // The .sth and .gdc files of a semantic parser, from the grammar as far as
 // it was read: complete after reading, as far as it got after an error.
-void write_semantic_parser_files(DriverFiles &files, const Grammar &grammar, bool complete) {
-    OutputText attrs(files.attrs_file_name), guards(files.guard_file_name);
+void write_semantic_parser_files(DriverFiles &files, const Grammar &grammar,
+                                 const OutputSettings &settings, bool complete) {
+    OutputText attrs = files.output_text(files.attrs_file_name);
+    OutputText guards = files.output_text(files.guard_file_name);
+    // The guard file includes the .sth file first, and so takes its renaming.
+    write_symbol_prefix_defines(attrs.stream(), settings.symbol_prefix, true);
     write_declarations_text(attrs, grammar);
     write_guard_function(guards, grammar, files.attrs_file_name);
     if (complete)
@@ -26,11 +32,13 @@ void read_grammar_file(const Options &options, DriverFiles &files, Grammar &gram
     const std::string text = files.take_grammar_text();
     const int code =
         code_of_ending([&] { read_grammar(text, options.grammar_file_name, grammar); });
-    if (grammar.semantic_parser_flag) write_semantic_parser_files(files, grammar, code == 0);
+    const OutputSettings settings = output_settings(options);
+    if (grammar.semantic_parser_flag)
+        write_semantic_parser_files(files, grammar, settings, code == 0);
     if (code != 0) throw RunEnd{code};
     if (options.defines_flag) {
-        OutputText header(files.defines_file_name);
-        write_header(header.stream(), grammar);
+        OutputText header = files.output_text(files.defines_file_name);
+        write_header(header.stream(), grammar, settings);
         files.write_header(header);
     }
 }

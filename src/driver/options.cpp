@@ -123,12 +123,22 @@ Scan scan_command_line(int argc, char **argv) {
     return again;
 }
 
+// Letters, digits and underscores, not starting with a digit.
+bool is_c_name(const char *text) {
+    if (!*text || std::isdigit(static_cast<unsigned char>(*text))) return false;
+    for (; *text; ++text)
+        if (!std::isalnum(static_cast<unsigned char>(*text)) && *text != '_') return false;
+    return true;
+}
+
 Options read_command_line(int argc, char **argv) {
     Scan scan = scan_command_line(argc, argv);
     if (scan.repeated) std::fputs("warning: repeated arguments ignored\n", stderr);
     Options options = scan.options;
     if (options.version_request) return options;
     if (scan.operands.empty()) fatal_error(nowhere, "grammar file not specified");
+    if (options.symbol_prefix && !is_c_name(options.symbol_prefix))
+        fatal_error_format(nowhere, "-p %s: the prefix is not a C name", options.symbol_prefix);
     options.grammar_file_name = scan.operands.front();
     if (scan.operands.size() > 1) std::fputs("warning: extra arguments ignored\n", stderr);
     return options;

@@ -17,6 +17,7 @@
 #include "driver/grammar_file.h"
 #include "driver/help.h"
 #include "driver/options.h"
+#include "driver/output_choices.h"
 #include "output/findings_listing.h"
 #include "output/graph.h"
 #include "output/listing.h"
@@ -77,8 +78,9 @@ void generate_parser(const Options &options, DriverFiles &files) {
     read_grammar_file(options, files, grammar);
     const ParserTables parser_tables =
         pack_parser_tables(build_table_rows(options, files, grammar));
-    write_parser_file(files.parser_text(), {files.skeleton_text(), files.attrs_file_name}, grammar,
-                      parser_tables);
+    write_parser_file(files.parser_text(),
+                      {files.skeleton_text(), files.attrs_file_name, output_settings(options)},
+                      grammar, parser_tables);
 }
 
 }  // namespace

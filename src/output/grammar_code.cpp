@@ -2,19 +2,31 @@
 
 #include "output/line_directives.h"
 
+#include <algorithm>
+
 namespace {
 
+// The guard of the %union's typedef, which the -d header shares, so that a
+// file may hold both, or the parser include the header.
+const char *const kUnionGuard = "YYSTYPE_DECLARED";
+
 // A %{ %} block after a #line to its first line; a %union as the typedef
-// of YYSTYPE.
-void write_declaration(OutputText &out, const DeclarationText &piece, const char *file_name) {
+// of YYSTYPE, in the parser file guarded as in the header (the .sth file is
+// included twice, the second time to define the union under another name,
+// so there it stays bare).
+void write_declaration(OutputText &out, const DeclarationText &piece, const Grammar &grammar) {
+    const char *file_name = grammar.source.file_name;
     if (piece.is_union) {
+        const bool guarded = piece.complete && !grammar.semantic_parser_flag;
         out.put('\n');
-        write_line_directive(out.stream(), piece.line, file_name);
+        if (guarded) fprintf(out.stream(), "#ifndef %s\n", kUnionGuard);
+        write_line_directive(out, piece.line, file_name);
         out.write("typedef union");
         out.write(piece.text);
         if (piece.complete) out.write(" YYSTYPE;\n");
+        if (guarded) fprintf(out.stream(), "#define %s 1\n#endif\n", kUnionGuard);
     } else {
-        write_line_directive(out.stream(), piece.line, file_name);
+        write_line_directive(out, piece.line, file_name);
         out.write(piece.text);
     }
 }
@@ -24,7 +36,7 @@ bool write_declarations_of(OutputText &out, const Grammar &grammar, bool between
     bool written = false;
     for (const DeclarationText &piece : grammar.text.declarations) {
         if (piece.between_rules != between_rules) continue;
-        write_declaration(out, piece, grammar.source.file_name);
+        write_declaration(out, piece, grammar);
         written = true;
     }
     return written;
@@ -32,17 +44,21 @@ bool write_declarations_of(OutputText &out, const Grammar &grammar, bool between
 
 void write_case_arms(OutputText &out, const std::vector<RuleCode> &codes,
                      const char *grammar_file_name) {
-    for (const RuleCode &code : codes) write_case_arm(out.stream(), code, grammar_file_name);
+    for (const RuleCode &code : codes) write_case_arm(out, code, grammar_file_name);
     if (!codes.empty()) write_line_directive_back(out);
 }
 
 }  // namespace
 
-void write_default_definitions(FILE *out) {
+void write_default_location_type(FILE *out) {
     fputs("\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n\t   int "
           "first_line;\n\t  int first_column;\n      int last_line;\n\t    int last_column;\n\t "
           "   char *text;\n   }\n  yyltype;\n\n#define YYLTYPE yyltype\n#endif\n\n",
           out);
+}
+
+void write_default_definitions(FILE *out) {
+    write_default_location_type(out);
     fputs("#define\tYYACCEPT\treturn(0)\n", out);
     fputs("#define\tYYABORT\treturn(1)\n", out);
     fputs("#define\tYYERROR\treturn(1)\n", out);
@@ -50,6 +66,23 @@ void write_default_definitions(FILE *out) {
 
 void write_default_value_type(FILE *out) {
     fputs("#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n", out);
+}
+
+void write_scanner_declarations(FILE *out, const Grammar &grammar) {
+    const auto is_union = [](const DeclarationText &piece) { return piece.is_union; };
+    const auto &pieces = grammar.text.declarations;
+    const auto union_text = std::find_if(pieces.begin(), pieces.end(), is_union);
+    putc('\n', out);
+    if (union_text != pieces.end())
+        fprintf(out, "#ifndef %s\ntypedef union%s YYSTYPE;\n#define %s 1\n#endif\n", kUnionGuard,
+                union_text->text.c_str(), kUnionGuard);
+    else
+        write_default_value_type(out);
+    write_default_location_type(out);
+    // A pure parser's values are its call's own; the semantic parser's are
+    // always global.
+    if (grammar.pure_parser_flag && !grammar.semantic_parser_flag) return;
+    fputs("extern YYSTYPE yylval;\nextern YYLTYPE yylloc;\n", out);
 }
 
 void write_declarations_text(OutputText &out, const Grammar &grammar) {
@@ -65,12 +98,12 @@ void write_declarations_text(OutputText &out, const Grammar &grammar) {
     if (copied_between_rules && !grammar.semantic_parser_flag) write_line_directive_back(out);
 }
 
-void write_case_arm(FILE *out, const RuleCode &code, const char *grammar_file_name) {
-    fprintf(out, "\ncase %d:\n", code.case_number);
+void write_case_arm(OutputText &out, const RuleCode &code, const char *grammar_file_name) {
+    fprintf(out.stream(), "\ncase %d:\n", code.case_number);
     write_line_directive(out, code.line, grammar_file_name);
-    putc('{', out);
-    fwrite(code.text.data(), 1, code.text.size(), out);
-    if (code.complete) fputs(";\n    break;}", out);
+    out.put('{');
+    out.write(code.text);
+    if (code.complete) out.write(";\n    break;}");
 }
 
 void write_action_function_head(FILE *out, const std::string &attrs_file_name) {
@@ -108,7 +141,7 @@ void write_guard_function(OutputText &out, const Grammar &grammar,
     write_guard_function_head(out.stream(), attrs_file_name);
     if (!grammar.text.rules_read) {
         for (const RuleCode &guard : grammar.text.guards)
-            write_case_arm(out.stream(), guard, grammar.source.file_name);
+            write_case_arm(out, guard, grammar.source.file_name);
         return;
     }
     write_case_arms(out, grammar.text.guards, grammar.source.file_name);
@@ -117,6 +150,6 @@ void write_guard_function(OutputText &out, const Grammar &grammar,
 
 void write_trailing_code(OutputText &out, const Grammar &grammar) {
     const CopiedText &trailing = grammar.text.trailing_code;
-    write_line_directive(out.stream(), trailing.line, grammar.source.file_name);
+    write_line_directive(out, trailing.line, grammar.source.file_name);
     out.write(trailing.text);
 }

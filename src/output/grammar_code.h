@@ -11,8 +11,18 @@
 #include "reader/grammar.h"
 #include "support/output_text.h"
 
+// The default YYLTYPE, guarded: defined unless YYLTYPE is.
+void write_default_location_type(FILE *out);
 // The default YYLTYPE and the plain YYACCEPT, YYABORT and YYERROR.
 void write_default_definitions(FILE *out);
+// What a scanner in a file of its own needs besides the token numbers, for
+// the -d header: YYSTYPE (the %union's typedef, guarded as the parser's
+// own, or the default), the default YYLTYPE, and unless the parser is
+// pure "extern YYSTYPE yylval;" and "extern YYLTYPE yylloc;".  Each
+// definition is guarded as the parser's own is, so that a file may
+// include the header twice, or with the grammar's declarations, and the
+// parser may include it.
+void write_scanner_declarations(FILE *out, const Grammar &grammar);
 // The YYSTYPE of a grammar without a %union.
 void write_default_value_type(FILE *out);
 // Every %{ %} block and the %union, each after a #line to it, with the
@@ -21,7 +31,7 @@ void write_default_value_type(FILE *out);
 // a grammar whose reading ended early, the text as far as it was read.
 void write_declarations_text(OutputText &out, const Grammar &grammar);
 // One case arm of an action or guard switch.
-void write_case_arm(FILE *out, const RuleCode &code, const char *grammar_file_name);
+void write_case_arm(OutputText &out, const RuleCode &code, const char *grammar_file_name);
 // The heads of the semantic parser's yyaction and yyguard functions, which
 // include the .sth file, through the opening of their switch.
 void write_action_function_head(FILE *out, const std::string &attrs_file_name);

@@ -6,10 +6,12 @@
 
 #include "output/description_tables.h"
 #include "output/grammar_code.h"
+#include "output/symbol_prefix.h"
 #include "output/table_packing.h"
 #include "output/table_text.h"
 #include "output/token_defines.h"
 #include "output/trace_tables.h"
+#include "output/yyerror_declaration.h"
 
 namespace {
 
@@ -21,6 +23,12 @@ void write_declarations(OutputText &out, const Grammar &grammar,
         fprintf(out.stream(), "#include \"%s\"\n", attrs_file_name.c_str());
     else
         write_declarations_text(out, grammar);
+}
+
+// Under -t, after the grammar's declarations, so that a definition of
+// YYDEBUG there or on the compiler's command line wins.
+void write_trace_default(FILE *out, const OutputSettings &settings) {
+    if (settings.trace) fputs("#ifndef YYDEBUG\n#define YYDEBUG 1\n#endif\n", out);
 }
 
 void write_parser_constants(FILE *out, const Grammar &grammar, const ParserTables &parser) {
@@ -52,8 +60,10 @@ void write_parser_file(OutputText &parser, const ParserFileSources &sources, con
                        const ParserTables &tables) {
     FILE *out = parser.stream();
     write_banner(out, grammar);
+    write_symbol_prefix_defines(out, sources.settings.symbol_prefix, grammar.semantic_parser_flag);
     write_token_defines(out, grammar);
     write_declarations(parser, grammar, sources.attrs_file_name);
+    write_trace_default(out, sources.settings);
     fputs("#include <stdio.h>\n\n", out);
     write_parser_constants(out, grammar, tables);
     write_translation_table(out, grammar);
@@ -63,6 +73,7 @@ void write_parser_file(OutputText &parser, const ParserFileSources &sources, con
     write_rule_tables(out, grammar);
     write_action_tables(out, grammar, tables);
     fputs(grammar.pure_parser_flag ? "#define YYIMPURE 1\n\n" : "#define YYPURE 1\n\n", out);
+    write_yyerror_declaration(out, grammar);
     splice_skeleton(parser, sources.skeleton, grammar, sources.attrs_file_name);
     write_trailing_code(parser, grammar);
 }

@@ -1,5 +1,8 @@
 #include "output/token_defines.h"
 
+#include "output/grammar_code.h"
+#include "output/symbol_prefix.h"
+
 namespace {
 
 bool has_c_name(const Grammar &grammar, int token) {
@@ -20,10 +23,12 @@ void write_token_defines(FILE *out, const Grammar &grammar) {
     putc('\n', out);
 }
 
-void write_header(FILE *out, const Grammar &grammar) {
+void write_header(FILE *out, const Grammar &grammar, const OutputSettings &settings) {
+    write_symbol_prefix_defines(out, settings.symbol_prefix, grammar.semantic_parser_flag);
     write_token_defines(out, grammar);
-    if (!grammar.semantic_parser_flag) return;
-    for (int i = grammar.token_count; i < grammar.symbol_count; ++i)
-        if (grammar.symbol_names[i][0] != '@')
-            fprintf(out, "#define\tNT%s\t%d\n", grammar.symbol_names[i].c_str(), i);
+    if (grammar.semantic_parser_flag)
+        for (int i = grammar.token_count; i < grammar.symbol_count; ++i)
+            if (grammar.symbol_names[i][0] != '@')
+                fprintf(out, "#define\tNT%s\t%d\n", grammar.symbol_names[i].c_str(), i);
+    write_scanner_declarations(out, grammar);
 }

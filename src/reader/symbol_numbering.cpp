@@ -83,6 +83,11 @@ void pack_symbols(ReaderState &reader) {
     g.symbol_assoc.assign(g.symbol_count, Assoc::none);
     g.token_user_number.assign(g.token_count, 0);
     g.max_user_token = 255;
+    // Every grammar translates the scanner's numbers, so that tokens
+    // without a number of their own get 258, 259, ... (after error and
+    // $illegal.) whether or not it has a character literal: a character
+    // the scanner returns raw is then never taken for a named token.
+    g.translations_flag = true;
 
     define_unknown_symbols(reader);
     number_symbols(reader);

@@ -18,12 +18,20 @@ public:
     // to the text name.  A temporary file that cannot be made ends the run
     // (code 2).
     explicit OutputText(std::string file_name, Storage storage = Storage::memory);
+    // `line_directives`: whether #line directives go into this text (-l
+    // clears it); the #line writers consult it, so that every one of them
+    // follows the one choice.
+    OutputText(std::string file_name, Storage storage, bool line_directives)
+        : OutputText(std::move(file_name), storage) {
+        line_directives_ = line_directives;
+    }
     ~OutputText();
     OutputText(const OutputText &) = delete;
     OutputText &operator=(const OutputText &) = delete;
 
     FILE *stream() const { return stream_; }
     const std::string &file_name() const { return file_name_; }
+    bool line_directives() const { return line_directives_; }
 
     void write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream_); }
     void write(const char *text) { std::fputs(text, stream_); }
@@ -52,6 +60,7 @@ private:
     size_t buffer_size_ = 0;
     FILE *stream_ = nullptr;
     bool in_memory_;
+    bool line_directives_ = true;
     // The part of the text counted so far, its line ends and last byte.
     size_t counted_ = 0;
     long line_ends_ = 0;

@@ -2,6 +2,7 @@
 // files a run leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -267,4 +268,54 @@ TEST(DriverCommandLine, YaccModeFromTheProgramName) {
     auto with_option = run_murla(dir.path(), {"--yacc", "far.y"}, env);
     EXPECT_EQ(with_option.exit_code, 2);
     EXPECT_EQ(with_option.err, "murla: far.y: No such file or directory\n");
+}
+
+// An output named as the grammar file (also through another path, or a
+// link) stops the run before anything is written: the grammar and the
+// other files stay as they were.  Where the name is one the run would not
+// write (the listing without -v), nothing stops it.
+TEST(DriverCommandLine, OutputOverTheGrammarFileIsRefused) {
+    struct Case {
+        Names args;
+        std::string grammar;  // the file holding the grammar
+        std::string output;   // the output named as it, or empty
+    };
+    const std::vector<Case> cases = {
+        {{"-o", "g.y", "g.y"}, "g.y", "g.y"},
+        {{"g.y", "-o./g.y"}, "g.y", "./g.y"},
+        {{"-o", "link.y", "g.y"}, "g.y", "link.y"},
+        {{"-d", "-o", "g.c", "g.h"}, "g.h", "g.h"},
+        {{"-v", "-o", "g.c", "g.output"}, "g.output", "g.output"},
+        {{"-b", "p", "p.tab.c"}, "p.tab.c", "p.tab.c"},
+        {{"--yacc", "y.tab.c"}, "y.tab.c", "y.tab.c"},
+        {{"-o", "g.c", "g.output"}, "g.output", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(describe(c.args));
+        TempDir dir;
+        dir.write(c.grammar, valid_grammar);
+        std::filesystem::create_symlink(c.grammar, dir.file("link.y"));
+        auto result = run_murla(dir.path(), c.args);
+        EXPECT_EQ(dir.read(c.grammar), valid_grammar);
+        if (c.output.empty()) {
+            EXPECT_EQ(result.exit_code, 0) << result.err;
+            continue;
+        }
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.err, "murla: " + c.output + ": the output would overwrite the grammar file " +
+                                  c.grammar + "\n" + usage);
+        Names left = {c.grammar, "link.y"};
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(dir.files(), left);
+    }
+}
+
+// -p takes a C name only: anything else would not compile.
+TEST(DriverCommandLine, SymbolPrefixMustBeACName) {
+    run_cases({
+        {{"-p", "1x", "g.y"}, 1, "murla: -p 1x: the prefix is not a C name\n" + usage, {"g.tbc", "g.y"}},
+        {{"-pa-b", "g.y"}, 1, "murla: -p a-b: the prefix is not a C name\n" + usage, {"g.tbc", "g.y"}},
+        {{"-p", "", "g.y"}, 1, "murla: -p : the prefix is not a C name\n" + usage, {"g.tbc", "g.y"}},
+        {{"-p", "_p2", "g.y"}, 0, "", {"g.tbc", "g.y"}},
+    });
 }

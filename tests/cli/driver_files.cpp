@@ -151,9 +151,9 @@ TEST(DriverFiles, GrammarNamedWithADirectoryIsReadFromThere) {
     dir.write("sub/calc.y", "%token FRESH\n%%\nline : FRESH ;\n");
     auto result = run_murla(dir.path(), {"-d", "sub/calc.y"});
     ASSERT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(dir.read("sub/calc.tbh"), "#define\tFRESH\t3\n\n");
+    EXPECT_EQ(dir.read("sub/calc.tbh").rfind("#define\tFRESH\t258\n\n", 0), 0u);
     std::string parser = dir.read("sub/calc.tbc");
-    EXPECT_NE(parser.find("#define\tFRESH\t3\n"), std::string::npos);
+    EXPECT_NE(parser.find("#define\tFRESH\t258\n"), std::string::npos);
     EXPECT_EQ(parser.find("STALE"), std::string::npos);
     EXPECT_EQ(dir.files(), std::vector<std::string>{"calc.y"});
 }

@@ -137,9 +137,10 @@ TEST(ListingVerbose, ConflictSummaryWithAndWithoutVerbose) {
     }
 }
 
-// Without character literals or token numbers the table lists internal
-// numbers.  The grammar file name is written as typed.
-TEST(ListingVerbose, InternalTokenNumbersAndTypedFileName) {
+// Without character literals or token numbers the table lists the numbers
+// the scanner returns all the same, from 258.  The grammar file name is
+// written as typed.
+TEST(ListingVerbose, ScannerTokenNumbersAndTypedFileName) {
     TempDir dir;
     dir.write("sub/two.y", "%token A B\n%%\ns : x | y ;\nx : A ;\ny : A ;\n");
     auto result = run_murla(dir.path(), {"-v", "./sub/two.y"});
@@ -147,8 +148,7 @@ TEST(ListingVerbose, InternalTokenNumbersAndTypedFileName) {
     EXPECT_EQ(result.err, "./sub/two.y contains 1 reduce/reduce conflict.\n"
                           "./sub/two.y:5: warning: 1 rule never reduced\n");
     const std::string listing = dir.read("sub/two.out");
-    const std::string table = " type -1 is $\n type 1 is error\n type 2 is $illegal.\n"
-                              " type 3 is A\n type 4 is B\n";
+    const std::string table = " type -1 is $\n type 256 is error\n type 258 is A\n type 259 is B\n";
     EXPECT_NE(listing.find("\n\ntoken types:\n" + table + "\n\nstate 0\n\n"), std::string::npos)
         << listing;
     // State 1 (after A) reduces rules 3 and 4 on $; rule 3 is the default.

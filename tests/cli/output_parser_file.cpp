@@ -46,6 +46,13 @@ TEST(OutputParserFile, CalculatorTablesAndTwoActionSplices) {
     // Everything after the purity line is the skeleton with the whole
     // action switch at each '$', then the trailing code.
     std::string rest = text.substr(tables + std::string(test_support::calculator_tables).size());
+    // The grammar does not declare yyerror: C99 and later get it declared.
+    const std::string declared =
+        "\n/* The driver calls yyerror, which the grammar does not declare.  */\n"
+        "#if defined __cplusplus || (defined __STDC_VERSION__ && __STDC_VERSION__ >= 199901L)\n"
+        "void yyerror(const char *);\n#endif\n";
+    ASSERT_EQ(rest.rfind(declared, 0), 0u) << rest;
+    rest.erase(0, declared.size());
     std::string::size_type middle = rest.find(" middle ");
     std::string::size_type tail = rest.find(" tail\n");
     ASSERT_EQ(rest.rfind("head ", 0), 0u) << rest;

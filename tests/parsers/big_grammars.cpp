@@ -78,11 +78,11 @@ TEST(BigGrammars, PackedTablesPastThirtyTwoThousandPositions) {
     RunResult built =
         compile(dir, MURLA_C_COMPILER, c_flags("c89") + " -Werror -DYYERROR_VERBOSE=1", "g.tbc", "g");
     ASSERT_EQ(built.exit_code, 0) << built.out;
-    // Without translation the scanner returns the internal numbers: op_i
-    // is 2 + i.  op2 binds tighter than op1, op256 tighter than op255.
-    EXPECT_EQ(run_on(dir, "g", "9 #3 2 #4 3").out, "value 10\nresult 0 nerrs 0\n");
-    EXPECT_EQ(run_on(dir, "g", "1 #257 9 #258 2 #258 3").out, "value -3\nresult 0 nerrs 0\n");
-    EXPECT_EQ(run_on(dir, "g", "9 #3 #4 3").out,
+    // op_i is 257 + i.  op2 binds tighter than op1, op256 tighter than
+    // op255.
+    EXPECT_EQ(run_on(dir, "g", "9 #258 2 #259 3").out, "value 10\nresult 0 nerrs 0\n");
+    EXPECT_EQ(run_on(dir, "g", "1 #512 9 #513 2 #513 3").out, "value -3\nresult 0 nerrs 0\n");
+    EXPECT_EQ(run_on(dir, "g", "9 #258 #259 3").out,
               "error: syntax error, unexpected op2, expecting NUM\nresult 1 nerrs 1\n");
 }
 
@@ -105,10 +105,10 @@ TEST(BigGrammars, StatesItemsAndSymbolsPastSixteenBits) {
 
     std::vector<Build> builds = all_builds("g.tbc", "g", "-DYYERROR_VERBOSE=1", kCxxStrings);
     std::vector<RunResult> results = build_all(dir, builds);
-    // T_i is 3 + i.  The last items reach the states numbered highest.
-    const std::string last = "#" + std::to_string(3 + n - 1);
-    dir.write("good.txt", "#3 #3 #3 #16003 #16003 #16003 " + last + " " + last + " " + last);
-    dir.write("bad.txt", "#16003 #16003 #16003 #16004 #16005");
+    // T_i is 258 + i.  The last items reach the states numbered highest.
+    const std::string last = "#" + std::to_string(258 + n - 1);
+    dir.write("good.txt", "#258 #258 #258 #16258 #16258 #16258 " + last + " " + last + " " + last);
+    dir.write("bad.txt", "#16258 #16258 #16258 #16259 #16260");
     for (size_t k = 0; k < builds.size(); ++k) {
         ASSERT_EQ(results[k].exit_code, 0) << builds[k].command << "\n" << results[k].out;
         const std::string program = dir.file(builds[k].program);

@@ -232,16 +232,22 @@ s	: NUM 'x'	{ printf("ok\n"); }
     const std::string end = "error: syntax error, unexpected end of input, expecting ";
     const std::string failed = "result 1 nerrs 1\n";
 
-    // Internal numbers: NUM 3, OTHER 4, and 5 is the nonterminal s.
+    // No literal: NUM 258, OTHER 259 all the same.  The internal numbers
+    // (NUM 3, OTHER 4, error 1) and the nonterminal's (5) are raw
+    // characters to the parser, illegal like any other.
     check_cases(identity, {
-        {"1 #4", "ok\nresult 0 nerrs 0\n"},
+        {"1 #259", "ok\nresult 0 nerrs 0\n"},
+        {"1 #260", illegal("token number 260") + "OTHER\n" + failed},
+        {"1 #4", illegal("character code 4") + "OTHER\n" + failed},
         {"1 #5", illegal("character code 5") + "OTHER\n" + failed},
-        {"1 #6", illegal("character code 6") + "OTHER\n" + failed},
+        {"1 #1", illegal("character code 1") + "OTHER\n" + failed},
+        {"1 #7", illegal("character code 7") + "OTHER\n" + failed},
         {"1 #32767", illegal("token number 32767") + "OTHER\n" + failed},
         {"1 #2147483647", illegal("token number 2147483647") + "OTHER\n" + failed},
         {"1 #-1", end + "OTHER\n" + failed},
         {"1 #-2147483648", end + "OTHER\n" + failed},
-        {"#3 #4", "ok\nresult 0 nerrs 0\n"},
+        {"#258 #259", "ok\nresult 0 nerrs 0\n"},
+        {"#3 #4", illegal("character code 3") + "NUM\n" + failed},
     }, flags);
 
     // User numbers: error 256, $illegal. 257, NUM 258, 'x' 120; the table

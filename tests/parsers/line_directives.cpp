@@ -54,6 +54,50 @@ sum	: NUM
 	;
 )";
 
+// -l: no #line of murla's in any output, normal or semantic; a #line the
+// grammar's own text holds is copied as it is.  The parsers compile.
+TEST(LineDirectives, NoneUnderMinusL) {
+    struct Case {
+        const char *name;
+        std::string grammar;
+        std::vector<std::string> outputs;
+        std::string build;  // the compile of the outputs
+    };
+    const std::string own = "#line 40 \"orig.y\"\n";
+    const std::string rules = "%token NUM\n%%\ns : NUM { $$ = $1; } | error ;\n%%\n" + std::string(kHarness);
+    const std::vector<Case> cases = {
+        {"normal", prologue() + "%{\n" + own + "extern int copied;\n%}\n" + rules, {"g.tbc", "g.tbh"},
+         "'" MURLA_C_COMPILER "' " + c_flags("c89") + " -Werror g.tbc -o g 2>&1"},
+        {"semantic",
+         "%semantic_parser\n%{\n#define HARNESS_NO_YYERROR\n%}\n" + prologue() + "%{\n" + own + "extern int copied;\n%}\n" +
+             "%token NUM\n%%\ns : NUM %guard yyerror = $1 > 9 { $$ = $1; } | error ;\n%%\n" + kSemanticHarness,
+         {"g.tbc", "g.tbh", "g.sth", "g.gdc"},
+         "'" MURLA_C_COMPILER "' " + std::string(kSemanticFlags) + " -x c g.tbc -x c g.gdc -o g 2>&1"},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        TempDir dir;
+        dir.write("g.y", each.grammar);
+        RunResult generated = test_support::run_murla(dir.path(), {"-l", "-d", "g.y"});
+        ASSERT_EQ(generated.exit_code, 0) << generated.err;
+        for (const std::string &output : each.outputs) {
+            // The grammar's declarations text is in the parser file, or in
+            // the .sth file of a semantic parser.
+            const bool holds_own = output == (each.outputs.size() > 2 ? "g.sth" : "g.tbc");
+            const std::string text = dir.read(output);
+            const size_t first = text.find("#line");
+            if (holds_own) {
+                ASSERT_NE(first, std::string::npos) << output;
+                EXPECT_EQ(text.substr(first, own.size()), own) << output;
+            }
+            EXPECT_EQ(text.find("#line", holds_own ? first + 1 : 0), std::string::npos) << output << "\n" << text;
+        }
+        RunResult built = test_support::run_shell(dir.path(), each.build);
+        ASSERT_EQ(built.exit_code, 0) << built.out;
+        EXPECT_EQ(run_on(dir, "g", "7").out, "result 0 nerrs 0\n");
+    }
+}
+
 }  // namespace
 
 // In the normal parser: one directive after the declarations text and

@@ -2,7 +2,7 @@
 // defines the parser's conventional interface and nothing else (the
 // tables, the arrays filled on the first call and the driver's helpers
 // are static), in each mode and with the trace and the verbose messages
-// compiled in.
+// compiled in; under -p the same names with the prefix.
 #include "parsers/parser_harness.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +73,15 @@ TEST(Linkage, ParsersDefineOnlyTheirInterface) {
         std::set<std::string> traced = mode.symbols;
         traced.insert("yydebug");
         EXPECT_EQ(defined_symbols(dir, "traced.o"), traced);
+
+        // Under -p every one of them takes the prefix in place of yy.
+        generated = test_support::run_murla(dir.path(), {"-p", "calc_", "g.y"});
+        ASSERT_EQ(generated.exit_code, 0) << generated.err;
+        RunResult built = test_support::run_shell(dir.path(), compile + "-DYYDEBUG=1 g.tbc -o prefixed.o 2>&1");
+        ASSERT_EQ(built.exit_code, 0) << built.out;
+        std::set<std::string> prefixed;
+        for (const std::string &name : traced) prefixed.insert("calc_" + name.substr(2));
+        EXPECT_EQ(defined_symbols(dir, "prefixed.o"), prefixed);
     }
 }
 
@@ -86,6 +95,14 @@ TEST(Linkage, SemanticGuardFileDefinesOnlyTheGuard) {
     RunResult built = compile(dir, MURLA_C_COMPILER, std::string(kSemanticFlags) + " -c -x c", "g.gdc", "g.o");
     ASSERT_EQ(built.exit_code, 0) << built.out;
     EXPECT_EQ(defined_symbols(dir, "g.o"), std::set<std::string>{"yyguard"});
+
+    // Under -p the guard file takes the renaming from the .sth file it
+    // includes.
+    generated = test_support::run_murla(dir.path(), {"-p", "sem", "g.y"});
+    ASSERT_EQ(generated.exit_code, 0) << generated.err;
+    built = compile(dir, MURLA_C_COMPILER, std::string(kSemanticFlags) + " -c -x c", "g.gdc", "g.o");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+    EXPECT_EQ(defined_symbols(dir, "g.o"), std::set<std::string>{"semguard"});
 }
 
 }  // namespace

@@ -48,19 +48,18 @@ x	: A		{ printf("x\n"); }
 y	: A D
 	;
 )";
-    // The harness returns #n as the token number n: without character
-    // literals those are the internal numbers, A 4 to E 8.
+    // The harness returns #n as the token number n: A 259 to E 263.
     check_cases(grammar, kVerbose, {
-        {"#4 #8", "error: syntax error, unexpected E, expecting B or D\nresult 1 nerrs 1\n"},
-        {"#4", "error: syntax error, unexpected end of input, expecting B or D\nresult 1 nerrs 1\n"},
-        {"#4 #7 #5", "error: syntax error, unexpected B, expecting C\nresult 1 nerrs 1\n"},
-        {"#5", "error: syntax error, unexpected B, expecting A\nresult 1 nerrs 1\n"},
-        {"#4 #5 #5", "x\nx B\nerror: syntax error, unexpected B, expecting end of input\nresult 1 nerrs 1\n"},
-        {"#4 #5", "x\nx B\nresult 0 nerrs 0\n"},
+        {"#259 #263", "error: syntax error, unexpected E, expecting B or D\nresult 1 nerrs 1\n"},
+        {"#259", "error: syntax error, unexpected end of input, expecting B or D\nresult 1 nerrs 1\n"},
+        {"#259 #262 #260", "error: syntax error, unexpected B, expecting C\nresult 1 nerrs 1\n"},
+        {"#260", "error: syntax error, unexpected B, expecting A\nresult 1 nerrs 1\n"},
+        {"#259 #260 #260", "x\nx B\nerror: syntax error, unexpected B, expecting end of input\nresult 1 nerrs 1\n"},
+        {"#259 #260", "x\nx B\nresult 0 nerrs 0\n"},
     });
     // Without YYERROR_VERBOSE the default reduction runs first, as always.
     check_cases(grammar, "", {
-        {"#4 #8", "x\nerror: syntax error\nresult 1 nerrs 1\n"},
+        {"#259 #263", "x\nerror: syntax error\nresult 1 nerrs 1\n"},
     });
 }
 

@@ -102,7 +102,7 @@ Generated generate(const GrammarDescription &shape) {
     // defines and the tables.
     OutputText parser("g.tbc");
     grammar.source = {"g.y", 1};
-    write_parser_file(parser, {"", "g.sth"}, grammar,
+    write_parser_file(parser, {"", "g.sth", {}}, grammar,
                       pack_parser_tables(table_rows(grammar, automaton, tables, actions)));
     out.parser = std::string(parser.text());
     return out;

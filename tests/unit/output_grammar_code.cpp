@@ -108,16 +108,20 @@ TEST(OutputGrammarCode, DeclarationsTextAroundTheDefaultDefinitions) {
     grammar.text.declarations = {declaration(1, "\nint x;\n", false),
                                  declaration(4, "{ int i; }", true)};
     grammar.union_declared_flag = true;
+    // The parser's %union is guarded as the header's copy is.
     EXPECT_EQ(declarations_text(grammar),
-              "#line 1 \"calc.y\"\n\nint x;\n\n#line 4 \"calc.y\"\ntypedef union{ int i; } YYSTYPE;\n"
-              "#line 8 \"calc.tbc\"\n" +
+              "#line 1 \"calc.y\"\n\nint x;\n\n#ifndef YYSTYPE_DECLARED\n#line 4 \"calc.y\"\n"
+              "typedef union{ int i; } YYSTYPE;\n#define YYSTYPE_DECLARED 1\n#endif\n"
+              "#line 11 \"calc.tbc\"\n" +
                   default_definitions);
 
     grammar.text.declarations = {declaration(12, " { int i; }", true)};
     grammar.text.declarations[0].between_rules = true;
     const std::string between = "\n#line 12 \"calc.y\"\ntypedef union { int i; } YYSTYPE;\n";
     EXPECT_EQ(declarations_text(grammar),
-              default_definitions + between + "#line 25 \"calc.tbc\"\n");
+              default_definitions + "\n#ifndef YYSTYPE_DECLARED" + between +
+                  "#define YYSTYPE_DECLARED 1\n#endif\n#line 28 \"calc.tbc\"\n");
+    // The .sth file, included twice, keeps the union bare.
     grammar.semantic_parser_flag = true;
     EXPECT_EQ(declarations_text(grammar), default_definitions + between);
 }

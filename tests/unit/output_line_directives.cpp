@@ -25,7 +25,7 @@ TEST(LineDirective, NameWrittenAsACString) {
     for (const auto &[name, directive] : cases) {
         SCOPED_TRACE(name);
         OutputText out("p.tbc");
-        write_line_directive(out.stream(), 7, name.c_str());
+        write_line_directive(out, 7, name.c_str());
         EXPECT_EQ(out.text(), directive);
     }
 }

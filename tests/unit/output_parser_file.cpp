@@ -101,7 +101,7 @@ struct Calculator {
 // The parser file of `c`, named calc.tbc, made with `skeleton`.
 std::string write(Calculator &c, const std::string &skeleton = "SKELETON\n") {
     OutputText parser("calc.tbc");
-    write_parser_file(parser, {skeleton, "calc.sth"}, c.grammar,
+    write_parser_file(parser, {skeleton, "calc.sth", {}}, c.grammar,
                       pack_parser_tables(table_rows(c.grammar, c.automaton, c.tables, c.actions)));
     return std::string(parser.text());
 }
@@ -165,7 +165,15 @@ TEST(ParserFile, NormalModeLayoutFromBannerToTrailingCode) {
                         "#include <stdio.h>\n\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("#define YYPURE 1\n\nhead " + actions), std::string::npos) << text;
+    // The grammar neither declares nor defines yyerror: the dialects that
+    // need a declaration for the driver's call get one.
+    EXPECT_NE(text.find("#define YYPURE 1\n\n"
+                        "\n/* The driver calls yyerror, which the grammar does not declare.  */\n"
+                        "#if defined __cplusplus || (defined __STDC_VERSION__ && __STDC_VERSION__ >= 199901L)\n"
+                        "void yyerror(const char *);\n#endif\nhead " +
+                        actions),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("\n}\n middle " + actions), std::string::npos) << text;
     std::string ending = "\n}\n tail\n#line 7 \"calc.y\"\nint main() { return yyparse(); }\n";
     ASSERT_GE(text.size(), ending.size());
@@ -188,7 +196,8 @@ TEST(ParserFile, LineDirectivesBackAfterCopiedText) {
     c.grammar.union_declared_flag = true;
     std::string text = write(c, "head\n$\nmiddle\n$\ntail\n");
 
-    EXPECT_NE(text.find("\n#line 9 \"calc.y\"\ntypedef union { int i; } YYSTYPE;\n#line "),
+    EXPECT_NE(text.find("\n#ifndef YYSTYPE_DECLARED\n#line 9 \"calc.y\"\ntypedef union { int i; } YYSTYPE;\n"
+                        "#define YYSTYPE_DECLARED 1\n#endif\n#line "),
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("#define YYSTYPE int"), std::string::npos);
@@ -203,6 +212,8 @@ TEST(ParserFile, PurityLineFollowsThePureParserFlag) {
     for (count_t pure : {0, 1}) {
         Calculator c;
         c.grammar.pure_parser_flag = pure;
+        // Declared by the grammar, yyerror gets no declaration of murla's.
+        c.grammar.text.declarations[0].text += "void yyerror(const char *);\n";
         std::string text = write(c);
         const char *line = pure ? "\n};\n#define YYIMPURE 1\n\nSKELETON\n"
                                 : "\n};\n#define YYPURE 1\n\nSKELETON\n";

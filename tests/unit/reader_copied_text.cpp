@@ -49,9 +49,9 @@ TEST(ReaderCopiedText, DeclarationsTextInOrder) {
     EXPECT_EQ(r.attrs,
               "#line 2 \"g.y\"\n"
               "\nint pct = 5 % 3; char *s = \"%}\"; /* %} */ char c = '%';\n"
-              "\n#line 5 \"g.y\"\n"
+              "\n#ifndef YYSTYPE_DECLARED\n#line 5 \"g.y\"\n"
               "typedef union /* first */ {\n  int i; /* } */\n  struct { int x; } s;\n} YYSTYPE;\n"
-              "#line 11 \"g.tbc\"\n" +
+              "#define YYSTYPE_DECLARED 1\n#endif\n#line 14 \"g.tbc\"\n" +
                   default_definitions);
     EXPECT_EQ(r.grammar.start_symbol, 4);
     EXPECT_EQ(r.grammar.rule_line[1], 11);  // the %union text kept the line count
@@ -105,7 +105,8 @@ TEST(ReaderCopiedText, PieceCutOffByTheEndOfTheFile) {
 TEST(ReaderCopiedText, UnionWithoutSemicolonAndDefaultValueType) {
     auto r = read_text("%union{int i;}%token A\n%%\ns : A ;\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(r.attrs, "\n#line 1 \"g.y\"\ntypedef union{int i;} YYSTYPE;\n#line 5 \"g.tbc\"\n" +
+    EXPECT_EQ(r.attrs, "\n#ifndef YYSTYPE_DECLARED\n#line 1 \"g.y\"\ntypedef union{int i;} YYSTYPE;\n"
+                       "#define YYSTYPE_DECLARED 1\n#endif\n#line 8 \"g.tbc\"\n" +
                            default_definitions);
     EXPECT_TRUE(r.grammar.union_declared_flag);
 

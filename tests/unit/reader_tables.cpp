@@ -39,7 +39,9 @@ TEST(ReaderTables, SmallExpressionGrammar) {
     EXPECT_EQ(r.table, "\n/*  A Murla parser, made from g.y  */\n\n#define\tNUM\t258\n\n");
 }
 
-TEST(ReaderTables, EmptyRuleAndNoTranslation) {
+// Every grammar translates, a literal or not: the table maps nothing
+// below 256 to a token.
+TEST(ReaderTables, EmptyRuleAndTranslationWithoutLiterals) {
     auto r = read_text("%%\ns : ;\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const Grammar &g = r.grammar;
@@ -49,17 +51,23 @@ TEST(ReaderTables, EmptyRuleAndNoTranslation) {
     EXPECT_EQ(g.token_count, 3);
     EXPECT_EQ(g.symbol_count, 4);
     EXPECT_EQ(g.start_symbol, 3);
-    EXPECT_FALSE(g.translations_flag);
-    EXPECT_TRUE(g.token_translation.empty());
+    EXPECT_TRUE(g.translations_flag);
+    V translation(258, 2);  // every number the illegal token ...
+    translation[256] = 1;   // ... but error's
+    EXPECT_EQ(g.token_translation, translation);
     EXPECT_EQ(g.symbol_precedence[0], 0);
     EXPECT_EQ(g.symbol_assoc[0], Assoc::none);
 }
 
-TEST(ReaderTables, TokensWithoutTranslationKeepInternalNumbers) {
+// Without a character literal, named tokens are numbered from 258 all the
+// same, never below 256 where a raw character would be taken for one.
+TEST(ReaderTables, TokensWithoutLiteralsNumberedFrom258) {
     auto r = read_text("%token NUM PLUS\n%%\ne : e PLUS NUM | NUM ;\n");
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_FALSE(r.grammar.translations_flag);
-    EXPECT_EQ(r.table, "\n/*  A Murla parser, made from g.y  */\n\n#define\tNUM\t3\n#define\tPLUS\t4\n\n");
+    EXPECT_EQ(r.table, "\n/*  A Murla parser, made from g.y  */\n\n#define\tNUM\t258\n#define\tPLUS\t259\n\n");
+    EXPECT_EQ(r.grammar.token_translation[258], 3);
+    EXPECT_EQ(r.grammar.token_translation[259], 4);
+    EXPECT_EQ(r.grammar.token_translation['\a'], 2);
 }
 
 // A mid-rule action becomes a generated nonterminal whose empty rule comes

@@ -1,0 +1,16 @@
+// What the command line chooses about the generated text, as output takes it.
+#pragma once
+
+#include <string>
+
+#include "driver/options.h"
+#include "output/output_settings.h"
+
+// The prefix of the parser's external names: -p's argument, else "yy".
+// This is the one place that chooses it.
+std::string effective_symbol_prefix(const Options &options);
+
+// The prefix and -t, for the writers of the parser file, the header and
+// the semantic parser's files.  (-l goes with each output text; see
+// DriverFiles::output_text.)
+OutputSettings output_settings(const Options &options);
