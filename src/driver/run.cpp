@@ -44,8 +44,12 @@ TableRows build_table_rows(const Options &options, DriverFiles &files, const Gra
     const ResolvedActions actions = resolve_conflicts(grammar, tables);
     // The listing stream is open only under -v.
     report_conflicts(grammar, actions, files.report_output);
+    // Conflicts that %expect does not expect end the run, after the
+    // listing and the examples, which show them.
+    const bool as_expected = check_expected_conflicts(grammar, actions);
     if (options.verbose_flag) write_listing(grammar, tables, actions, files.report_output);
     if (options.examples_flag) write_conflict_examples(grammar, derivations, tables, actions, stderr);
+    if (!as_expected) throw RunEnd{1};
     return table_rows(grammar, automaton, tables, actions);
 }
 

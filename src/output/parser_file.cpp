@@ -22,6 +22,21 @@ void write_declarations(OutputText &out, const Grammar &grammar,
         write_declarations_text(out, grammar);
 }
 
+// What %debug, %error-verbose and %token-table compile in, after the
+// grammar's declarations, so that a definition of the grammar's own (or of
+// the compiler's command line) wins.
+void write_directive_defines(FILE *out, const Grammar &grammar) {
+    if (grammar.debug_flag) fputs("#ifndef YYDEBUG\n#define YYDEBUG 1\n#endif\n", out);
+    if (grammar.error_verbose_flag)
+        fputs("#ifndef YYERROR_VERBOSE\n#define YYERROR_VERBOSE 1\n#endif\n", out);
+    if (grammar.token_table_flag) fprintf(out, "#define YYNTOKENS %d\n", grammar.token_count);
+}
+
+// An #ident line for each %ident, in the grammar's order.
+void write_idents(FILE *out, const Grammar &grammar) {
+    for (const std::string &text : grammar.idents) fprintf(out, "#ident %s\n", text.c_str());
+}
+
 void write_parser_constants(FILE *out, const Grammar &grammar, const ParserTables &parser) {
     fprintf(out, "\n\n#define\tYYFINAL\t\t%d\n", parser.final_state);
     fprintf(out, "#define\tYYFLAG\t\t%d\n", parser_flag(grammar, parser.state_count));
@@ -51,8 +66,10 @@ void write_parser_file(OutputText &parser, const ParserFileSources &sources, con
                        const ParserTables &tables) {
     FILE *out = parser.stream();
     write_banner(out, grammar);
+    write_idents(out, grammar);
     write_token_defines(out, grammar);
     write_declarations(parser, grammar, sources.attrs_file_name);
+    write_directive_defines(out, grammar);
     fputs("#include <stdio.h>\n\n", out);
     write_parser_constants(out, grammar, tables);
     write_translation_table(out, grammar);
