@@ -19,19 +19,21 @@ bool is_c_name(const std::string &text) {
     return true;
 }
 
-// %expect N or %expect-rr N.
+// %expect N or %expect-rr N.  The messages of these directives name the
+// line of the directive, also when what is missing would have been on a
+// later one.
 void read_expected_count(ReaderState &reader, ExpectedConflicts &expected,
                          const std::string &spelling) {
-    if (expected.given)
-        fatal_error_format(reader.position, "%s given twice", spelling.c_str());
+    const SourcePosition at = reader.position;
+    if (expected.given) fatal_error_format(at, "%s given twice", spelling.c_str());
     if (next_token(reader) != TokenKind::number)
-        fatal_error_format(reader.position, "%s needs a number", spelling.c_str());
+        fatal_error_format(at, "%s needs a number", spelling.c_str());
     if (reader.token_number < 0)
-        fatal_error_format(reader.position, "%s %s is out of range", spelling.c_str(),
+        fatal_error_format(at, "%s %s is out of range", spelling.c_str(),
                            reader.token_buffer.c_str());
     expected.given = true;
     expected.count = reader.token_number;
-    expected.line = reader.position.line;
+    expected.line = at.line;
 }
 
 // The characters of a %define variable or bare value: letters, digits,
@@ -71,49 +73,51 @@ std::string read_define_value(ReaderState &reader) {
     return std::string();
 }
 
-[[noreturn]] void invalid_define_value(ReaderState &reader, const std::string &variable,
+[[noreturn]] void invalid_define_value(const SourcePosition &at, const std::string &variable,
                                        const std::string &value) {
-    fatal_error_format(reader.position, "invalid value '%s' for %%define %s", value.c_str(),
-                       variable.c_str());
+    fatal_error_format(at, "invalid value '%s' for %%define %s", value.c_str(), variable.c_str());
 }
 
 void read_define(ReaderState &reader) {
+    const SourcePosition at = reader.position;
     const std::string variable = read_define_word(reader, next_significant_char(reader));
-    if (variable.empty()) fatal_error(reader.position, "%define needs a variable name");
+    if (variable.empty()) fatal_error(at, "%define needs a variable name");
     const std::string value = read_define_value(reader);
     Grammar &g = reader.grammar;
     if (variable == "api.pure") {
         if (value.empty() || value == "full" || value == "true")
             g.pure_parser_flag = true;
         else if (value != "false")
-            invalid_define_value(reader, variable, value);
+            invalid_define_value(at, variable, value);
     } else if (variable == "api.prefix") {
-        if (!is_c_name(value)) fatal_error(reader.position, "%define api.prefix needs a C name");
+        if (!is_c_name(value)) fatal_error(at, "%define api.prefix needs a C name");
         g.name_prefix = value;
     } else if (variable == "parse.error") {
         if (value == "verbose")
             g.error_verbose_flag = true;
         else if (value != "simple")
-            invalid_define_value(reader, variable, value);
+            invalid_define_value(at, variable, value);
     } else {
-        fatal_error_format(reader.position, "unknown %%define variable %s", variable.c_str());
+        fatal_error_format(at, "unknown %%define variable %s", variable.c_str());
     }
 }
 
 // %name-prefix "p": the quotes hold a C name.
 void read_name_prefix(ReaderState &reader, const std::string &spelling) {
+    const SourcePosition at = reader.position;
     const bool quoted = next_token(reader) == TokenKind::string;
     const std::string &text = reader.token_buffer;
     const std::string name = quoted ? text.substr(1, text.size() - 2) : std::string();
     if (!is_c_name(name))
-        fatal_error_format(reader.position, "%s needs a C name in double quotes",
+        fatal_error_format(at, "%s needs a C name in double quotes",
                            spelling.c_str());
     reader.grammar.name_prefix = name;
 }
 
 void read_ident(ReaderState &reader, const std::string &spelling) {
+    const SourcePosition at = reader.position;
     if (next_token(reader) != TokenKind::string)
-        fatal_error_format(reader.position, "%s needs a string", spelling.c_str());
+        fatal_error_format(at, "%s needs a string", spelling.c_str());
     reader.grammar.idents.push_back(reader.token_buffer);
 }
 
