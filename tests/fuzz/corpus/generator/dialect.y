@@ -2,7 +2,7 @@
 #include <stdio.h>
 %}
 // directives that other yaccs read
-%expect 1
+%expect 3
 %expect-rr 0
 %define api.pure full
 %define parse.error verbose
@@ -16,7 +16,7 @@
 %type <n> e
 %union { int n; }
 %%
-s : e ; ;
+s : e { } ; ;
 e : e "+" e { $$ = $1 + $3; }
   | e MUL e { $$ = $1 * $3; }
   | '\x28' e '\x29' { $$ = $2; }
