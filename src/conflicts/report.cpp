@@ -76,10 +76,47 @@ ConflictTotals add_up_conflicts(const ResolvedActions &actions, FILE *listing) {
     return totals;
 }
 
+bool count_as_expected(const ExpectedConflicts &expected, long long count) {
+    return !expected.given || expected.count == count;
+}
+
+bool totals_as_expected(const Grammar &grammar, const ConflictTotals &totals) {
+    return count_as_expected(grammar.expected_shift_reduce, totals.shift_reduce) &&
+           count_as_expected(grammar.expected_reduce_reduce, totals.reduce_reduce);
+}
+
+// Every conflict that remains is of a kind whose directive gives its
+// number, and no directive gives another number.
+bool totals_covered(const Grammar &grammar, const ConflictTotals &totals) {
+    return (totals.shift_reduce == 0 || grammar.expected_shift_reduce.given) &&
+           (totals.reduce_reduce == 0 || grammar.expected_reduce_reduce.given) &&
+           totals_as_expected(grammar, totals);
+}
+
+// "\"<grammar file>\", line L: expected N shift/reduce conflicts" when the
+// directive gives another number than `count`.
+void report_unexpected_count(const Grammar &grammar, const ExpectedConflicts &expected,
+                             long long count, const char *kind) {
+    if (count_as_expected(expected, count)) return;
+    const char *file_name = grammar.source.file_name;
+    std::fprintf(stderr, "\"%s\", line %d: expected %d %s conflict%s\n", file_name ? file_name : "",
+                 expected.line, expected.count, kind, expected.count == 1 ? "" : "s");
+}
+
 }  // namespace
 
 void report_conflicts(const Grammar &grammar, const ResolvedActions &actions, FILE *listing) {
     if (listing) write_settled_conflicts(grammar, actions, listing);
     if (actions.conflicts.empty()) return;
-    print_conflict_total(grammar, add_up_conflicts(actions, listing));
+    const ConflictTotals totals = add_up_conflicts(actions, listing);
+    if (!totals_covered(grammar, totals)) print_conflict_total(grammar, totals);
+}
+
+bool check_expected_conflicts(const Grammar &grammar, const ResolvedActions &actions) {
+    const ConflictTotals totals = add_up_conflicts(actions, nullptr);
+    report_unexpected_count(grammar, grammar.expected_shift_reduce, totals.shift_reduce,
+                            "shift/reduce");
+    report_unexpected_count(grammar, grammar.expected_reduce_reduce, totals.reduce_reduce,
+                            "reduce/reduce");
+    return totals_as_expected(grammar, totals);
 }

@@ -32,7 +32,7 @@ void read_grammar_file(const Options &options, DriverFiles &files, Grammar &gram
     const std::string text = files.take_grammar_text();
     const int code =
         code_of_ending([&] { read_grammar(text, options.grammar_file_name, grammar); });
-    const OutputSettings settings = output_settings(options);
+    const OutputSettings settings = output_settings(options, grammar);
     if (grammar.semantic_parser_flag)
         write_semantic_parser_files(files, grammar, settings, code == 0);
     if (code != 0) throw RunEnd{code};

@@ -59,12 +59,16 @@ TableRows build_table_rows(const Options &options, DriverFiles &files, const Gra
     const std::vector<count_t> never_reduced = rules_never_reduced(grammar, tables, actions);
     // The listing stream is open only under -v, the graph stream under -g.
     report_conflicts(grammar, actions, files.report_output);
+    // Conflicts that %expect does not expect end the run, after the
+    // listing, the graph and the examples, which show them.
+    const bool as_expected = check_expected_conflicts(grammar, actions);
     if (options.verbose_flag) {
         write_listing(grammar, tables, actions, files.report_output, options.full_listing_flag);
         write_findings_section(grammar, findings, never_reduced, files.report_output);
     }
     if (options.graph_flag) write_graph(grammar, tables, actions, files.graph_output);
     if (options.examples_flag) write_conflict_examples(grammar, derivations, tables, actions, stderr);
+    if (!as_expected) throw RunEnd{1};
     check_rules_never_reduced(options, grammar, never_reduced);
     return table_rows(grammar, automaton, tables, actions);
 }
@@ -79,7 +83,7 @@ void generate_parser(const Options &options, DriverFiles &files) {
     const ParserTables parser_tables =
         pack_parser_tables(build_table_rows(options, files, grammar));
     write_parser_file(files.parser_text(),
-                      {files.skeleton_text(), files.attrs_file_name, output_settings(options)},
+                      {files.skeleton_text(), files.attrs_file_name, output_settings(options, grammar)},
                       grammar, parser_tables);
 }
 

@@ -15,6 +15,15 @@ void write_name_literal(FILE *out, const std::string &name) {
     fprintf(out, "\"%s\"", c_string_body(name, CStringEscapes::printable).c_str());
 }
 
+// The name symbol i has in the name table: the string a declaration
+// gave it, or its name.
+std::string shown_name(const Grammar &grammar, int i) {
+    if (i < static_cast<int>(grammar.symbol_alias.size()) && !grammar.symbol_alias[i].empty())
+        return grammar.symbol_alias[i];
+    return i < static_cast<int>(grammar.symbol_names.size()) ? grammar.symbol_names[i]
+                                                              : std::string();
+}
+
 // A table whose element 0 is always 0, followed by one element per
 // number from 1 to `last`.
 template <class Element>
@@ -61,13 +70,16 @@ void write_rule_tables(FILE *out, const Grammar &grammar) {
     write_table(out, "yyrline",
                 from_one(grammar.rule_count, [&](int r) { return grammar.rule_line[r]; }));
 
+    // Element 0 stands for the end of input, which the parser names
+    // itself; under %token-table the name table is the program's too, and
+    // holds that name.
     TableText text(out);
-    text.open_fixed("\nstatic const char *const yytname[] = {     0");
+    text.open_fixed(grammar.token_table_flag
+                        ? "\nstatic const char *const yytname[] = {     \"end of input\""
+                        : "\nstatic const char *const yytname[] = {     0");
     for (int i = 1; i <= grammar.token_count; ++i) {
         text.separator();
-        write_name_literal(out, i < static_cast<int>(grammar.symbol_names.size())
-                               ? grammar.symbol_names[i]
-                               : std::string());
+        write_name_literal(out, shown_name(grammar, i));
     }
     text.close();
 

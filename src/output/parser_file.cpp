@@ -25,10 +25,19 @@ void write_declarations(OutputText &out, const Grammar &grammar,
         write_declarations_text(out, grammar);
 }
 
-// Under -t, after the grammar's declarations, so that a definition of
-// YYDEBUG there or on the compiler's command line wins.
-void write_trace_default(FILE *out, const OutputSettings &settings) {
+// What -t (or %debug), %error-verbose and %token-table compile in, after
+// the grammar's declarations, so that a definition of the grammar's own
+// (or of the compiler's command line) wins.
+void write_directive_defines(FILE *out, const Grammar &grammar, const OutputSettings &settings) {
     if (settings.trace) fputs("#ifndef YYDEBUG\n#define YYDEBUG 1\n#endif\n", out);
+    if (grammar.error_verbose_flag)
+        fputs("#ifndef YYERROR_VERBOSE\n#define YYERROR_VERBOSE 1\n#endif\n", out);
+    if (grammar.token_table_flag) fprintf(out, "#define YYNTOKENS %d\n", grammar.token_count);
+}
+
+// An #ident line for each %ident, in the grammar's order.
+void write_idents(FILE *out, const Grammar &grammar) {
+    for (const std::string &text : grammar.idents) fprintf(out, "#ident %s\n", text.c_str());
 }
 
 void write_parser_constants(FILE *out, const Grammar &grammar, const ParserTables &parser) {
@@ -60,10 +69,11 @@ void write_parser_file(OutputText &parser, const ParserFileSources &sources, con
                        const ParserTables &tables) {
     FILE *out = parser.stream();
     write_banner(out, grammar);
+    write_idents(out, grammar);
     write_symbol_prefix_defines(out, sources.settings.symbol_prefix, grammar.semantic_parser_flag);
     write_token_defines(out, grammar);
     write_declarations(parser, grammar, sources.attrs_file_name);
-    write_trace_default(out, sources.settings);
+    write_directive_defines(out, grammar, sources.settings);
     fputs("#include <stdio.h>\n\n", out);
     write_parser_constants(out, grammar, tables);
     write_translation_table(out, grammar);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "reader/c_text.h"
+#include "reader/directives.h"
 #include "reader/reader_state.h"
 #include "reader/scanner.h"
 #include "reader/symbol_table.h"
@@ -21,9 +22,18 @@ bool at_next_directive(ReaderState &reader) {
 // Gives `entry` the declaration's current tag, if there is one.
 void apply_tag(ReaderState &reader, symbol_entry *entry, const std::string *tag) {
     if (!tag) return;
-    if (entry->type_tag)
+    if (entry->type_tag && *entry->type_tag != *tag)
         fatal_error_format(reader.position, "type redeclaration for %s", entry->name.c_str());
     entry->type_tag = tag;
+}
+
+// A string standing alone in a declaration names the token it was given
+// to: it reads as that token's name.
+TokenKind next_declaration_token(ReaderState &reader, symbol_entry *string_target) {
+    TokenKind kind = next_token(reader);
+    if (kind != TokenKind::string || string_target) return kind;
+    reader.token_symbol = token_of_string(reader);
+    return TokenKind::identifier;
 }
 
 // After %type: the type name that must come first, stored.
@@ -58,7 +68,8 @@ void read_declarations(ReaderState &reader) {
         if (c == EOF) fatal_error(reader.position, "no input grammar");
         if (c != '%')
             fatal_error_format(reader.position, "Unrecognized char '%c' in declaration section", c);
-        switch (read_directive(reader)) {
+        const TokenKind kind = read_directive(reader);
+        switch (kind) {
         case TokenKind::section_mark:
             reader.grammar.text.declarations_read = true;
             return;
@@ -78,7 +89,9 @@ void read_declarations(ReaderState &reader) {
         case TokenKind::nonassoc: read_association_declaration(reader, Assoc::nonassoc); break;
         case TokenKind::semantic_parser: reader.grammar.semantic_parser_flag = true; break;
         case TokenKind::pure_parser: reader.grammar.pure_parser_flag = true; break;
-        default: fatal_error(reader.position, "junk after % in definition section");
+        default:
+            if (!read_parser_directive(reader, kind, "%" + reader.token_buffer))
+                fatal_error(reader.position, "junk after % in definition section");
         }
     }
 }
@@ -118,11 +131,15 @@ void read_symbol_declaration(ReaderState &reader, SymbolClass given_class,
                              SymbolClass conflicting_class) {
     const std::string *tag = nullptr;
     symbol_entry *last_named = nullptr;
+    symbol_entry *string_target = nullptr;  // the name a string after it goes to
     while (!at_next_directive(reader)) {
-        TokenKind kind = next_token(reader);
-        if (kind == TokenKind::type_name) {
+        TokenKind kind = next_declaration_token(reader, string_target);
+        if (kind == TokenKind::string) {
+            give_token_string(reader, string_target);
+            last_named = string_target = nullptr;
+        } else if (kind == TokenKind::type_name) {
             tag = make_type_tag(reader, reader.token_buffer);
-            last_named = nullptr;
+            last_named = string_target = nullptr;
         } else if (kind == TokenKind::identifier) {
             symbol_entry *entry = reader.token_symbol;
             if (entry->symbol_class == conflicting_class)
@@ -132,7 +149,7 @@ void read_symbol_declaration(ReaderState &reader, SymbolClass given_class,
             else
                 entry->symbol_class = given_class;
             apply_tag(reader, entry, tag);
-            last_named = entry;
+            last_named = string_target = entry;
         } else if (kind == TokenKind::number && last_named) {
             set_user_number(reader, last_named);
             last_named = nullptr;
@@ -152,21 +169,34 @@ void read_start_declaration(ReaderState &reader) {
 
 void read_type_declaration(ReaderState &reader) {
     const std::string *tag = read_declared_type(reader);
+    symbol_entry *string_target = nullptr;
     while (!at_next_directive(reader)) {
-        TokenKind kind = next_token(reader);
-        if (kind == TokenKind::identifier)
+        TokenKind kind = next_declaration_token(reader, string_target);
+        symbol_entry *previous = string_target;
+        string_target = nullptr;
+        if (kind == TokenKind::identifier) {
             apply_tag(reader, reader.token_symbol, tag);
-        else if (kind != TokenKind::comma)
+            string_target = reader.token_symbol;
+        } else if (kind == TokenKind::string) {
+            give_token_string(reader, previous);
+        } else if (kind != TokenKind::comma) {
             fatal_error(reader.position, "illegal %type declaration");
+        }
     }
 }
 
 TokenKind read_rules_type(ReaderState &reader) {
     const std::string *tag = read_declared_type(reader);
+    symbol_entry *string_target = nullptr;
     for (;;) {
-        TokenKind kind = next_token(reader);
-        if (kind == TokenKind::identifier)
+        TokenKind kind = next_declaration_token(reader, string_target);
+        symbol_entry *previous = string_target;
+        string_target = nullptr;
+        if (kind == TokenKind::identifier) {
             apply_tag(reader, reader.token_symbol, tag);
+            string_target = reader.token_symbol;
+        } else if (kind == TokenKind::string)
+            give_token_string(reader, previous);
         else if (kind == TokenKind::semicolon)
             return next_token(reader);
         else if (kind != TokenKind::comma)
@@ -178,11 +208,14 @@ void read_association_declaration(ReaderState &reader, Assoc assoc) {
     count_up(reader.precedence_level, reader.position, "precedence levels");
     const std::string *tag = nullptr;
     symbol_entry *last_named = nullptr;
+    symbol_entry *string_target = nullptr;  // the name a string after it goes to
     while (!at_next_directive(reader)) {
-        TokenKind kind = next_token(reader);
+        TokenKind kind = next_declaration_token(reader, string_target);
         symbol_entry *previous = last_named;
-        last_named = nullptr;
+        symbol_entry *previous_name = string_target;
+        last_named = string_target = nullptr;
         switch (kind) {
+        case TokenKind::string: give_token_string(reader, previous_name); break;
         case TokenKind::identifier: {
             symbol_entry *entry = reader.token_symbol;
             entry->precedence = reader.precedence_level;
@@ -191,7 +224,7 @@ void read_association_declaration(ReaderState &reader, Assoc assoc) {
                 fatal_error_format(reader.position, "symbol %s redefined", entry->name.c_str());
             entry->symbol_class = SymbolClass::token;
             apply_tag(reader, entry, tag);
-            last_named = entry;
+            last_named = string_target = entry;
             break;
         }
         case TokenKind::comma: break;
@@ -200,6 +233,7 @@ void read_association_declaration(ReaderState &reader, Assoc assoc) {
         case TokenKind::number:
             if (!previous) fatal_error(reader.position, "illegal text in association declaration");
             set_user_number(reader, previous);
+            string_target = previous_name;
             break;
         default: fatal_error(reader.position, "malformatted association declaration");
         }

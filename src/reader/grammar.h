@@ -58,6 +58,13 @@ struct GrammarText {
     CopiedText trailing_code;
 };
 
+// The count of one kind of conflict that %expect or %expect-rr gives.
+struct ExpectedConflicts {
+    bool given = false;
+    count_t count = 0;
+    count_t line = 0;
+};
+
 struct Grammar {
     // Counts and single values.  Symbols 0 .. token_count-1 are tokens
     // ("$" 0, "error" 1, "$illegal." 2), token_count .. symbol_count-1 are
@@ -77,10 +84,29 @@ struct Grammar {
     bool pure_parser_flag = false;
     bool union_declared_flag = false;
 
+    // The directives that choose what the parser file holds besides the
+    // tables and the driver.
+    bool debug_flag = false;          // %debug: YYDEBUG defined to 1
+    bool error_verbose_flag = false;  // %error-verbose: YYERROR_VERBOSE defined to 1
+    bool token_table_flag = false;    // %token-table: YYNTOKENS and a complete yytname
+    // %name-prefix "p" or %define api.prefix {p}: the prefix the parser's
+    // external names take in place of "yy"; empty when the grammar names none.
+    std::string name_prefix;
+    // The texts of the %ident directives, each a string with its quotes as
+    // written, in the grammar's order.
+    std::vector<std::string> idents;
+    // %expect and %expect-rr: how many shift/reduce and reduce/reduce
+    // conflicts the grammar has, and the line of the directive.
+    ExpectedConflicts expected_shift_reduce;
+    ExpectedConflicts expected_reduce_reduce;
+
     // Per symbol (index: symbol number, symbol_count entries).
     std::vector<std::string> symbol_names;
     std::vector<count_t> symbol_precedence;
     std::vector<Assoc> symbol_assoc;
+    // The string a declaration gave a token (%token ADD "+"), with its
+    // quotes as written, which the name table shows; empty for none.
+    std::vector<std::string> symbol_alias;
     // Per token (index: token number, token_count entries): the number
     // the scanner returns for it, when translations_flag is set.
     std::vector<count_t> token_user_number;

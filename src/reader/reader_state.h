@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "reader/grammar.h"
@@ -45,7 +46,16 @@ enum class TokenKind : uint8_t {
     prec,
     semantic_parser,
     pure_parser,
+    expect,
+    expect_rr,
+    define,
+    name_prefix,
+    debug,
+    error_verbose,
+    token_table,
+    ident,
     type_name,
+    string,
     number,
     illegal,
 };
@@ -59,6 +69,7 @@ struct symbol_entry {
     count_t user_number = 0;  // 0: none assigned
     SymbolClass symbol_class = SymbolClass::unknown;
     bool has_rules = false;   // appeared as a left-hand side
+    std::string alias;        // the token's string, with its quotes; empty: none
 };
 
 // One node of the rule list: a rule is its left-hand side node, one node
@@ -117,6 +128,9 @@ struct ReaderState {
     count_t token_number = 0;
     std::optional<TokenKind> pushed_kind;
     symbol_entry *pushed_symbol = nullptr;
+
+    // The token strings that declarations gave, each to its token.
+    std::unordered_map<std::string, symbol_entry *> symbols_by_alias;
 
     // Declarations and rules.
     bool start_declared_flag = false;

@@ -4,6 +4,7 @@
 
 #include "reader/action_copier.h"
 #include "reader/declarations.h"
+#include "reader/directives.h"
 #include "reader/scanner.h"
 #include "reader/symbol_table.h"
 #include "support/diagnostics.h"
@@ -116,6 +117,8 @@ TokenKind RuleReader::read_right_side() {
             reader.token_symbol = symbol;
             if (look_ahead == TokenKind::colon) return TokenKind::identifier;
             add_symbol(symbol);
+        } else if (kind == TokenKind::string) {
+            add_symbol(token_of_string(reader));
         } else if (kind == TokenKind::left_brace) {
             // Two actions in a row: the first one gets its own rule now,
             // so that each keeps a label and a stack place of its own.
@@ -150,7 +153,11 @@ TokenKind RuleReader::read(TokenKind kind) {
     append_node(reader, new_node(reader, nullptr));
 
     if (kind == TokenKind::prec) {
-        if (next_token(reader) != TokenKind::identifier) fatal_error(reader.position, "illegal input");
+        const TokenKind named = next_token(reader);
+        if (named == TokenKind::string)
+            reader.token_symbol = token_of_string(reader);
+        else if (named != TokenKind::identifier)
+            fatal_error(reader.position, "illegal input");
         first->prec_symbol = reader.token_symbol;
         kind = next_token(reader);
     }
@@ -190,7 +197,12 @@ void read_rules(ReaderState &reader) {
         case TokenKind::identifier:
         case TokenKind::bar:
             kind = rule.read(kind);
-            if (kind == TokenKind::semicolon) kind = next_token(reader);
+            // Any number of ';' may end a rule.
+            while (kind == TokenKind::semicolon) kind = next_token(reader);
+            break;
+        case TokenKind::prologue_open:
+            copy_prologue(reader);
+            kind = next_token(reader);
             break;
         case TokenKind::token:
             read_symbol_declaration(reader, SymbolClass::token, SymbolClass::nonterminal);

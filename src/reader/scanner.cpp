@@ -20,6 +20,12 @@ namespace {
 bool is_letter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_octal(int c) { return c >= '0' && c <= '7'; }
+int hex_value(int c) {
+    if (is_digit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
 bool is_identifier_char(int c) { return is_letter(c) || is_digit(c) || c == '_' || c == '.'; }
 
 // The octal escapes of literals are read in 16-bit arithmetic that wraps,
@@ -45,6 +51,24 @@ void skip_comment(ReaderState &reader) {
         }
         if (c == '\n') ++reader.position.line;
         c = read_char(reader);
+    }
+}
+
+// After "//": skips to the end of the line, which is left unread.  A
+// backslash right before the line end carries the comment on, as in C.
+void skip_line_comment(ReaderState &reader) {
+    for (int c = read_char(reader);; c = read_char(reader)) {
+        if (c == EOF) return;
+        if (c == '\\') {
+            int next = read_char(reader);
+            if (next == '\n') ++reader.position.line;
+            else unread_char(reader, next);
+            continue;
+        }
+        if (c == '\n') {
+            unread_char(reader, c);
+            return;
+        }
     }
 }
 
@@ -87,6 +111,21 @@ struct LiteralBody {
     int candidate;
 };
 
+// After a backslash and an x: the hexadecimal digits, as many as there are.
+LiteralBody read_hex_escape(ReaderState &reader) {
+    int c = read_char(reader);
+    if (hex_value(c) < 0) fatal_error(reader.position, "invalid literal token '\\x'");
+    int value = 0;
+    std::string digits;
+    for (; hex_value(c) >= 0; c = read_char(reader)) {
+        if (value < 128) value = value * 16 + hex_value(c);
+        append_limited(digits, c);
+    }
+    if (value >= 128)
+        fatal_error_format(reader.position, "malformatted literal token '\\x%s'", digits.c_str());
+    return {value, c};
+}
+
 LiteralBody read_escape(ReaderState &reader) {
     int c = read_char(reader);
     if (is_octal(c)) {
@@ -100,8 +139,12 @@ LiteralBody read_escape(ReaderState &reader) {
                                static_cast<unsigned>(static_cast<uint16_t>(value)));
         return {value, c};
     }
+    if (c == 'x') return read_hex_escape(reader);
     int code;
     switch (c) {
+    case 'a': code = 7; break;
+    case 'v': code = 11; break;
+    case '?': code = '?'; break;
     case 't': code = 9; break;
     case 'n': code = 10; break;
     case 'r': code = 13; break;
@@ -158,6 +201,25 @@ TokenKind read_literal(ReaderState &reader) {
     return TokenKind::identifier;
 }
 
+// After the opening double quote: the string through its closing quote,
+// quotes included, as written, into the token buffer.  A backslash takes
+// the character after it into the string.
+TokenKind read_string(ReaderState &reader) {
+    std::string &buffer = reader.token_buffer;
+    buffer.assign(1, '"');
+    for (;;) {
+        int c = read_char(reader);
+        if (c == EOF || c == '\n') fatal_error(reader.position, "unterminated string");
+        buffer.push_back(static_cast<char>(c));
+        if (c == '"') return TokenKind::string;
+        if (c == '\\') {
+            c = read_char(reader);
+            if (c == EOF || c == '\n') fatal_error(reader.position, "unterminated string");
+            buffer.push_back(static_cast<char>(c));
+        }
+    }
+}
+
 struct DirectiveWord {
     const char *word;
     TokenKind kind;
@@ -171,7 +233,20 @@ constexpr DirectiveWord directive_words[] = {
     {"right", TokenKind::right},          {"nonassoc", TokenKind::nonassoc},
     {"binary", TokenKind::nonassoc},      {"semantic_parser", TokenKind::semantic_parser},
     {"pure_parser", TokenKind::pure_parser}, {"prec", TokenKind::prec},
+    {"expect", TokenKind::expect},        {"expect_rr", TokenKind::expect_rr},
+    {"define", TokenKind::define},        {"name_prefix", TokenKind::name_prefix},
+    {"debug", TokenKind::debug},          {"error_verbose", TokenKind::error_verbose},
+    {"token_table", TokenKind::token_table}, {"ident", TokenKind::ident},
 };
+
+// The directive a word names; a '-' in it is the same as a '_'.
+TokenKind directive_kind(std::string word) {
+    for (char &c : word)
+        if (c == '-') c = '_';
+    for (const DirectiveWord &entry : directive_words)
+        if (word == entry.word) return entry.kind;
+    return TokenKind::illegal;
+}
 
 }  // namespace
 
@@ -204,6 +279,10 @@ int next_significant_char(ReaderState &reader) {
             int after = read_char(reader);
             // A slash that ends the file can only be a cut-off comment.
             if (after == EOF) fatal_error(reader.position, "unterminated comment");
+            if (after == '/') {
+                skip_line_comment(reader);
+                break;
+            }
             if (after != '*') fatal_error_format(reader.position, "unexpected '/%c' found", after);
             skip_comment(reader);
             break;
@@ -227,6 +306,7 @@ TokenKind next_token(ReaderState &reader) {
     if (is_digit(c)) return read_number(reader, c);
     switch (c) {
     case '\'': return read_literal(reader);
+    case '"': return read_string(reader);
     case ',': return TokenKind::comma;
     case ':': return TokenKind::colon;
     case ';': return TokenKind::semicolon;
@@ -266,12 +346,28 @@ TokenKind read_directive(ReaderState &reader) {
     if (!is_letter(c)) return TokenKind::illegal;
     std::string &buffer = reader.token_buffer;
     buffer.clear();
-    while (is_letter(c) || c == '_') {
+    // A '-' between letters joins the word (%pure-parser); when the longer
+    // word names no directive, the word ends before the first one, as a
+    // word without hyphens does.
+    size_t first_hyphen = 0;
+    size_t letters_before_hyphen = 0;
+    for (;;) {
+        if (c == '-' && reader.input_next < reader.input.size() &&
+            is_letter(static_cast<unsigned char>(reader.input[reader.input_next]))) {
+            if (first_hyphen == 0) {
+                first_hyphen = reader.input_next;
+                letters_before_hyphen = buffer.size();
+            }
+        } else if (!is_letter(c) && c != '_') {
+            break;
+        }
         append_limited(buffer, c);
         c = read_char(reader);
     }
     unread_char(reader, c);
-    for (const DirectiveWord &entry : directive_words)
-        if (buffer == entry.word) return entry.kind;
-    return TokenKind::illegal;
+    const TokenKind kind = directive_kind(buffer);
+    if (kind != TokenKind::illegal || first_hyphen == 0) return kind;
+    reader.input_next = first_hyphen - 1;
+    buffer.resize(letters_before_hyphen);
+    return directive_kind(buffer);
 }

@@ -43,6 +43,7 @@ void number_symbols(ReaderState &reader) {
             g.token_user_number[s->number] = s->user_number;
         }
         g.symbol_names[s->number] = s->name;
+        g.symbol_alias[s->number] = s->alias;
         g.symbol_precedence[s->number] = s->precedence;
         g.symbol_assoc[s->number] = s->assoc;
     }
@@ -81,6 +82,7 @@ void pack_symbols(ReaderState &reader) {
     g.symbol_names[0].push_back('$');
     g.symbol_precedence.assign(g.symbol_count, 0);
     g.symbol_assoc.assign(g.symbol_count, Assoc::none);
+    g.symbol_alias.assign(g.symbol_count, std::string());
     g.token_user_number.assign(g.token_count, 0);
     g.max_user_token = 255;
     // Every grammar translates the scanner's numbers, so that tokens

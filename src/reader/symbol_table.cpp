@@ -22,6 +22,7 @@ void make_nonterminal(ReaderState &reader, symbol_entry *entry) {
 // can all go.
 void release_symbol_table(ReaderState &reader) {
     reader.symbols_by_name.clear();
+    reader.symbols_by_alias.clear();
     reader.symbol_records.clear();
     reader.token_symbol = nullptr;
     reader.pushed_symbol = nullptr;

@@ -273,7 +273,7 @@ TEST(DriverFiles, CarriageReturnLineEndsReadAsPlainLineEnds) {
     EXPECT_EQ(parser.find('\r'), std::string::npos);
     EXPECT_NE(parser.find("#line 7 \"crlf.y\"\n\nint y;\n"), std::string::npos);
 
-    dir.write("bad.y", "%token NUM\r\n%%\r\nline : NUM ;\r\n  ; ;\r\n");
+    dir.write("bad.y", "%token NUM\r\n%%\r\nline : NUM ;\r\n  : ;\r\n");
     auto bad = run_murla(dir.path(), {"bad.y"});
     EXPECT_EQ(bad.exit_code, 1);
     EXPECT_NE(bad.err.find("\"bad.y\", line 4: "), std::string::npos) << bad.err;

@@ -56,7 +56,7 @@ void check_cases(const std::vector<ErrorCase> &cases) {
 
 TEST(ReaderErrors, Scanner) {
     check_cases({
-        {"%%\na : b //x\n;\n", "unexpected '//' found", 2},
+        {"%%\na : b /x\n;\n", "unexpected '/x' found", 2},
         {"%token A /* open\n\n", "unterminated comment", 3},
         // A slash that ends the file is a comment cut off, not a byte 0xFF.
         {"%token A\n/", "unterminated comment", 2},
@@ -149,7 +149,8 @@ TEST(ReaderErrors, Rules) {
         {"%%\n'x' : ;\n", "rule given for 'x', which is a token", 2},
         {"%%\na : %guard x ;\n", "%guard present but %semantic_parser not specified", 2},
         {"%token b T\n%%\na : b { x(); } %prec T { y(); } ;\n", "two actions at end of one rule", 3},
-        {"%%\na : ; ;\n", "illegal input", 2},
+        // Any number of ';' may end a rule, but none may stand before one.
+        {"%%\n;\na : ;\n", "illegal input", 2},
         {"%%\na : ;\n%left X\n", "illegal input", 3},
         {"%%\n:\n", "illegal input", 2},
         {"%%\na : %prec ;\n", "illegal input", 2},

@@ -49,7 +49,7 @@ TEST(BigGrammars, LinesPastSixteenBits) {
         << run.err;
 
     // An error two lines further on names its line.
-    dir.write("bad.y", head + "top : NUM ;\n\n;\n");
+    dir.write("bad.y", head + "top : NUM ;\n\n:\n");
     RunResult bad = test_support::run_murla(dir.path(), {"bad.y"});
     EXPECT_EQ(bad.exit_code, 1);
     EXPECT_EQ(bad.err, "\"bad.y\", line " + std::to_string(rule_line + 2) + ": illegal input\n");

@@ -82,6 +82,21 @@ TEST(Linkage, ParsersDefineOnlyTheirInterface) {
         std::set<std::string> prefixed;
         for (const std::string &name : traced) prefixed.insert("calc_" + name.substr(2));
         EXPECT_EQ(defined_symbols(dir, "prefixed.o"), prefixed);
+
+        // %name-prefix renames the same way, and -p wins over it.
+        dir.write("g.y", "%name-prefix \"gram_\"\n" + mode.grammar);
+        generated = test_support::run_murla(dir.path(), {"g.y"});
+        ASSERT_EQ(generated.exit_code, 0) << generated.err;
+        built = test_support::run_shell(dir.path(), compile + "-DYYDEBUG=1 g.tbc -o directive.o 2>&1");
+        ASSERT_EQ(built.exit_code, 0) << built.out;
+        std::set<std::string> by_directive;
+        for (const std::string &name : traced) by_directive.insert("gram_" + name.substr(2));
+        EXPECT_EQ(defined_symbols(dir, "directive.o"), by_directive);
+        generated = test_support::run_murla(dir.path(), {"-p", "calc_", "g.y"});
+        ASSERT_EQ(generated.exit_code, 0) << generated.err;
+        built = test_support::run_shell(dir.path(), compile + "-DYYDEBUG=1 g.tbc -o both.o 2>&1");
+        ASSERT_EQ(built.exit_code, 0) << built.out;
+        EXPECT_EQ(defined_symbols(dir, "both.o"), prefixed);
     }
 }
 

@@ -1,0 +1,141 @@
+// Parsers made from grammars in the dialect other yaccs accept, compiled
+// and run: token strings in messages and in the trace, %debug,
+// %error-verbose and %define parse.error, %token-table, %define api.pure,
+// %ident, character escapes, and %{ %} blocks, // comments and extra ';'
+// between the rules.
+#include "parsers/parser_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace parser_test;
+
+struct Case {
+    std::string input;
+    std::string out;  // the harness's standard output
+};
+
+// Generates and compiles `grammar` (strict C89 with `flags`) into ./g.
+void build(const TempDir &dir, const std::string &grammar, const std::string &flags = "") {
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", grammar));
+    RunResult built = compile(dir, MURLA_C_COMPILER, c_flags("c89") + " -Werror " + flags, "g.tbc", "g");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+}
+
+void check_cases(const TempDir &dir, const std::vector<Case> &cases) {
+    for (const auto &each : cases) EXPECT_EQ(run_on(dir, "g", each.input).out, each.out) << each.input;
+}
+
+// Tokens without a number of their own are numbered from 258, in every
+// grammar: NUM 258, ADD 259, ODD 260.  ODD's string holds a quote and a backslash, which
+// the name table holds as written.
+const std::string kAliases = prologue() + R"(
+%token NUM
+%token ADD "ADD" ODD "*\"q"
+%left "ADD"
+%%
+s	: e	{ printf("value %d last %s\n", $1, yytname[YYNTOKENS - 1]); }
+	;
+e	: e "ADD" e	{ $$ = $1 + $3; }
+	| NUM
+	;
+)";
+
+TEST(Dialect, TokenStringsNameTheTokensInMessagesAndTheTrace) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(build(dir, "%error-verbose\n%debug\n%token-table\n" + kAliases));
+    check_cases(dir, {
+        {"1 #259 2 #259 3", "value 6 last \"*\\\"q\"\nresult 0 nerrs 0\n"},
+        {"1 #259 #259", "error: syntax error, unexpected \"ADD\", expecting NUM\nresult 1 nerrs 1\n"},
+        {"1 #260", "error: syntax error, unexpected \"*\\\"q\", expecting end of input or \"ADD\"\n"
+                 "result 1 nerrs 1\n"},
+    });
+    RunResult traced = run_on(dir, "g", "1 #259 2", true);
+    EXPECT_NE(traced.err.find("Reading \"ADD\" in state"), std::string::npos) << traced.err;
+    EXPECT_NE(traced.err.find("Shifting \"ADD\", entering state"), std::string::npos) << traced.err;
+}
+
+// %debug and %error-verbose define YYDEBUG and YYERROR_VERBOSE unless the
+// compiler's command line does; parse.error verbose is %error-verbose.
+TEST(Dialect, DebugAndVerboseDirectivesCompileTheirPartsIn) {
+    struct Row {
+        std::string directives;
+        std::string flags;
+        bool traced;
+        std::string message;
+    };
+    const std::vector<Row> rows = {
+        {"%debug\n", "", true, "syntax error"},
+        {"%debug\n", "-DYYDEBUG=0", false, "syntax error"},
+        {"%error-verbose\n", "", false, "syntax error, unexpected \"ADD\", expecting NUM"},
+        {"%error_verbose\n", "-DYYERROR_VERBOSE=0", false, "syntax error"},
+        {"%define parse.error verbose\n", "", false, "syntax error, unexpected \"ADD\", expecting NUM"},
+        {"%define parse.error simple\n", "", false, "syntax error"},
+        {"%token-table\n", "", false, "syntax error"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.directives + row.flags);
+        TempDir dir;
+        ASSERT_NO_FATAL_FAILURE(build(dir, row.directives + "%token-table\n" + kAliases, row.flags));
+        RunResult run = run_on(dir, "g", "1 #259 #259", true);
+        EXPECT_EQ(run.out, "error: " + row.message + "\nresult 1 nerrs 1\n");
+        EXPECT_EQ(run.err.find("Parse starts in state 0") != std::string::npos, row.traced) << run.err;
+    }
+}
+
+TEST(Dialect, PureParserSpellings) {
+    for (const char *directive : {"%pure-parser\n", "%define api.pure full\n", "%define api.pure {true}\n"}) {
+        SCOPED_TRACE(directive);
+        TempDir dir;
+        ASSERT_NO_FATAL_FAILURE(build(dir, directive + std::string("%token-table\n") + kAliases));
+        EXPECT_NE(dir.read("g.tbc").find("#define YYIMPURE 1\n"), std::string::npos);
+        check_cases(dir, {{"1 #259 2", "value 3 last \"*\\\"q\"\nresult 0\n"}});
+    }
+}
+
+TEST(Dialect, IdentLinesOpenTheParser) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", "%ident \"v1.0\"\n%ident \"two\"\n%token-table\n" + kAliases));
+    const std::string parser = dir.read("g.tbc");
+    EXPECT_EQ(parser.substr(0, parser.find("#define")),
+              "\n/*  A Murla parser, made from g.y  */\n\n#ident \"v1.0\"\n#ident \"two\"\n");
+    // #ident is an extension to C, which -pedantic would name.
+    RunResult built = compile(dir, MURLA_C_COMPILER, "-Wall -Wextra -Werror -x c", "g.tbc", "g");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+}
+
+TEST(Dialect, CharacterLiteralsTakeEveryCEscape) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(build(dir, prologue() + "%token NUM\n%%\ns : '\\x41' '\\a' '\\v' '\\101' '\\?' '\\x7f' "
+                                                    "{ printf(\"matched\\n\"); } ;\n"));
+    check_cases(dir, {
+        {"#65 #7 #11 #65 #63 #127", "matched\nresult 0 nerrs 0\n"},
+        {"#65 #7 #12", "error: syntax error\nresult 1 nerrs 1\n"},
+    });
+}
+
+// A %{ %} block between rules is copied with the declarations, after a
+// #line to its own line, so the actions before it may use what it defines.
+TEST(Dialect, FormsBetweenRules) {
+    const std::string grammar = prologue("(lval).n = (v)") + R"(%token NUM
+%type <n> s
+%union { int n; }
+%%
+s	: NUM	{ $$ = TWICE($<n>1); printf("%d\n", $$); } ; ;
+// a comment of its own line
+%type <n> s
+%{
+#define TWICE(x) ((x) * 2)
+%}
+)";
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(build(dir, grammar));
+    EXPECT_NE(dir.read("g.tbc").find("#line 15 \"g.y\"\n\n#define TWICE(x) ((x) * 2)\n"), std::string::npos);
+    check_cases(dir, {{"21", "42\nresult 0 nerrs 0\n"}});
+}
+
+}  // namespace
