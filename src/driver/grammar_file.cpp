@@ -1,5 +1,6 @@
 #include "driver/grammar_file.h"
 
+#include "output/directive_code.h"
 #include "output/grammar_code.h"
 #include "output/token_defines.h"
 #include "support/diagnostics.h"
@@ -30,7 +31,9 @@ void read_grammar_file(const Options &options, DriverFiles &files, Grammar &gram
     if (code != 0) throw RunEnd{code};
     if (options.defines_flag) {
         OutputText header(files.defines_file_name);
+        write_header_code_requires(header, grammar);
         write_header(header.stream(), grammar);
+        write_header_code_provides(header, grammar);
         files.write_header(header);
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "reader/c_text.h"
+#include "reader/code_directives.h"
 #include "reader/reader_state.h"
 #include "reader/scanner.h"
 #include "reader/symbol_table.h"
@@ -58,7 +59,8 @@ void read_declarations(ReaderState &reader) {
         if (c == EOF) fatal_error(reader.position, "no input grammar");
         if (c != '%')
             fatal_error_format(reader.position, "Unrecognized char '%c' in declaration section", c);
-        switch (read_directive(reader)) {
+        const TokenKind kind = read_directive(reader);
+        switch (kind) {
         case TokenKind::section_mark:
             reader.grammar.text.declarations_read = true;
             return;
@@ -76,9 +78,14 @@ void read_declarations(ReaderState &reader) {
         case TokenKind::left: read_association_declaration(reader, Assoc::left); break;
         case TokenKind::right: read_association_declaration(reader, Assoc::right); break;
         case TokenKind::nonassoc: read_association_declaration(reader, Assoc::nonassoc); break;
-        case TokenKind::semantic_parser: reader.grammar.semantic_parser_flag = true; break;
+        case TokenKind::semantic_parser:
+            check_semantic_directives(reader);
+            reader.grammar.semantic_parser_flag = true;
+            break;
         case TokenKind::pure_parser: reader.grammar.pure_parser_flag = true; break;
-        default: fatal_error(reader.position, "junk after % in definition section");
+        default:
+            if (!read_code_directive(reader, kind))
+                fatal_error(reader.position, "junk after % in definition section");
         }
     }
 }

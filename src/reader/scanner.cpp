@@ -171,6 +171,9 @@ constexpr DirectiveWord directive_words[] = {
     {"right", TokenKind::right},          {"nonassoc", TokenKind::nonassoc},
     {"binary", TokenKind::nonassoc},      {"semantic_parser", TokenKind::semantic_parser},
     {"pure_parser", TokenKind::pure_parser}, {"prec", TokenKind::prec},
+    {"parse_param", TokenKind::parse_param}, {"lex_param", TokenKind::lex_param},
+    {"code", TokenKind::code},              {"destructor", TokenKind::destructor},
+    {"initial_action", TokenKind::initial_action}, {"locations", TokenKind::locations},
 };
 
 }  // namespace
@@ -266,8 +269,9 @@ TokenKind read_directive(ReaderState &reader) {
     if (!is_letter(c)) return TokenKind::illegal;
     std::string &buffer = reader.token_buffer;
     buffer.clear();
-    while (is_letter(c) || c == '_') {
-        append_limited(buffer, c);
+    // A '-' in a directive's name is the same as a '_' (%parse-param).
+    while (is_letter(c) || c == '_' || c == '-') {
+        append_limited(buffer, c == '-' ? '_' : c);
         c = read_char(reader);
     }
     unread_char(reader, c);
