@@ -219,8 +219,7 @@ void read_parameters(ReaderState &reader, const char *directive,
         copy_plain_group(reader, directive, parameter);
         parameter.name = declared_name(parameter.text);
         if (parameter.name.empty())
-            fatal_error_format(reader.position, "%s declaration {%s} names no parameter",
-                               directive, parameter.text.c_str());
+            fatal_error_format(reader.position, "%s declaration names no parameter", directive);
     } while (open_brace(reader));
 }
 
@@ -259,6 +258,7 @@ bool already_named(const ReaderState &reader, const DestructorTarget &target) {
 // %destructor { code } followed by the symbols and <tag>, <*> and <>
 // that it serves, up to the next directive.
 void read_destructor(ReaderState &reader) {
+    const SourcePosition directive = reader.position;
     if (!open_brace(reader)) ill_formed(reader, "%destructor");
     DirectiveText &directives = reader.grammar.text.directives;
     const size_t code = directives.destructors.size();
@@ -287,7 +287,7 @@ void read_destructor(ReaderState &reader) {
         reader.destructor_targets.push_back(std::move(target));
     }
     if (reader.destructor_targets.size() == first_target)
-        fatal_error(reader.position, "%destructor names no symbol");
+        fatal_error(directive, "%destructor names no symbol");
 }
 
 void read_initial_action(ReaderState &reader) {
