@@ -98,7 +98,7 @@ const std::string kParameters = R"(
 %{
 #include <stdio.h>
 #include <stdlib.h>
-struct ctx { int lexed; int errors; };
+struct ctx { int lexed; int errors; int destroyed; };
 void yyerror(struct ctx *, int, const char *);
 #define SCAN_PARAMS struct ctx *ctx
 #define SCAN_PARAMS_AFTER , struct ctx *ctx
@@ -110,6 +110,7 @@ void yyerror(struct ctx *, int, const char *);
 %parse_param {int bonus}
 %lex-param { struct ctx *ctx }
 %token NUM WORD
+%destructor { ctx->destroyed += bonus; } WORD
 %%
 list	: /* empty */
 	| list NUM ';'		{ printf("value %d\n", $2 + bonus); }
@@ -125,15 +126,15 @@ void yyerror(struct ctx *ctx, int bonus, const char *message)
 
 int main(int argc, char **argv)
 {
-  struct ctx first = {0, 0}, second = {0, 0};
+  struct ctx first = {0, 0, 0}, second = {0, 0, 0};
   int result;
   (void) argc;
   scan_text = argv[1];
   result = yyparse(&first, 100);
-  printf("result %d lexed %d errors %d\n", result, first.lexed, first.errors);
+  printf("result %d lexed %d errors %d destroyed %d\n", result, first.lexed, first.errors, first.destroyed);
   scan_pos = 0;
   result = yyparse(&second, 7);
-  printf("result %d lexed %d errors %d\n", result, second.lexed, second.errors);
+  printf("result %d lexed %d errors %d destroyed %d\n", result, second.lexed, second.errors, second.destroyed);
   return 0;
 }
 )";
@@ -153,22 +154,47 @@ TEST(CodeDirectives, ParametersReachScannerErrorReportAndActions) {
 
         // The WORD x is a syntax error: the error rule takes it and the ';'
         // after it, 4 tokens in; the whole input is 7 tokens and the end.
+        // Its destructor, thrown away in recovery, adds the bonus.
         const std::string parsed = "value 101\nerror syntax error, bonus 100\nrecovered after 4 tokens\nvalue 102\n"
-                                   "result 0 lexed 7 errors 1\n"
+                                   "result 0 lexed 7 errors 1 destroyed 100\n"
                                    "value 8\nerror syntax error, bonus 7\nrecovered after 4 tokens\nvalue 9\n"
-                                   "result 0 lexed 7 errors 1\n";
+                                   "result 0 lexed 7 errors 1 destroyed 7\n";
         for (const Build &build : builds) {
             RunResult run = run_checked(dir, build.program, "1 ; x ; 2 ;");
             if (build.program == "g_verbose")
                 EXPECT_EQ(run.out, "value 101\nerror syntax error, unexpected WORD, expecting end of input or NUM, bonus 100\n"
-                                   "recovered after 4 tokens\nvalue 102\nresult 0 lexed 7 errors 1\n"
+                                   "recovered after 4 tokens\nvalue 102\nresult 0 lexed 7 errors 1 destroyed 100\n"
                                    "value 8\nerror syntax error, unexpected WORD, expecting end of input or NUM, bonus 7\n"
-                                   "recovered after 4 tokens\nvalue 9\nresult 0 lexed 7 errors 1\n")
+                                   "recovered after 4 tokens\nvalue 9\nresult 0 lexed 7 errors 1 destroyed 7\n")
                     << build.program;
             else
                 EXPECT_EQ(run.out, parsed) << build.program;
         }
     }
+}
+
+// A parameter's name is the one its declaration declares, also in a
+// function pointer or an array; the prototypes and calls take the
+// declarations as written and pass the names.
+TEST(CodeDirectives, ParameterNamesOfPointersAndArrays) {
+    TempDir dir;
+    dir.write("g.y", "%{\nvoid yyerror(int (*)(int), const char *[], const char *);\n%}\n"
+                     "%parse-param { int (*report)(int) }\n%parse-param {const char *names[ ]}\n"
+                     "%lex-param { const char *names[ ] }\n"
+                     "%%\ns : 'a' { report(names[0][0]); } ;\n%%\n");
+    RunResult generated = test_support::run_murla(dir.path(), {"g.y"});
+    ASSERT_EQ(generated.exit_code, 0) << generated.err;
+    const std::string parser = dir.read("g.tbc");
+    for (const char *text : {"int yylex(YYSTYPE *, YYLTYPE *, const char *names[ ]);\n",
+                             "#define YYLEX yylex(&yylval, &yylloc, names)\n",
+                             "int yylex(const char *names[ ]);\n#define YYLEX yylex(names)\n",
+                             "int yyparse(int (*report)(int), const char *names[ ]);\n",
+                             "\nyyparse(int (*report)(int), const char *names[ ])\n{",
+                             "yyerror(report, names, \"syntax error\");",
+                             "yyreport_unexpected(yyss, yyssp, (int) yytoken, report, names);"})
+        EXPECT_NE(parser.find(text), std::string::npos) << text;
+    RunResult built = compile(dir, MURLA_C_COMPILER, c_flags("c89") + " -Werror -DYYERROR_VERBOSE=1 -c", "g.tbc", "g.o");
+    EXPECT_EQ(built.exit_code, 0) << built.out;
 }
 
 // ---------------------------------------------------------------------
