@@ -12,7 +12,9 @@ namespace {
 // it was read: complete after reading, as far as it got after an error.
 void write_semantic_parser_files(DriverFiles &files, const Grammar &grammar, bool complete) {
     OutputText attrs(files.attrs_file_name), guards(files.guard_file_name);
+    write_code_blocks(attrs, grammar, CodePlace::requires_);
     write_declarations_text(attrs, grammar);
+    write_code_blocks(attrs, grammar, CodePlace::provides);
     write_guard_function(guards, grammar, files.attrs_file_name);
     if (complete)
         files.use_semantic_parser(attrs, guards);

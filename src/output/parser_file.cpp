@@ -43,9 +43,11 @@ void write_parser_file(OutputText &parser, const ParserFileSources &sources, con
     write_banner(out, grammar);
     write_code_blocks(parser, grammar, CodePlace::top);
     write_token_defines(out, grammar);
-    write_code_blocks(parser, grammar, CodePlace::requires_);
+    // A semantic parser has its requires and provides blocks from the
+    // .sth file, around the declarations there.
+    if (!grammar.semantic_parser_flag) write_code_blocks(parser, grammar, CodePlace::requires_);
     write_declarations(parser, grammar, sources.attrs_file_name);
-    write_code_blocks(parser, grammar, CodePlace::provides);
+    if (!grammar.semantic_parser_flag) write_code_blocks(parser, grammar, CodePlace::provides);
     write_code_blocks(parser, grammar, CodePlace::plain);
     fputs("#include <stdio.h>\n\n", out);
     write_parser_constants(out, grammar, tables);

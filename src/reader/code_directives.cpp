@@ -304,10 +304,11 @@ void read_initial_action(ReaderState &reader) {
     fatal_error_format(at, "%s cannot be used with %%semantic_parser", directive);
 }
 
-// Notes the first directive a semantic parser cannot take, or ends the
+// Notes the first directive a semantic parser cannot take (it takes
+// %locations and %code), or ends the
 // run when the grammar has declared %semantic_parser already.
 void note_semantic_unfit(ReaderState &reader, TokenKind kind) {
-    if (kind == TokenKind::locations) return;
+    if (kind == TokenKind::locations || kind == TokenKind::code) return;
     if (reader.grammar.semantic_parser_flag) semantic_unfit(reader.position, directive_name(kind));
     if (!reader.semantic_unfit_directive) {
         reader.semantic_unfit_directive = directive_name(kind);

@@ -10,8 +10,8 @@
 // these; false when it is not.
 bool read_code_directive(ReaderState &reader, TokenKind kind);
 // On %semantic_parser: the semantic parser's fixed function heads take no
-// parameters, and it has no destructors, initial action or %code, so an
-// earlier such directive ends the run, naming it and its line.
+// parameters, and it has no destructors or initial action, so an earlier
+// such directive ends the run, naming it and its line.
 void check_semantic_directives(ReaderState &reader);
 // Once the symbols are numbered: the symbol each %destructor serves, with
 // its type tag, into grammar.text.directives.symbol_destructors.

@@ -246,7 +246,6 @@ TEST(ReaderErrors, CodeDirectivesInSemanticMode) {
         {"%semantic_parser\n%lex-param { int x }\n" + rules, "%lex-param cannot be used with %semantic_parser", 2},
         {"%semantic_parser\n%destructor { f($$); } a\n" + rules, "%destructor cannot be used with %semantic_parser",
          2},
-        {"%code top { int a; }\n\n%semantic_parser\n" + rules, "%code cannot be used with %semantic_parser", 1},
         {"%semantic_parser\n%initial-action { a(); }\n" + rules, "%initial-action cannot be used with %semantic_parser",
          2},
         {"%semantic_parser\n%%\na : 'b' { f(@$); } ;\n", "@$ cannot be used with %semantic_parser", 3},

@@ -461,6 +461,31 @@ TEST(CodeDirectives, CodeBlocksInTheirPlacesOfBothFiles) {
     EXPECT_EQ(test_support::run_shell(dir.path(), "./g").out, "x 42\n");
 }
 
+// A semantic parser takes its requires and provides blocks from the .sth
+// file, which both of its C files include (so they hold what may be
+// repeated), and its top and plain blocks in the parser file.
+TEST(CodeDirectives, CodeBlocksOfASemanticParser) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", "%semantic_parser\n%code requires {\n#define REQUIRED_WIDTH 3\n}\n"
+                                               "%{\n#define HARNESS_NO_YYERROR\n%}\n" + prologue() +
+                                               "%code provides { int provided_width(void); }\n"
+                                               "%code top { /* semantic top */ }\n"
+                                               "%code { int provided_width(void) { return REQUIRED_WIDTH; } }\n"
+                                               "%token NUM\n%%\ns : NUM { printf(\"width %d\\n\", provided_width()); } ;\n",
+                                     kSemanticHarness));
+    const std::string attrs = dir.read("g.sth");
+    expect_in_order(attrs, {{"\n#define REQUIRED_WIDTH 3", 2}, {"\n#define HARNESS_NO_YYERROR", 5},
+                            {" int provided_width(void);", 15}});
+    const std::string parser = dir.read("g.tbc");
+    expect_in_order(parser, {{" /* semantic top */", 16}, {" int provided_width(void) {", 17}});
+    EXPECT_LT(parser.find("/* semantic top */"), parser.find("#define\tNUM"));
+    EXPECT_LT(parser.find("#include \"g.sth\""), parser.find("int provided_width(void) {"));
+    EXPECT_EQ(parser.find("#define REQUIRED_WIDTH"), std::string::npos);
+    RunResult built = compile(dir, MURLA_C_COMPILER, std::string(kSemanticFlags) + " -x c g.tbc -x c g.gdc", "", "g");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+    EXPECT_EQ(run_on(dir, "g", "5").out, "width 3\nresult 0 nerrs 0\n");
+}
+
 // ---------------------------------------------------------------------
 // @$ and %initial-action.
 
