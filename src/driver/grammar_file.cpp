@@ -1,6 +1,7 @@
 #include "driver/grammar_file.h"
 
 #include "driver/output_choices.h"
+#include "output/directive_code.h"
 #include "output/grammar_code.h"
 #include "output/symbol_prefix.h"
 #include "output/token_defines.h"
@@ -17,7 +18,9 @@ void write_semantic_parser_files(DriverFiles &files, const Grammar &grammar,
     OutputText guards = files.output_text(files.guard_file_name);
     // The guard file includes the .sth file first, and so takes its renaming.
     write_symbol_prefix_defines(attrs.stream(), settings.symbol_prefix, true);
+    write_code_blocks(attrs, grammar, CodePlace::requires_);
     write_declarations_text(attrs, grammar);
+    write_code_blocks(attrs, grammar, CodePlace::provides);
     write_guard_function(guards, grammar, files.attrs_file_name);
     if (complete)
         files.use_semantic_parser(attrs, guards);
@@ -38,7 +41,9 @@ void read_grammar_file(const Options &options, DriverFiles &files, Grammar &gram
     if (code != 0) throw RunEnd{code};
     if (options.defines_flag) {
         OutputText header = files.output_text(files.defines_file_name);
+        write_header_code_requires(header, grammar);
         write_header(header.stream(), grammar, settings);
+        write_header_code_provides(header, grammar);
         files.write_header(header);
     }
 }

@@ -1,12 +1,13 @@
 // The parser file, in the order the generated parser needs it.
 #include "output/parser_file.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "output/description_tables.h"
+#include "output/directive_code.h"
 #include "output/grammar_code.h"
 #include "output/symbol_prefix.h"
+#include "output/skeleton_text.h"
 #include "output/table_packing.h"
 #include "output/table_text.h"
 #include "output/token_defines.h"
@@ -48,17 +49,6 @@ void write_parser_constants(FILE *out, const Grammar &grammar, const ParserTable
     if (wide_state_stack(parser.state_count)) fputs("#define\tYYSTATE_TYPE\tint\n", out);
 }
 
-// The skeleton, with the action switch in place of every '$'.
-void splice_skeleton(OutputText &out, std::string_view skeleton, const Grammar &grammar,
-                     const std::string &attrs_file_name) {
-    for (size_t start = 0; start < skeleton.size();) {
-        const size_t mark = std::min(skeleton.find('$', start), skeleton.size());
-        out.write(skeleton.substr(start, mark - start));
-        if (mark < skeleton.size()) write_action_switch(out, grammar, attrs_file_name);
-        start = mark + 1;
-    }
-}
-
 }  // namespace
 
 void write_banner(FILE *out, const Grammar &grammar) {
@@ -69,21 +59,29 @@ void write_parser_file(OutputText &parser, const ParserFileSources &sources, con
                        const ParserTables &tables) {
     FILE *out = parser.stream();
     write_banner(out, grammar);
+    write_code_blocks(parser, grammar, CodePlace::top);
     write_idents(out, grammar);
     write_symbol_prefix_defines(out, sources.settings.symbol_prefix, grammar.semantic_parser_flag);
     write_token_defines(out, grammar);
+    // A semantic parser has its requires and provides blocks from the
+    // .sth file, around the declarations there.
+    if (!grammar.semantic_parser_flag) write_code_blocks(parser, grammar, CodePlace::requires_);
     write_declarations(parser, grammar, sources.attrs_file_name);
     write_directive_defines(out, grammar, sources.settings);
+    if (!grammar.semantic_parser_flag) write_code_blocks(parser, grammar, CodePlace::provides);
+    write_code_blocks(parser, grammar, CodePlace::plain);
     fputs("#include <stdio.h>\n\n", out);
     write_parser_constants(out, grammar, tables);
     write_translation_table(out, grammar);
     if (grammar.semantic_parser_flag) write_rhs_tables(out, grammar);
     write_trace_tables(out, grammar);
-    if (grammar.semantic_parser_flag) write_state_symbols(out, tables.state_symbols);
+    // The destructor calls find each stack entry's symbol there.
+    if (grammar.semantic_parser_flag || has_destructors(grammar))
+        write_state_symbols(out, tables.state_symbols);
     write_rule_tables(out, grammar);
     write_action_tables(out, grammar, tables);
     fputs(grammar.pure_parser_flag ? "#define YYIMPURE 1\n\n" : "#define YYPURE 1\n\n", out);
     write_yyerror_declaration(out, grammar);
-    splice_skeleton(parser, sources.skeleton, grammar, sources.attrs_file_name);
+    write_skeleton(parser, sources.skeleton, grammar, sources.attrs_file_name);
     write_trailing_code(parser, grammar);
 }

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "output/parser_interface.h"
+
 namespace {
 
 constexpr std::string_view kName = "yyerror";
@@ -121,7 +123,9 @@ std::optional<std::string> yyerror_declaration_from(std::string_view code) {
     return std::nullopt;
 }
 
-std::string default_yyerror_parameters(const Grammar &) { return "const char *"; }
+std::string default_yyerror_parameters(const Grammar &grammar) {
+    return error_parameters_before(grammar) + "const char *";
+}
 
 void write_yyerror_declaration(FILE *out, const Grammar &grammar) {
     if (grammar.semantic_parser_flag || mentions_yyerror(grammar)) return;

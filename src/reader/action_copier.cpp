@@ -99,6 +99,14 @@ int Copier::copy_value() const {
 // After an at sign.  Returns the next character to dispatch.
 int Copier::copy_location() const {
     int c = read_char(reader);
+    if (c == '$') {
+        // The rule's own location, which the parser keeps in yyloc; the
+        // semantic parser's action function has no such variable.
+        if (reader.grammar.semantic_parser_flag)
+            fatal_error(reader.position, "@$ cannot be used with %semantic_parser");
+        out += "yyloc";
+        return read_char(reader);
+    }
     int n = read_decimal(reader, c);
     if (n < 1) fatal_error(reader.position, "illegal @-construct");
     append_format(out, "yylsp[%d]", n - offset);

@@ -4,6 +4,7 @@
 
 #include "reader/c_text.h"
 #include "reader/directives.h"
+#include "reader/code_directives.h"
 #include "reader/reader_state.h"
 #include "reader/scanner.h"
 #include "reader/symbol_table.h"
@@ -87,10 +88,14 @@ void read_declarations(ReaderState &reader) {
         case TokenKind::left: read_association_declaration(reader, Assoc::left); break;
         case TokenKind::right: read_association_declaration(reader, Assoc::right); break;
         case TokenKind::nonassoc: read_association_declaration(reader, Assoc::nonassoc); break;
-        case TokenKind::semantic_parser: reader.grammar.semantic_parser_flag = true; break;
+        case TokenKind::semantic_parser:
+            check_semantic_directives(reader);
+            reader.grammar.semantic_parser_flag = true;
+            break;
         case TokenKind::pure_parser: reader.grammar.pure_parser_flag = true; break;
         default:
-            if (!read_parser_directive(reader, kind, "%" + reader.token_buffer))
+            if (!read_parser_directive(reader, kind, "%" + reader.token_buffer) &&
+                !read_code_directive(reader, kind))
                 fatal_error(reader.position, "junk after % in definition section");
         }
     }

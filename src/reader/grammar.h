@@ -44,6 +44,55 @@ struct RuleCode : CopiedText {
     count_t case_number = 0;
 };
 
+// A %parse-param or %lex-param declaration (the text between its braces)
+// and the name it declares, which the parser passes on.
+struct ParameterText : CopiedText {
+    std::string name;
+};
+
+// Where a %code block goes.
+enum class CodePlace : uint8_t {
+    plain,     // %code: in the parser, after its definitions
+    requires_,  // before YYSTYPE and YYLTYPE, in the parser and the header
+    provides,  // after them, in the parser and the header
+    top,       // first in the parser
+};
+
+struct CodeBlock : CopiedText {
+    CodePlace place = CodePlace::plain;
+};
+
+// The code of a %destructor or %initial-action, split where an untagged
+// $$ stands: the parts come with the discarded value (or yylval) between
+// them, which in a %destructor takes the tag of each symbol it serves.
+// @$ and $<tag>$ are translated already.
+struct ValueCode {
+    count_t line = 0;
+    std::vector<std::string> parts;
+    bool complete = false;
+};
+
+// A symbol and the %destructor that serves it, with the symbol's type tag
+// (empty: none).
+struct SymbolDestructor {
+    count_t symbol = 0;
+    size_t code = 0;  // index into DirectiveText::destructors
+    std::string tag;
+};
+
+// The text of the directives that shape the parser's interface and add
+// code to it: parameters, %code blocks, %destructor, %initial-action.
+struct DirectiveText {
+    std::vector<ParameterText> parse_params;
+    std::vector<ParameterText> lex_params;
+    std::vector<CodeBlock> code_blocks;
+    std::vector<ValueCode> destructors;
+    // In symbol-number order.
+    std::vector<SymbolDestructor> symbol_destructors;
+    bool has_initial_action = false;
+    ValueCode initial_action;
+};
+
 // The grammar's C text in the order it was read.
 struct GrammarText {
     std::vector<DeclarationText> declarations;
@@ -56,6 +105,7 @@ struct GrammarText {
     // The rest of the file after the second "%%", from the line on which
     // reading ended.
     CopiedText trailing_code;
+    DirectiveText directives;
 };
 
 // The count of one kind of conflict that %expect or %expect-rr gives.

@@ -1,5 +1,6 @@
 // The reader driver: prepares the reader state and reads the grammar file
 // section by section into the grammar description.
+#include "reader/code_directives.h"
 #include "reader/declarations.h"
 #include "reader/grammar.h"
 #include "reader/reader_state.h"
@@ -40,6 +41,7 @@ void read_grammar(std::string_view input, const char *grammar_file_name, Grammar
     read_declarations(reader);
     read_rules(reader);
     pack_symbols(reader);
+    resolve_destructors(reader);
     pack_rules(reader);
     release_symbol_table(reader);
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "reader/grammar.h"
 #include "support/count.h"
@@ -54,6 +55,13 @@ enum class TokenKind : uint8_t {
     error_verbose,
     token_table,
     ident,
+    // The directives of reader/code_directives.h.
+    parse_param,
+    lex_param,
+    code,
+    destructor,
+    initial_action,
+    locations,
     type_name,
     string,
     number,
@@ -94,6 +102,15 @@ struct SymbolNameEqual {
     static std::string_view name_of(const symbol_entry *entry) { return entry->name; }
     template <class A, class B>
     bool operator()(const A &a, const B &b) const { return name_of(a) == name_of(b); }
+};
+
+// What a %destructor names: a symbol, a <tag>, <*> or <>, and the
+// directive's line and code (an index into the grammar's destructors).
+struct DestructorTarget {
+    std::string name;  // the symbol's name, or the tag with its brackets
+    bool is_tag = false;
+    count_t line = 0;
+    size_t code = 0;
 };
 
 constexpr int token_buffer_size = 1024;
@@ -143,6 +160,12 @@ struct ReaderState {
     std::deque<grammar_node> grammar_nodes;
     grammar_node *grammar_list = nullptr;
     grammar_node *grammar_tail = nullptr;
+
+    // The %destructor targets, resolved once the symbols are numbered; the
+    // first directive a semantic parser cannot take, and its line.
+    std::vector<DestructorTarget> destructor_targets;
+    const char *semantic_unfit_directive = nullptr;
+    count_t semantic_unfit_line = 0;
 
     // Type tag texts; symbols point into here.
     std::deque<std::string> type_tags;

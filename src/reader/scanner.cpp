@@ -237,6 +237,9 @@ constexpr DirectiveWord directive_words[] = {
     {"define", TokenKind::define},        {"name_prefix", TokenKind::name_prefix},
     {"debug", TokenKind::debug},          {"error_verbose", TokenKind::error_verbose},
     {"token_table", TokenKind::token_table}, {"ident", TokenKind::ident},
+    {"parse_param", TokenKind::parse_param}, {"lex_param", TokenKind::lex_param},
+    {"code", TokenKind::code},              {"destructor", TokenKind::destructor},
+    {"initial_action", TokenKind::initial_action}, {"locations", TokenKind::locations},
 };
 
 // The directive a word names; a '-' in it is the same as a '_'.

@@ -207,3 +207,48 @@ TEST(ReaderErrors, HostileInput) {
     EXPECT_EQ(run_failing(std::string("%token A\n\0\n", 11)),
               fatal_line(2, "illegal text in %token or %nterm declaration"));
 }
+
+// The directives for parameters, code blocks, destructors and the initial
+// action: each malformed form names the directive, on the line where the
+// reader found the fault.
+TEST(ReaderErrors, CodeDirectives) {
+    const std::string rules = "%%\na : 'b' ;\n";
+    check_cases({
+        {"%parse-param int x\n" + rules, "ill-formed %parse-param declaration", 1},
+        {"%parse-param { int }\n" + rules, "%parse-param declaration names no parameter", 1},
+        {"%lex_param {\n}\n" + rules, "%lex-param declaration names no parameter", 2},
+        {"%lex-param { struct ctx *ctx\n\n", "unterminated %lex-param declaration", 3},
+        {"%code bogus { int a; }\n" + rules, "unknown %code qualifier bogus (requires, provides or top)", 1},
+        {"%code requires int a;\n" + rules, "ill-formed %code declaration", 1},
+        {"%code { int a;\n", "unterminated %code declaration", 2},
+        {"%destructor free($$);\n" + rules, "ill-formed %destructor declaration", 1},
+        {"%destructor { free($$); }\n" + rules, "%destructor names no symbol", 1},
+        {"%destructor { free($$); } 'b'\n" + rules, "ill-formed %destructor declaration", 1},
+        {"%destructor {\n free($1); } a\n" + rules, "$1 is illegal in %destructor", 2},
+        {"%destructor { f(@1); } a\n" + rules, "illegal @-construct in %destructor", 1},
+        {"%destructor { f($$); } a <t>\n%destructor { g($$); }\n <t>\n" + rules, "<t> has more than one %destructor",
+         3},
+        {"%destructor { f($$); } a\n%destructor { g($$); } <*> a\n" + rules, "a has more than one %destructor", 2},
+        {"%token X\n%destructor { f($$); }\n  X nosuch\n" + rules,
+         "%destructor names nosuch, which is not a symbol of the grammar", 3},
+        {"%initial-action { a(); }\n%initial-action { b(); }\n" + rules, "multiple %initial-action declarations", 2},
+        {"%initial-action a();\n" + rules, "ill-formed %initial-action declaration", 1},
+        {"%initial-action { $1 = 0; }\n" + rules, "$1 is illegal in %initial-action", 1},
+    });
+}
+
+// A semantic parser's fixed function heads take no parameters, and its
+// action function cannot see the rule's location: those directives are
+// refused, before %semantic_parser or after it, at their own line.
+TEST(ReaderErrors, CodeDirectivesInSemanticMode) {
+    const std::string rules = "%%\na : 'b' ;\n";
+    check_cases({
+        {"%parse-param { int x }\n%semantic_parser\n" + rules, "%parse-param cannot be used with %semantic_parser", 1},
+        {"%semantic_parser\n%lex-param { int x }\n" + rules, "%lex-param cannot be used with %semantic_parser", 2},
+        {"%semantic_parser\n%destructor { f($$); } a\n" + rules, "%destructor cannot be used with %semantic_parser",
+         2},
+        {"%semantic_parser\n%initial-action { a(); }\n" + rules, "%initial-action cannot be used with %semantic_parser",
+         2},
+        {"%semantic_parser\n%%\na : 'b' { f(@$); } ;\n", "@$ cannot be used with %semantic_parser", 3},
+    });
+}

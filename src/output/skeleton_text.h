@@ -1,0 +1,24 @@
+// The skeleton in the parser file, with the grammar's text at its marks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "reader/grammar.h"
+#include "support/output_text.h"
+
+// Copies the skeleton to `out`.  Its marks:
+//   a '$' at the end of a line   the action switch
+//   $name$                       a piece of text made from the grammar (the
+//                                parameter lists of parser_interface.h, the
+//                                destructor function, the initial action);
+//                                a mark alone on its line takes its line end
+//                                with it
+//   lines "$if destructors", "$else" and "$end"
+//                                keep the lines between them only for a
+//                                grammar with %destructor (or, after $else,
+//                                without)
+// A grammar without these directives gets the skeleton's other text as it
+// stands.
+void write_skeleton(OutputText &out, std::string_view skeleton, const Grammar &grammar,
+                    const std::string &attrs_file_name);
