@@ -217,6 +217,17 @@ std::string joined_numbers(const std::vector<count_t> &numbers) {
     return text;
 }
 
+}  // namespace
+
+std::string cycle_rules_text(const std::vector<count_t> &rules) {
+    if (rules.size() <= cycle_rules_shown) return joined_numbers(rules);
+    const std::vector<count_t> shown(rules.begin(), rules.begin() + cycle_rules_shown);
+    return joined_numbers(shown) + " and " + std::to_string(rules.size() - cycle_rules_shown) +
+           " more";
+}
+
+namespace {
+
 SourcePosition at_line(const Grammar &grammar, count_t line) {
     return {grammar.source.file_name, line};
 }
@@ -240,7 +251,7 @@ void report_grammar_findings(const Grammar &grammar, const GrammarFindings &find
                         " %s: nonterminal %s derives itself (rule%s %s): the parser may loop on "
                         "some inputs\n",
                         kind, grammar.symbol_names[cycle.nonterminal].c_str(),
-                        cycle.rules.size() == 1 ? "" : "s", joined_numbers(cycle.rules).c_str());
+                        cycle.rules.size() == 1 ? "" : "s", cycle_rules_text(cycle.rules).c_str());
     if (const size_t n = findings.unproductive.size())
         grammar_warning(at_line(grammar, symbol_line(grammar, findings.unproductive.front())),
                         " %s: %zu nonterminal%s derive%s no string of tokens: %s\n", kind, n,

@@ -4,6 +4,7 @@
 // start symbol never reaches.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "automaton/derivations.h"
@@ -48,3 +49,11 @@ GrammarFindings check_grammar(const Grammar &grammar, const Derivations &derivat
 // With `as_errors` each line says "error" where it would say "warning".
 void report_grammar_findings(const Grammar &grammar, const GrammarFindings &findings,
                              bool as_errors);
+
+// The rules of a cycle as its messages show them: "3, 4, 5".  A long
+// cycle shows its first cycle_rules_shown rules and then how many more
+// there are ("1, 2, ..., 10 and 2990 more"), so that a grammar with a long
+// chain of nonterminals that derive each other gets lines of a bounded
+// length rather than text that grows with the square of the chain.
+constexpr size_t cycle_rules_shown = 10;
+std::string cycle_rules_text(const std::vector<count_t> &rules);

@@ -19,14 +19,9 @@ void write_names(const Grammar &grammar, const std::vector<count_t> &symbols, FI
 }
 
 void write_cycle(const Grammar &grammar, const GrammarFindings::Cycle &cycle, FILE *out) {
-    std::fprintf(out, "    nonterminal %s derives itself (rule%s", name(grammar, cycle.nonterminal),
-                 cycle.rules.size() == 1 ? "" : "s");
-    const char *separator = " ";
-    for (count_t rule : cycle.rules) {
-        std::fprintf(out, "%s%d", separator, rule);
-        separator = ", ";
-    }
-    std::fputs("): the parser may loop on some inputs\n", out);
+    std::fprintf(out, "    nonterminal %s derives itself (rule%s %s): the parser may loop on some inputs\n",
+                 name(grammar, cycle.nonterminal), cycle.rules.size() == 1 ? "" : "s",
+                 cycle_rules_text(cycle.rules).c_str());
 }
 
 // "      4  expr  ->  expr '+' expr", the right side empty for an empty rule.

@@ -69,6 +69,27 @@ TEST(GrammarWarnings, ExactTextsAndTheParserIsStillWritten) {
     }
 }
 
+// A cycle through twelve nonterminals: each of them derives itself by all
+// twelve rules of the chain, and each line shows the first ten of them, so
+// that a long chain gives lines of a bounded length.
+TEST(GrammarWarnings, LongCyclesShowTheirFirstRules) {
+    std::string grammar = "%%\na0 : a1 | 'x' ;\n";
+    for (int i = 1; i < 12; ++i)
+        grammar += "a" + std::to_string(i) + " : a" + std::to_string((i + 1) % 12) + " ;\n";
+    TempDir dir;
+    dir.write("g.y", grammar);
+    const auto result = run_murla(dir.path(), {"-v", "g.y"});
+    EXPECT_EQ(result.exit_code, 0);
+    const std::string first = "g.y:2: warning: nonterminal a0 derives itself (rules 1, 3, 4, 5, 6, 7, "
+                              "8, 9, 10, 11 and 2 more): the parser may loop on some inputs\n";
+    EXPECT_EQ(result.err.substr(0, first.size()), first);
+    // Twelve cycle lines, then the conflict count and the rule never reduced.
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 14) << result.err;
+    EXPECT_NE(dir.read("g.out").find("nonterminal a11 derives itself (rules 13, 1, 3, 4, 5, 6, 7, 8, "
+                                     "9, 10 and 2 more)"),
+              std::string::npos);
+}
+
 TEST(GrammarWarnings, DashWMakesThemErrors) {
     const std::string clean = "%token t\n%%\ns : s t | t ;\n";
     const std::string cyclic = "%token t\n%%\ns : s | t | u ;\nu : u t ;\n";
