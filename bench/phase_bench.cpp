@@ -150,13 +150,13 @@ GrammarDescription token_copies(int copies) {
     for (int i = 0; i < copies; ++i)
         for (const char *stem : {"K", "NUM", "ID", "IF", "WHILE"}) m.tokens.push_back(name(stem, i));
     for (int level = 0; level < operator_levels; ++level) {
-        PrecedenceLine line{ASSOC_LEFT, {}};
+        PrecedenceLine line{Assoc::left, {}};
         for (int i = 0; i < copies; ++i) line.tokens.push_back(op(i, level));
         m.tokens.insert(m.tokens.end(), line.tokens.begin(), line.tokens.end());
         m.precedence.push_back(std::move(line));
     }
     m.tokens.push_back("UMINUS");
-    m.precedence.push_back({ASSOC_RIGHT, {"UMINUS"}});
+    m.precedence.push_back({Assoc::right, {"UMINUS"}});
     m.tokens.insert(m.tokens.end(), {"'='", "';'", "'('", "')'", "'{'", "'}'", "'-'"});
 
     for (int i = 0; i < copies; ++i) rule(m, "program", {name("K", i), name("s", i)});
