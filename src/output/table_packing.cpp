@@ -113,18 +113,35 @@ constexpr int no_base = INT_MIN;
 // their last token share a key.  Vectors of one key fit their key entries at
 // the same first positions (where the first entry lands).  No first
 // position below `resume` has every key entry on a free position, except
-// the `candidates`, ascending, which had them when they were looked at but
-// did not take the vector looked for then (another entry's position or the
-// base was taken).  Positions are only ever taken and bases only ever
-// used, so this stays true whatever is placed meanwhile, and a search need
-// not look below `resume` again, apart from the candidates.
+// the `candidates`, which had them when they were looked at but did not
+// take the vector looked for then (another entry's position or the base
+// was taken).  Positions are only ever taken and bases only ever used, so
+// this stays true whatever is placed meanwhile, and a search need not look
+// below `resume` again, apart from the candidates.  The candidates are kept
+// as the nonempty words of a bit set over the first positions, ascending,
+// so that a search looks at set_word_bits of them at once.
 size_t key_entries(const std::vector<count_t> &froms) {
     return froms.size() <= 3 ? froms.size() : froms.size() - 1;
 }
 
+// First positions word * set_word_bits + i for every bit i of `bits`.
+struct CandidateWord {
+    int word;
+    set_word bits;
+};
+
 struct KeySearch {
     int resume = 0;
-    std::vector<int> candidates;
+    std::vector<CandidateWord> candidates;  // ascending words, none empty
+
+    void add_candidate(int p) {
+        const int word = p / set_word_bits;
+        const set_word bit = set_word{1} << (p % set_word_bits);
+        if (candidates.empty() || candidates.back().word != word)
+            candidates.push_back({word, bit});
+        else
+            candidates.back().bits |= bit;
+    }
 };
 
 class KeySearches {
@@ -143,36 +160,6 @@ private:
     std::map<count_t, int> single_resume_;
 };
 
-// Whether entries `first` .. `end` - 1 of the vector fall on free positions
-// at `base`.
-bool positions_free(const std::vector<count_t> &froms, size_t first, size_t end,
-                    const TakenPositions &taken, int base) {
-    for (size_t k = first; k < end; ++k)
-        if (taken.test(base + froms[k])) return false;
-    return true;
-}
-
-// The lowest candidate that takes the vector now, no_base when none does;
-// the candidates whose key positions are taken by now are dropped.
-int fitting_candidate(const std::vector<count_t> &froms, size_t key, const TakenPositions &taken,
-                      const BaseSet &bases, KeySearch &search) {
-    int found = no_base;
-    size_t kept = 0;
-    for (int p : search.candidates) {
-        const int base = p - froms[0];
-        if (found == no_base) {
-            if (!positions_free(froms, 0, key, taken, base)) continue;
-            if (positions_free(froms, key, froms.size(), taken, base) && !bases.contains(base)) {
-                found = base;  // its positions are taken from now on
-                continue;
-            }
-        }
-        search.candidates[kept++] = p;
-    }
-    search.candidates.resize(kept);
-    return found;
-}
-
 // Bit i tells whether some entry from `first` to `end` - 1 of the vector
 // falls on a taken position at base j + i; the entries are looked at until
 // all set_word_bits bases are blocked.
@@ -180,6 +167,33 @@ set_word blocked_window(const std::vector<count_t> &froms, size_t first, size_t 
                         const TakenPositions &taken, int j, set_word blocked) {
     for (size_t k = first; k < end && ~blocked != 0; ++k) blocked |= taken.window(j + froms[k]);
     return blocked;
+}
+
+// The lowest candidate that takes the vector now, no_base when none does;
+// the candidates whose key positions are taken by now are dropped, and so
+// is the one found, whose positions are taken from now on.
+int fitting_candidate(const std::vector<count_t> &froms, size_t key, const TakenPositions &taken,
+                      const BaseSet &bases, KeySearch &search) {
+    int found = no_base;
+    size_t kept = 0;
+    for (CandidateWord c : search.candidates) {
+        if (found == no_base) {
+            // The bases whose first entry lands on the candidate word.
+            const int j = c.word * set_word_bits - froms[0];
+            c.bits &= ~blocked_window(froms, 0, key, taken, j, ~c.bits);
+            const set_word fits = c.bits & ~blocked_window(froms, key, froms.size(), taken, j, ~c.bits) &
+                                  ~bases.window(j);
+            if (fits != 0) {
+                const int bit = std::countr_zero(fits);
+                found = j + bit;
+                c.bits &= ~(set_word{1} << bit);
+            }
+            if (c.bits == 0) continue;
+        }
+        search.candidates[kept++] = c;
+    }
+    search.candidates.resize(kept);
+    return found;
 }
 
 // First fit from lowest_free: the lowest base at which every entry of the
@@ -204,7 +218,7 @@ int first_fit(const std::vector<count_t> &froms, const TakenPositions &taken,
                 search.resume = base + froms[0] + 1;
                 return base;
             }
-            search.candidates.push_back(base + froms[0]);
+            search.add_candidate(base + froms[0]);
         }
     }
 }
