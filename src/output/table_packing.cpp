@@ -183,8 +183,8 @@ int fitting_candidate(const std::vector<count_t> &froms, size_t key, const Taken
             // The entries past the key and the base tell apart the vectors
             // of one key, so they are looked at first; a candidate whose key
             // positions are taken goes once they are looked at.
-            const set_word open =
-                c.bits & ~blocked_window(froms, key, froms.size(), taken, j, ~c.bits | bases.window(j));
+            set_word open = c.bits & ~blocked_window(froms, key, froms.size(), taken, j, ~c.bits);
+            if (open != 0) open &= ~bases.window(j);
             const set_word key_blocked = blocked_window(froms, 0, key, taken, j, ~open) & open;
             c.bits &= ~key_blocked;
             const set_word fits = open & ~key_blocked;
