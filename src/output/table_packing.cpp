@@ -67,14 +67,14 @@ private:
 // all identical rows end up on one base: finding any of them is enough.
 class PlacedRows {
 public:
-    explicit PlacedRows(const TableVectors &vectors)
-        : rows_(0, EntriesHash{&vectors}, SameEntries{&vectors}) {}
-    // An earlier row with the entries of `v`, or -1.
-    int find(int v) const {
-        auto found = rows_.find(v);
-        return found == rows_.end() ? -1 : *found;
+    PlacedRows(const TableVectors &vectors, int rows)
+        : rows_(static_cast<size_t>(rows), EntriesHash{&vectors}, SameEntries{&vectors}) {}
+    // An earlier row with the entries of `v`, or -1 when there is none and
+    // `v` has been put in.
+    int find_or_insert(int v) {
+        auto [row, inserted] = rows_.insert(v);
+        return inserted ? -1 : *row;
     }
-    void insert(int v) { rows_.insert(v); }
 
 private:
     struct EntriesHash {
@@ -97,10 +97,11 @@ private:
 };
 
 // An earlier vector of the order with the same entries as the action row at
-// position i, or -1.  Goto columns are never shared.
-int matching_vector(const PackedTables &packed, const PlacedRows &rows, int state_count, int i) {
+// position i, or -1; a row without one is put in the placed rows.  Goto
+// columns are never shared.
+int matching_vector(const PackedTables &packed, PlacedRows &rows, int state_count, int i) {
     int v = packed.vector_order[i];
-    return v < state_count ? rows.find(v) : -1;
+    return v < state_count ? rows.find_or_insert(v) : -1;
 }
 
 // Bases can be negative; this one is below them all.
@@ -342,14 +343,13 @@ void pack_table(const TableVectors &vectors, int state_count, PackedTables &pack
     for (int v : packed.vector_order)
         largest_index = std::max(largest_index, static_cast<int>(vectors.vector_froms[v].back()));
     BaseSet bases(largest_index);
-    PlacedRows rows(vectors);
+    PlacedRows rows(vectors, state_count);
     TakenPositions taken;
     KeySearches searches;
     for (int i = 0; i < static_cast<int>(packed.vector_order.size()); ++i) {
         int v = packed.vector_order[i];
         int m = matching_vector(packed, rows, state_count, i);
         int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, searches, i);
-        if (v < state_count && m < 0) rows.insert(v);
         bases.insert(base);
         packed.vector_base[v] = base;
     }
