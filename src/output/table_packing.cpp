@@ -23,9 +23,6 @@ public:
         if (word >= words_.size()) words_.resize(std::max(word + 1, 2 * words_.size()));
         bit_set(words_.data(), n);
     }
-    bool test(int n) const {
-        return static_cast<size_t>(n) / set_word_bits < words_.size() && bit_test(words_.data(), n);
-    }
     // Bit i tells whether n + i is set.
     set_word window(int n) const { return bit_window(words_.data(), words_.size(), n); }
 
@@ -37,7 +34,6 @@ private:
 class TakenPositions {
 public:
     void take(int p) { bits_.set(p); }
-    bool test(int p) const { return bits_.test(p); }
     // Bit i tells whether position p + i is taken.
     set_word window(int p) const { return bits_.window(p); }
 
@@ -51,7 +47,6 @@ private:
 class BaseSet {
 public:
     explicit BaseSet(int largest_index) : offset_(largest_index) {}
-    bool contains(int base) const { return bits_.test(base + offset_); }
     void insert(int base) { bits_.set(base + offset_); }
     // Bit i tells whether base + i is given.
     set_word window(int base) const { return bits_.window(base + offset_); }
@@ -205,8 +200,8 @@ int fitting_candidate(const std::vector<count_t> &froms, size_t key, const Taken
 // First fit from lowest_free: the lowest base at which every entry of the
 // vector falls on a free position and that no earlier vector uses.  The
 // candidates of the vector's key come first, then the bases from where the
-// last search for the key ended, a window of set_word_bits at a time; past the positions used so
-// far every base fits, so the search always ends.
+// last search for the key ended, a window of set_word_bits at a time; past
+// the positions used so far every base fits, so the search always ends.
 int first_fit(const std::vector<count_t> &froms, const TakenPositions &taken,
               const BaseSet &bases, KeySearch &search, int lowest_free) {
     const size_t key = key_entries(froms);
