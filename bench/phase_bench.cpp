@@ -184,7 +184,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 struct Times {
-    double reading = 0, derivations = 0, lr0 = 0, lalr = 0, conflicts = 0, output = 0;
+    // output includes packing, which is also shown on its own.
+    double reading = 0, derivations = 0, lr0 = 0, lalr = 0, conflicts = 0, output = 0, packing = 0;
 };
 
 // Reads the grammar text through the reader, as a run would, and checks
@@ -243,6 +244,7 @@ Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_sta
     }
     const auto start = std::chrono::steady_clock::now();
     const ParserTables parser = pack_parser_tables(std::move(rows));
+    t.packing = seconds_since(start);
     write_parser_file(out, {"", "bench.sth", {}}, grammar, parser);
     t.output += seconds_since(start);
     return t;
@@ -307,6 +309,7 @@ Result measure(const char *shape, const GrammarDescription &description, int wan
         if (run == 0 || t.lalr < best.lalr) best.lalr = t.lalr;
         if (run == 0 || t.conflicts < best.conflicts) best.conflicts = t.conflicts;
         if (run == 0 || t.output < best.output) best.output = t.output;
+        if (run == 0 || t.packing < best.packing) best.packing = t.packing;
     }
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
@@ -316,11 +319,11 @@ Result measure(const char *shape, const GrammarDescription &description, int wan
     const double total = best.derivations + best.lr0 + best.lalr + best.conflicts + best.output;
     std::printf("%-10s %6d rules %5d symbols %6d states %6d gotos %4d conflict states | reading %8.3f ms | "
                 "derivations+nullable %8.3f ms  lr0 %8.3f ms  lalr %8.3f ms  conflicts %8.3f ms  "
-                "output %8.3f ms  total after reading %8.3f ms | peak rss %ld KiB | "
+                "output %8.3f ms (packing %8.3f ms)  total after reading %8.3f ms | peak rss %ld KiB | "
                 "murla -d %8.3f ms, peak rss %ld KiB\n",
                 shape, grammar.rule_count, grammar.symbol_count, states, gotos, conflict_states,
                 best.reading * 1e3, best.derivations * 1e3, best.lr0 * 1e3, best.lalr * 1e3, best.conflicts * 1e3,
-                best.output * 1e3, total * 1e3, usage.ru_maxrss, end_to_end * 1e3, murla_peak);
+                best.output * 1e3, best.packing * 1e3, total * 1e3, usage.ru_maxrss, end_to_end * 1e3, murla_peak);
     return Result{wanted_rules, grammar.rule_count, end_to_end};
 }
 

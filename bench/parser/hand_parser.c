@@ -13,7 +13,7 @@
 #include <setjmp.h>
 #include <stdio.h>
 
-#include "expr.tbh"
+#include "scanner.h"
 #include "stream.h"
 
 #ifdef HAND_PARSER_DIRECT

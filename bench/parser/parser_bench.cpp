@@ -18,7 +18,7 @@
 #include <vector>
 
 extern "C" {
-#include "expr.tbh"
+#include "scanner.h"
 }
 #include "stream.h"
 

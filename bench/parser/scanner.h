@@ -3,24 +3,17 @@
    its value in yylval and its location in yylloc, as the scanner of any
    generated parser does.  It lives in a translation unit of its own, so
    that neither parser gets it inlined.  The generated parser defines
-   yylval and yylloc; its own declarations of them are not included here,
-   so the location type is declared with the same layout as the parser's
-   default YYLTYPE.  */
+   yylval and yylloc, and its header (expr.tbh, written with -d) declares
+   them, as a separate scanner of any grammar takes them.  The grammar
+   makes YYSTYPE unsigned in its own declarations, which the header cannot
+   see, so that definition comes first here.  */
 #ifndef BENCH_SCANNER_H
 #define BENCH_SCANNER_H
 
-struct yyltype
-{
-  int timestamp;
-  int first_line;
-  int first_column;
-  int last_line;
-  int last_column;
-  char *text;
-};
-
-extern unsigned yylval;
-extern struct yyltype yylloc;
+#ifndef YYSTYPE
+#define YYSTYPE unsigned
+#endif
+#include "expr.tbh"
 
 int yylex(void);
 

@@ -23,9 +23,6 @@ public:
         if (word >= words_.size()) words_.resize(std::max(word + 1, 2 * words_.size()));
         bit_set(words_.data(), n);
     }
-    bool test(int n) const {
-        return static_cast<size_t>(n) / set_word_bits < words_.size() && bit_test(words_.data(), n);
-    }
     // Bit i tells whether n + i is set.
     set_word window(int n) const { return bit_window(words_.data(), words_.size(), n); }
 
@@ -37,7 +34,6 @@ private:
 class TakenPositions {
 public:
     void take(int p) { bits_.set(p); }
-    bool test(int p) const { return bits_.test(p); }
     // Bit i tells whether position p + i is taken.
     set_word window(int p) const { return bits_.window(p); }
 
@@ -51,7 +47,6 @@ private:
 class BaseSet {
 public:
     explicit BaseSet(int largest_index) : offset_(largest_index) {}
-    bool contains(int base) const { return bits_.test(base + offset_); }
     void insert(int base) { bits_.set(base + offset_); }
     // Bit i tells whether base + i is given.
     set_word window(int base) const { return bits_.window(base + offset_); }
@@ -67,14 +62,14 @@ private:
 // all identical rows end up on one base: finding any of them is enough.
 class PlacedRows {
 public:
-    explicit PlacedRows(const TableVectors &vectors)
-        : rows_(0, EntriesHash{&vectors}, SameEntries{&vectors}) {}
-    // An earlier row with the entries of `v`, or -1.
-    int find(int v) const {
-        auto found = rows_.find(v);
-        return found == rows_.end() ? -1 : *found;
+    PlacedRows(const TableVectors &vectors, int rows)
+        : rows_(static_cast<size_t>(rows), EntriesHash{&vectors}, SameEntries{&vectors}) {}
+    // An earlier row with the entries of `v`, or -1 when there is none and
+    // `v` has been put in.
+    int find_or_insert(int v) {
+        auto [row, inserted] = rows_.insert(v);
+        return inserted ? -1 : *row;
     }
-    void insert(int v) { rows_.insert(v); }
 
 private:
     struct EntriesHash {
@@ -97,10 +92,11 @@ private:
 };
 
 // An earlier vector of the order with the same entries as the action row at
-// position i, or -1.  Goto columns are never shared.
-int matching_vector(const PackedTables &packed, const PlacedRows &rows, int state_count, int i) {
+// position i, or -1; a row without one is put in the placed rows.  Goto
+// columns are never shared.
+int matching_vector(const PackedTables &packed, PlacedRows &rows, int state_count, int i) {
     int v = packed.vector_order[i];
-    return v < state_count ? rows.find(v) : -1;
+    return v < state_count ? rows.find_or_insert(v) : -1;
 }
 
 // Bases can be negative; this one is below them all.
@@ -113,18 +109,35 @@ constexpr int no_base = INT_MIN;
 // their last token share a key.  Vectors of one key fit their key entries at
 // the same first positions (where the first entry lands).  No first
 // position below `resume` has every key entry on a free position, except
-// the `candidates`, ascending, which had them when they were looked at but
-// did not take the vector looked for then (another entry's position or the
-// base was taken).  Positions are only ever taken and bases only ever
-// used, so this stays true whatever is placed meanwhile, and a search need
-// not look below `resume` again, apart from the candidates.
+// the `candidates`, which had them when they were looked at but did not
+// take the vector looked for then (another entry's position or the base
+// was taken).  Positions are only ever taken and bases only ever used, so
+// this stays true whatever is placed meanwhile, and a search need not look
+// below `resume` again, apart from the candidates.  The candidates are kept
+// as the nonempty words of a bit set over the first positions, ascending,
+// so that a search looks at set_word_bits of them at once.
 size_t key_entries(const std::vector<count_t> &froms) {
     return froms.size() <= 3 ? froms.size() : froms.size() - 1;
 }
 
+// First positions word * set_word_bits + i for every bit i of `bits`.
+struct CandidateWord {
+    int word;
+    set_word bits;
+};
+
 struct KeySearch {
     int resume = 0;
-    std::vector<int> candidates;
+    std::vector<CandidateWord> candidates;  // ascending words, none empty
+
+    void add_candidate(int p) {
+        const int word = p / set_word_bits;
+        const set_word bit = set_word{1} << (p % set_word_bits);
+        if (candidates.empty() || candidates.back().word != word)
+            candidates.push_back({word, bit});
+        else
+            candidates.back().bits |= bit;
+    }
 };
 
 class KeySearches {
@@ -143,36 +156,6 @@ private:
     std::map<count_t, int> single_resume_;
 };
 
-// Whether entries `first` .. `end` - 1 of the vector fall on free positions
-// at `base`.
-bool positions_free(const std::vector<count_t> &froms, size_t first, size_t end,
-                    const TakenPositions &taken, int base) {
-    for (size_t k = first; k < end; ++k)
-        if (taken.test(base + froms[k])) return false;
-    return true;
-}
-
-// The lowest candidate that takes the vector now, no_base when none does;
-// the candidates whose key positions are taken by now are dropped.
-int fitting_candidate(const std::vector<count_t> &froms, size_t key, const TakenPositions &taken,
-                      const BaseSet &bases, KeySearch &search) {
-    int found = no_base;
-    size_t kept = 0;
-    for (int p : search.candidates) {
-        const int base = p - froms[0];
-        if (found == no_base) {
-            if (!positions_free(froms, 0, key, taken, base)) continue;
-            if (positions_free(froms, key, froms.size(), taken, base) && !bases.contains(base)) {
-                found = base;  // its positions are taken from now on
-                continue;
-            }
-        }
-        search.candidates[kept++] = p;
-    }
-    search.candidates.resize(kept);
-    return found;
-}
-
 // Bit i tells whether some entry from `first` to `end` - 1 of the vector
 // falls on a taken position at base j + i; the entries are looked at until
 // all set_word_bits bases are blocked.
@@ -182,11 +165,43 @@ set_word blocked_window(const std::vector<count_t> &froms, size_t first, size_t 
     return blocked;
 }
 
+// The lowest candidate that takes the vector now, no_base when none does;
+// the candidates whose key positions are taken by now are dropped, and so
+// is the one found, whose positions are taken from now on.
+int fitting_candidate(const std::vector<count_t> &froms, size_t key, const TakenPositions &taken,
+                      const BaseSet &bases, KeySearch &search) {
+    int found = no_base;
+    size_t kept = 0;
+    for (CandidateWord c : search.candidates) {
+        if (found == no_base) {
+            // The bases whose first entry lands on the candidate word.
+            const int j = c.word * set_word_bits - froms[0];
+            // The entries past the key and the base tell apart the vectors
+            // of one key, so they are looked at first; a candidate whose key
+            // positions are taken goes once they are looked at.
+            set_word open = c.bits & ~blocked_window(froms, key, froms.size(), taken, j, ~c.bits);
+            if (open != 0) open &= ~bases.window(j);
+            const set_word key_blocked = blocked_window(froms, 0, key, taken, j, ~open) & open;
+            c.bits &= ~key_blocked;
+            const set_word fits = open & ~key_blocked;
+            if (fits != 0) {
+                const int bit = std::countr_zero(fits);
+                found = j + bit;
+                c.bits &= ~(set_word{1} << bit);
+            }
+            if (c.bits == 0) continue;
+        }
+        search.candidates[kept++] = c;
+    }
+    search.candidates.resize(kept);
+    return found;
+}
+
 // First fit from lowest_free: the lowest base at which every entry of the
 // vector falls on a free position and that no earlier vector uses.  The
 // candidates of the vector's key come first, then the bases from where the
-// last search for the key ended, a window of set_word_bits at a time; past the positions used so
-// far every base fits, so the search always ends.
+// last search for the key ended, a window of set_word_bits at a time; past
+// the positions used so far every base fits, so the search always ends.
 int first_fit(const std::vector<count_t> &froms, const TakenPositions &taken,
               const BaseSet &bases, KeySearch &search, int lowest_free) {
     const size_t key = key_entries(froms);
@@ -204,7 +219,7 @@ int first_fit(const std::vector<count_t> &froms, const TakenPositions &taken,
                 search.resume = base + froms[0] + 1;
                 return base;
             }
-            search.candidates.push_back(base + froms[0]);
+            search.add_candidate(base + froms[0]);
         }
     }
 }
@@ -323,14 +338,13 @@ void pack_table(const TableVectors &vectors, int state_count, PackedTables &pack
     for (int v : packed.vector_order)
         largest_index = std::max(largest_index, static_cast<int>(vectors.vector_froms[v].back()));
     BaseSet bases(largest_index);
-    PlacedRows rows(vectors);
+    PlacedRows rows(vectors, state_count);
     TakenPositions taken;
     KeySearches searches;
     for (int i = 0; i < static_cast<int>(packed.vector_order.size()); ++i) {
         int v = packed.vector_order[i];
         int m = matching_vector(packed, rows, state_count, i);
         int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, searches, i);
-        if (v < state_count && m < 0) rows.insert(v);
         bases.insert(base);
         packed.vector_base[v] = base;
     }
