@@ -51,6 +51,8 @@ public:
                 options_ended = true;
             } else if (std::strcmp(word, "--yacc") == 0) {
                 if (!options.yacc_mode) return false;
+            } else if (std::strcmp(word, "--direct") == 0) {
+                set_flag(options.direct_flag, repeated);
             } else if (word[1] == '-') {
                 illegal_option(word);
             } else {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "output/description_tables.h"
+#include "output/direct_code.h"
 #include "output/grammar_code.h"
 #include "output/table_packing.h"
 #include "output/table_text.h"
@@ -30,13 +31,18 @@ void write_parser_constants(FILE *out, const Grammar &grammar, const ParserTable
     if (wide_state_stack(parser.state_count)) fputs("#define\tYYSTATE_TYPE\tint\n", out);
 }
 
-// The skeleton, with the action switch in place of every '$'.
-void splice_skeleton(OutputText &out, std::string_view skeleton, const Grammar &grammar,
-                     const std::string &attrs_file_name) {
+// The skeleton, with the action switch in place of every '$' (in a direct
+// parser the direct code, which holds the actions).
+void splice_skeleton(OutputText &out, const ParserFileSources &sources, const Grammar &grammar,
+                     const ParserTables &tables) {
+    const std::string_view skeleton = sources.skeleton;
     for (size_t start = 0; start < skeleton.size();) {
         const size_t mark = std::min(skeleton.find('$', start), skeleton.size());
         out.write(skeleton.substr(start, mark - start));
-        if (mark < skeleton.size()) write_action_switch(out, grammar, attrs_file_name);
+        if (mark < skeleton.size() && sources.direct)
+            write_direct_code(out, grammar, tables);
+        else if (mark < skeleton.size())
+            write_action_switch(out, grammar, sources.attrs_file_name);
         start = mark + 1;
     }
 }
@@ -61,6 +67,6 @@ void write_parser_file(OutputText &parser, const ParserFileSources &sources, con
     write_rule_tables(out, grammar);
     write_action_tables(out, grammar, tables);
     fputs(grammar.pure_parser_flag ? "#define YYIMPURE 1\n\n" : "#define YYPURE 1\n\n", out);
-    splice_skeleton(parser, sources.skeleton, grammar, sources.attrs_file_name);
+    splice_skeleton(parser, sources, grammar, tables);
     write_trailing_code(parser, grammar);
 }
