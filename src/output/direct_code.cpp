@@ -150,6 +150,12 @@ void write_direct_macros(FILE *out) {
           "\tyyheldloc = yyloc; \\\n"
           "\tgoto yyheldpush; \\\n"
           "      } \\\n"
+          "    YYDIRECT_GOTO_POPPED(yytarget, yylabel); \\\n"
+          "  } while (0)\n",
+          out);
+    // After a reduction that popped an entry the push always has room.
+    fputs("#define YYDIRECT_GOTO_POPPED(yytarget, yylabel) \\\n"
+          "  do { \\\n"
           "    *++yyssp = (YYSTATE_TYPE) (yytarget); \\\n"
           "    *++yyvsp = yyval; \\\n"
           "    *++yylsp = yyloc; \\\n"
@@ -277,34 +283,33 @@ void write_rule_defaults(FILE *out, int length) {
     }
 }
 
-void write_goto_target(FILE *out, count_t target, const std::vector<StateMoves> &states) {
-    (void) states;
+// The push of the goto target; only an empty rule's may find the stack full.
+void write_goto_target(FILE *out, count_t target, bool popped) {
     if (target < 0)
         fputs("YYDIRECT_TABLE();\n", out);
     else
-        fprintf(out, "YYDIRECT_GOTO(%d, yyst_%d);\n", target, target);
+        fprintf(out, "YYDIRECT_GOTO%s(%d, yyst_%d);\n", popped ? "_POPPED" : "", target, target);
 }
 
-void write_rule_goto(FILE *out, const RuleGoto &gotos, const std::vector<StateMoves> &states) {
+void write_rule_goto(FILE *out, const RuleGoto &gotos, bool popped) {
     if (gotos.sources_by_target.empty()) {
         fputs("    ", out);
-        write_goto_target(out, gotos.default_target, states);
+        write_goto_target(out, gotos.default_target, popped);
         return;
     }
     fputs("    switch (*yyssp)\n      {\n", out);
     for (const auto &[target, sources] : gotos.sources_by_target) {
         for (count_t s : sources) fprintf(out, "      case %d:\n", s);
         fputs("\t", out);
-        write_goto_target(out, target, states);
+        write_goto_target(out, target, popped);
     }
     fputs("      default:\n\t", out);
-    write_goto_target(out, gotos.default_target, states);
+    write_goto_target(out, gotos.default_target, popped);
     fputs("      }\n", out);
 }
 
 void write_rule(OutputText &text, int rule, bool reduced, const RuleCode *action,
-                const Grammar &grammar, const ParserTables &tables,
-                const std::vector<StateMoves> &states) {
+                const Grammar &grammar, const ParserTables &tables) {
     FILE *out = text.stream();
     const int length = rule_length(grammar, rule);
     if (reduced) {
@@ -319,7 +324,7 @@ void write_rule(OutputText &text, int rule, bool reduced, const RuleCode *action
         fputs("    if (yytabled)\n      goto yytable_done;\n", out);
     }
     if (length > 0) fprintf(out, "    yyssp -= %d;\n    yyvsp -= %d;\n    yylsp -= %d;\n", length, length, length);
-    write_rule_goto(out, rule_goto(grammar, tables, rule), states);
+    write_rule_goto(out, rule_goto(grammar, tables, rule), length > 0);
 }
 
 // After a reduction of the table driver, the direct code takes over when
@@ -344,7 +349,7 @@ void write_hand_over(FILE *out, const ParserTables &tables, bool actions) {
 void write_macro_ends(FILE *out) {
     for (const char *name : {"YYDIRECT_TRACING", "YYDIRECT_UNCHECK", "YYDIRECT_CHECK", "YYDIRECT_TABLE",
                              "YYDIRECT_READ", "YYDIRECT_PUSH_TOKEN", "YYDIRECT_SHIFT",
-                             "YYDIRECT_SHIFT_END", "YYDIRECT_GOTO"})
+                             "YYDIRECT_SHIFT_END", "YYDIRECT_GOTO", "YYDIRECT_GOTO_POPPED"})
         fprintf(out, "#undef %s\n", name);
 }
 
@@ -367,7 +372,7 @@ void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTabl
     for (int s = 0; s < tables.state_count; ++s) write_state(stream, s, tables, states, labels);
     for (int r = 1; r <= grammar.rule_count; ++r)
         if (labels.rule_reduced[r] || actions[r])
-            write_rule(out, r, labels.rule_reduced[r], actions[r], grammar, tables, states);
+            write_rule(out, r, labels.rule_reduced[r], actions[r], grammar, tables);
     write_hand_over(stream, tables, has_actions(actions));
     write_macro_ends(stream);
     fputs("  }\n", stream);
