@@ -81,7 +81,8 @@ bool has_actions(const std::vector<const RuleCode *> &actions) {
     return false;
 }
 
-// The macros of the direct code.  Each ends in a jump.
+// The macros of the direct code.  YYDIRECT_TABLE goes back to the table
+// driver in the state on top of the stack.
 void write_direct_macros(FILE *out) {
     fputs("\n    /* The direct parser: while no error is being recovered from and the\n"
           "       trace is off, every state below is a label and every rule a block.\n"
@@ -90,6 +91,7 @@ void write_direct_macros(FILE *out) {
           out);
     fputs("#if YYDEBUG\n#define YYDIRECT_TRACING (yydebug != 0)\n#else\n#define YYDIRECT_TRACING 0\n#endif\n",
           out);
+    fputs("#define YYDIRECT_TABLE() goto yydirect_table\n", out);
     fputs("#if YYERROR_VERBOSE\n#define YYDIRECT_UNCHECK() (yychecked = 0)\n"
           "#define YYDIRECT_CHECK() \\\n"
           "  if (yychar != YYEMPTY && !yychecked) \\\n"
@@ -99,9 +101,6 @@ void write_direct_macros(FILE *out) {
           "      yychecked = 1; \\\n"
           "    }\n"
           "#else\n#define YYDIRECT_UNCHECK() ((void) 0)\n#define YYDIRECT_CHECK() ((void) 0)\n#endif\n",
-          out);
-    fputs("#define YYDIRECT_TABLE() \\\n"
-          "  do { yystate = *yyssp; yyrow = yypact[yystate]; goto yybackup; } while (0)\n",
           out);
     fputs("#define YYDIRECT_READ() \\\n"
           "  do { \\\n"
@@ -120,27 +119,16 @@ void write_direct_macros(FILE *out) {
           "  } while (0)\n",
           out);
     fputs("#define YYDIRECT_PUSH_TOKEN(yytarget) \\\n"
-          "  (YYDIRECT_UNCHECK(), *++yyssp = (YYSTATE_TYPE) (yytarget), \\\n"
-          "   *++yyvsp = yylval, *++yylsp = yylloc)\n",
-          out);
-    fputs("#define YYDIRECT_SHIFT(yytarget, yylabel) \\\n"
           "  do { \\\n"
           "    if (YYUNLIKELY(yyssp >= yysslimit)) \\\n"
           "      YYDIRECT_TABLE(); \\\n"
-          "    yychar = YYEMPTY; \\\n"
-          "    YYDIRECT_PUSH_TOKEN(yytarget); \\\n"
-          "    goto yylabel; \\\n"
+          "    YYDIRECT_UNCHECK(); \\\n"
+          "    *++yyssp = (YYSTATE_TYPE) (yytarget); \\\n"
+          "    *++yyvsp = yylval; \\\n"
+          "    *++yylsp = yylloc; \\\n"
           "  } while (0)\n",
           out);
-    fputs("#define YYDIRECT_SHIFT_END(yytarget, yylabel) \\\n"
-          "  do { \\\n"
-          "    if (YYUNLIKELY(yyssp >= yysslimit)) \\\n"
-          "      YYDIRECT_TABLE(); \\\n"
-          "    YYDIRECT_PUSH_TOKEN(yytarget); \\\n"
-          "    goto yylabel; \\\n"
-          "  } while (0)\n",
-          out);
-    fputs("#define YYDIRECT_GOTO(yytarget, yylabel) \\\n"
+    fputs("#define YYDIRECT_HOLD(yytarget) \\\n"
           "  do { \\\n"
           "    if (YYUNLIKELY(yyssp >= yysslimit)) \\\n"
           "      { \\\n"
@@ -150,18 +138,15 @@ void write_direct_macros(FILE *out) {
           "\tyyheldloc = yyloc; \\\n"
           "\tgoto yyheldpush; \\\n"
           "      } \\\n"
-          "    YYDIRECT_GOTO_POPPED(yytarget, yylabel); \\\n"
           "  } while (0)\n",
           out);
-    // After a reduction that popped an entry the push always has room.
-    fputs("#define YYDIRECT_GOTO_POPPED(yytarget, yylabel) \\\n"
+    fputs("#define YYDIRECT_PUSH_RULE(yytarget) \\\n"
           "  do { \\\n"
           "    *++yyssp = (YYSTATE_TYPE) (yytarget); \\\n"
           "    *++yyvsp = yyval; \\\n"
           "    *++yylsp = yyloc; \\\n"
           "    if (YYDIRECT_TRACING) \\\n"
           "      YYDIRECT_TABLE(); \\\n"
-          "    goto yylabel; \\\n"
           "  } while (0)\n",
           out);
 }
@@ -178,56 +163,72 @@ void write_table_dispatch(FILE *out, const std::vector<const RuleCode *> &action
     fputs("      default: break;\n      }\n    goto yytable_done;\n", out);
 }
 
-// Every state has the label yyst_<s>, entered where the look-ahead may be
-// there already; yyrd_<s>, where it is to be read, only when a shift
-// enters it.  A rule's block yyrule_<r> exists where a state reduces by it.
+// The labels of state s: yyst_<s> enters it with the look-ahead there or
+// not; yysh_<s> shifts a token into it (other than end of input), and
+// yyrd_<s>, after that shift, reads the next one; yygo_<s> pushes a
+// reduction's value into it, yygoc_<s> after a look at the room for that
+// push (an empty rule's, which popped nothing).  Each exists where a move
+// enters it; a rule's block yyrule_<r> where a state reduces by it.
 struct Labels {
-    std::vector<bool> read_entered;
+    std::vector<bool> shifted_into;
+    std::vector<bool> reached_by_goto;        // after a rule that popped
+    std::vector<bool> reached_by_empty_rule;
     std::vector<bool> rule_reduced;
 };
 
 // Which labels the moves enter, found before any code is written.
 Labels find_labels(const Grammar &grammar, const ParserTables &tables,
-                   const std::vector<StateMoves> &states) {
-    Labels labels{std::vector<bool>(tables.state_count), std::vector<bool>(grammar.rule_count + 1)};
+                   const std::vector<StateMoves> &states, const std::vector<RuleGoto> &gotos,
+                   const std::vector<const RuleCode *> &actions) {
+    const int n = tables.state_count;
+    Labels labels{std::vector<bool>(n), std::vector<bool>(n), std::vector<bool>(n),
+                  std::vector<bool>(grammar.rule_count + 1)};
     for (const StateMoves &moves : states) {
         if (moves.default_rule > 0) labels.rule_reduced[moves.default_rule] = true;
         for (const auto &[action, tokens] : moves.tokens_by_action) {
             if (action < 0 && action != flag_entry) labels.rule_reduced[-action] = true;
-            if (action <= 0 || action >= tables.state_count) continue;
+            if (action <= 0 || action >= n) continue;
             for (count_t t : tokens)
-                if (t != 0 && states[action].has_row) labels.read_entered[action] = true;
+                if (t != 0) labels.shifted_into[action] = true;
         }
+    }
+    // The gotos of the rules that have a block.
+    for (int r = 1; r <= grammar.rule_count; ++r) {
+        if (!labels.rule_reduced[r] && !actions[r]) continue;
+        const bool empty = rule_length(grammar, r) == 0;
+        auto mark = [&](count_t target) {
+            if (target < 0 || target >= n) return;
+            if (empty)
+                labels.reached_by_empty_rule[target] = true;
+            else
+                labels.reached_by_goto[target] = true;
+        };
+        mark(gotos[r].default_target);
+        for (const auto &each : gotos[r].sources_by_target) mark(each.first);
     }
     return labels;
 }
 
-// The shift of `token` into `target`.  End of input stays the look-ahead;
-// its shift into YYFINAL completes the parse.  Any other token is used up,
-// so a target that reads enters at its reading.
-void write_shift(FILE *out, count_t token, count_t target, const ParserTables &tables,
-                 const std::vector<StateMoves> &states) {
-    if (target >= tables.state_count) {
-        fputs("\tYYDIRECT_TABLE();\n", out);
-    } else if (token == 0 && target == tables.final_state) {
+// The move on end of input into `target`: the parse is complete in
+// YYFINAL; elsewhere end of input is pushed and stays the look-ahead.
+void write_end_shift(FILE *out, count_t target, const ParserTables &tables) {
+    if (target == tables.final_state)
         fputs("\tgoto yyacceptlab;\n", out);
-    } else if (token == 0) {
-        fprintf(out, "\tYYDIRECT_SHIFT_END(%d, yyst_%d);\n", target, target);
-    } else {
-        fprintf(out, "\tYYDIRECT_SHIFT(%d, yy%s_%d);\n", target, states[target].has_row ? "rd" : "st",
-                target);
-    }
+    else
+        fprintf(out, "\tYYDIRECT_PUSH_TOKEN(%d);\n\tgoto yyst_%d;\n", target, target);
 }
 
-// The move of one action entry of the tables on `tokens`: a shift (on one
-// token: every state is entered on one symbol), a reduction, or an error,
-// which the table driver reports.
+// The move of one action entry of the tables on `tokens`: a shift, a
+// reduction, or an error, which the table driver reports.
 void write_move(FILE *out, count_t action, const std::vector<count_t> &tokens,
-                const ParserTables &tables, const std::vector<StateMoves> &states) {
-    if (action > 0) {
+                const ParserTables &tables) {
+    if (action > 0 && action < tables.state_count) {
         for (count_t t : tokens) {
             fprintf(out, "      case %d:\n", t);
-            write_shift(out, t, action, tables, states);
+            if (t == 0)
+                write_end_shift(out, action, tables);
+            else
+                fprintf(out, "\tgoto yysh_%d;\n", action);
         }
         return;
     }
@@ -245,9 +246,28 @@ void write_default_move(FILE *out, count_t rule) {
         fprintf(out, "goto yyrule_%d;\n", rule);
 }
 
-void write_state(FILE *out, int state, const ParserTables &tables,
-                 const std::vector<StateMoves> &states, const Labels &labels) {
+// The entries of a state: the shift of a token into it, or the push of a
+// reduction's value.
+void write_state_entries(FILE *out, int state, const StateMoves &moves, const Labels &labels) {
+    if (labels.shifted_into[state]) {
+        fprintf(out, "  yysh_%d:\n    YYDIRECT_PUSH_TOKEN(%d);\n    yychar = YYEMPTY;\n", state, state);
+        if (moves.has_row)
+          fprintf(out, "    goto yyrd_%d;\n", state);
+        else {
+          fputs("    ", out);
+          write_default_move(out, moves.default_rule);
+        }
+    }
+    if (labels.reached_by_empty_rule[state]) fprintf(out, "  yygoc_%d:\n    YYDIRECT_HOLD(%d);\n", state, state);
+    if (labels.reached_by_goto[state]) fprintf(out, "  yygo_%d:\n", state);
+    if (labels.reached_by_goto[state] || labels.reached_by_empty_rule[state])
+        fprintf(out, "    YYDIRECT_PUSH_RULE(%d);\n", state);
+}
+
+void write_state(FILE *out, int state, const std::vector<StateMoves> &states, const ParserTables &tables,
+                 const Labels &labels) {
     const StateMoves &moves = states[state];
+    write_state_entries(out, state, moves, labels);
     fprintf(out, "  yyst_%d:\n", state);
     if (!moves.has_row) {
         fputs("    ", out);
@@ -255,10 +275,9 @@ void write_state(FILE *out, int state, const ParserTables &tables,
         return;
     }
     fputs("    if (yychar == YYEMPTY)\n      {\n", out);
-    if (labels.read_entered[state]) fprintf(out, "  yyrd_%d:\n", state);
+    if (labels.shifted_into[state]) fprintf(out, "  yyrd_%d:\n", state);
     fputs("\tYYDIRECT_READ();\n      }\n    switch (yytoken)\n      {\n", out);
-    for (const auto &[action, tokens] : moves.tokens_by_action)
-        write_move(out, action, tokens, tables, states);
+    for (const auto &[action, tokens] : moves.tokens_by_action) write_move(out, action, tokens, tables);
     fputs("      default:\n\t", out);
     write_default_move(out, moves.default_rule);
     fputs("      }\n", out);
@@ -283,33 +302,34 @@ void write_rule_defaults(FILE *out, int length) {
     }
 }
 
-// The push of the goto target; only an empty rule's may find the stack full.
-void write_goto_target(FILE *out, count_t target, bool popped) {
-    if (target < 0)
+// The jump to the goto target; only an empty rule's push may find the
+// stack full.
+void write_goto_target(FILE *out, count_t target, bool popped, int state_count) {
+    if (target < 0 || target >= state_count)
         fputs("YYDIRECT_TABLE();\n", out);
     else
-        fprintf(out, "YYDIRECT_GOTO%s(%d, yyst_%d);\n", popped ? "_POPPED" : "", target, target);
+        fprintf(out, "goto yygo%s_%d;\n", popped ? "" : "c", target);
 }
 
-void write_rule_goto(FILE *out, const RuleGoto &gotos, bool popped) {
+void write_rule_goto(FILE *out, const RuleGoto &gotos, bool popped, int state_count) {
     if (gotos.sources_by_target.empty()) {
         fputs("    ", out);
-        write_goto_target(out, gotos.default_target, popped);
+        write_goto_target(out, gotos.default_target, popped, state_count);
         return;
     }
     fputs("    switch (*yyssp)\n      {\n", out);
     for (const auto &[target, sources] : gotos.sources_by_target) {
         for (count_t s : sources) fprintf(out, "      case %d:\n", s);
         fputs("\t", out);
-        write_goto_target(out, target, popped);
+        write_goto_target(out, target, popped, state_count);
     }
     fputs("      default:\n\t", out);
-    write_goto_target(out, gotos.default_target, popped);
+    write_goto_target(out, gotos.default_target, popped, state_count);
     fputs("      }\n", out);
 }
 
 void write_rule(OutputText &text, int rule, bool reduced, const RuleCode *action,
-                const Grammar &grammar, const ParserTables &tables) {
+                const Grammar &grammar, const RuleGoto &gotos, int state_count) {
     FILE *out = text.stream();
     const int length = rule_length(grammar, rule);
     if (reduced) {
@@ -324,12 +344,12 @@ void write_rule(OutputText &text, int rule, bool reduced, const RuleCode *action
         fputs("    if (yytabled)\n      goto yytable_done;\n", out);
     }
     if (length > 0) fprintf(out, "    yyssp -= %d;\n    yyvsp -= %d;\n    yylsp -= %d;\n", length, length, length);
-    write_rule_goto(out, rule_goto(grammar, tables, rule), length > 0);
+    write_rule_goto(out, gotos, length > 0, state_count);
 }
 
 // After a reduction of the table driver, the direct code takes over when
 // it can: the reduction's push is made here, and its target state's code
-// goes on.
+// goes on.  The way back to the table driver follows.
 void write_hand_over(FILE *out, const ParserTables &tables, bool actions) {
     fputs("  yytable_done:\n"
           "    if (yyerrstatus == 0 && !YYDIRECT_TRACING && yyssp - yylen < yysslimit)\n"
@@ -340,16 +360,20 @@ void write_hand_over(FILE *out, const ParserTables &tables, bool actions) {
     if (actions) fputs("\tyytabled = 0;\n", out);
     fputs("\tswitch (yystate)\n\t  {\n", out);
     for (count_t s = 0; s < tables.state_count; ++s) fprintf(out, "\t  case %d: goto yyst_%d;\n", s, s);
-    fputs("\t  default: break;\n\t  }\n"
-          "\tyyssp--;\n\tyyvsp--;\n\tyylsp--;\n\tyylen = 0;\n"
-          "      }\n",
+    fputs("\t  default: goto yydirect_table;\n\t  }\n"
+          "      }\n"
+          "    goto yytable_tail;\n"
+          "  yydirect_table:\n"
+          "    yystate = *yyssp;\n"
+          "    yyrow = yypact[yystate];\n"
+          "    goto yybackup;\n"
+          "  yytable_tail:\n    ;\n",
           out);
 }
 
 void write_macro_ends(FILE *out) {
-    for (const char *name : {"YYDIRECT_TRACING", "YYDIRECT_UNCHECK", "YYDIRECT_CHECK", "YYDIRECT_TABLE",
-                             "YYDIRECT_READ", "YYDIRECT_PUSH_TOKEN", "YYDIRECT_SHIFT",
-                             "YYDIRECT_SHIFT_END", "YYDIRECT_GOTO", "YYDIRECT_GOTO_POPPED"})
+    for (const char *name : {"YYDIRECT_TRACING", "YYDIRECT_TABLE", "YYDIRECT_UNCHECK", "YYDIRECT_CHECK",
+                             "YYDIRECT_READ", "YYDIRECT_PUSH_TOKEN", "YYDIRECT_HOLD", "YYDIRECT_PUSH_RULE"})
         fprintf(out, "#undef %s\n", name);
 }
 
@@ -368,11 +392,13 @@ void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTabl
     write_direct_macros(stream);
     write_table_dispatch(stream, actions);
 
-    const Labels labels = find_labels(grammar, tables, states);
-    for (int s = 0; s < tables.state_count; ++s) write_state(stream, s, tables, states, labels);
+    std::vector<RuleGoto> gotos(grammar.rule_count + 1);
+    for (int r = 1; r <= grammar.rule_count; ++r) gotos[r] = rule_goto(grammar, tables, r);
+    const Labels labels = find_labels(grammar, tables, states, gotos, actions);
+    for (int s = 0; s < tables.state_count; ++s) write_state(stream, s, states, tables, labels);
     for (int r = 1; r <= grammar.rule_count; ++r)
         if (labels.rule_reduced[r] || actions[r])
-            write_rule(out, r, labels.rule_reduced[r], actions[r], grammar, tables);
+            write_rule(out, r, labels.rule_reduced[r], actions[r], grammar, gotos[r], tables.state_count);
     write_hand_over(stream, tables, has_actions(actions));
     write_macro_ends(stream);
     fputs("  }\n", stream);
