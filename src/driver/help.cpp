@@ -35,6 +35,7 @@ const char *const help_text =
     "             (in yacc mode: accepted, and changes nothing)\n"
     "  -V         in yacc mode: print the version and exit (elsewhere the same as -v)\n"
     "  --yacc     yacc mode, as when run under the name yacc\n"
+    "  --direct   write the automaton as C code beside the tables\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
