@@ -1,5 +1,6 @@
 #include "output/direct_code.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -14,7 +15,15 @@ struct StateMoves {
     bool has_row = false;              // it reads the look-ahead
     std::map<count_t, std::vector<count_t>> tokens_by_action;  // action -> tokens
     count_t default_rule = 0;          // 0: an error on every other token
+    // A state without a row whose default rule has one symbol and no
+    // action: a shift into it is followed at once by that reduction,
+    // which only takes the token's value and location for the rule's.
+    bool unit_reduction = false;
 };
+
+// The goto target of `gotos` from `source`, as the table driver finds it.
+struct RuleGoto;
+count_t goto_from(const RuleGoto &gotos, count_t source);
 
 // A rule's goto: the target for each uncovered state that differs from
 // the nonterminal's default.
@@ -64,6 +73,12 @@ RuleGoto rule_goto(const Grammar &grammar, const ParserTables &tables, int rule)
 int rule_length(const Grammar &grammar, int rule) {
     const int next = rule < grammar.rule_count ? grammar.rule_rhs_start[rule + 1] : grammar.item_count;
     return next - grammar.rule_rhs_start[rule] - 1;
+}
+
+count_t goto_from(const RuleGoto &gotos, count_t source) {
+    for (const auto &[target, sources] : gotos.sources_by_target)
+        if (std::find(sources.begin(), sources.end(), source) != sources.end()) return target;
+    return gotos.default_target;
 }
 
 // The rule number of each action's case arm, null for a rule without one.
@@ -189,7 +204,7 @@ Labels find_labels(const Grammar &grammar, const ParserTables &tables,
             if (action < 0 && action != flag_entry) labels.rule_reduced[-action] = true;
             if (action <= 0 || action >= n) continue;
             for (count_t t : tokens)
-                if (t != 0) labels.shifted_into[action] = true;
+                if (t != 0 && !states[action].unit_reduction) labels.shifted_into[action] = true;
         }
     }
     // The gotos of the rules that have a block.
@@ -218,15 +233,29 @@ void write_end_shift(FILE *out, count_t target, const ParserTables &tables) {
         fprintf(out, "\tYYDIRECT_PUSH_TOKEN(%d);\n\tgoto yyst_%d;\n", target, target);
 }
 
+// The shift of a token into a state that reduces it at once by a rule
+// of one symbol without an action, made as one move: the token's value
+// and location are pushed with the rule's goto target from this state.
+void write_unit_shift(FILE *out, count_t target, const ParserTables &tables) {
+    if (target < 0 || target >= tables.state_count) {
+        fputs("\tYYDIRECT_TABLE();\n", out);
+        return;
+    }
+    fprintf(out, "\tYYDIRECT_PUSH_TOKEN(%d);\n\tyychar = YYEMPTY;\n\tgoto yyst_%d;\n", target, target);
+}
+
 // The move of one action entry of the tables on `tokens`: a shift, a
 // reduction, or an error, which the table driver reports.
-void write_move(FILE *out, count_t action, const std::vector<count_t> &tokens,
-                const ParserTables &tables) {
+void write_move(FILE *out, int state, count_t action, const std::vector<count_t> &tokens,
+                const ParserTables &tables, const std::vector<StateMoves> &states,
+                const std::vector<RuleGoto> &gotos) {
     if (action > 0 && action < tables.state_count) {
         for (count_t t : tokens) {
             fprintf(out, "      case %d:\n", t);
             if (t == 0)
                 write_end_shift(out, action, tables);
+            else if (states[action].unit_reduction)
+                write_unit_shift(out, goto_from(gotos[states[action].default_rule], state), tables);
             else
                 fprintf(out, "\tgoto yysh_%d;\n", action);
         }
@@ -265,7 +294,7 @@ void write_state_entries(FILE *out, int state, const StateMoves &moves, const La
 }
 
 void write_state(FILE *out, int state, const std::vector<StateMoves> &states, const ParserTables &tables,
-                 const Labels &labels) {
+                 const Labels &labels, const std::vector<RuleGoto> &gotos) {
     const StateMoves &moves = states[state];
     write_state_entries(out, state, moves, labels);
     fprintf(out, "  yyst_%d:\n", state);
@@ -277,7 +306,8 @@ void write_state(FILE *out, int state, const std::vector<StateMoves> &states, co
     fputs("    if (yychar == YYEMPTY)\n      {\n", out);
     if (labels.shifted_into[state]) fprintf(out, "  yyrd_%d:\n", state);
     fputs("\tYYDIRECT_READ();\n      }\n    switch (yytoken)\n      {\n", out);
-    for (const auto &[action, tokens] : moves.tokens_by_action) write_move(out, action, tokens, tables);
+    for (const auto &[action, tokens] : moves.tokens_by_action)
+        write_move(out, state, action, tokens, tables, states, gotos);
     fputs("      default:\n\t", out);
     write_default_move(out, moves.default_rule);
     fputs("      }\n", out);
@@ -333,7 +363,9 @@ void write_rule(OutputText &text, int rule, bool reduced, const RuleCode *action
     FILE *out = text.stream();
     const int length = rule_length(grammar, rule);
     if (reduced) {
-        fprintf(out, "  yyrule_%d:\n    YYDIRECT_CHECK();\n    yylen = %d;\n", rule, length);
+        fprintf(out, "  yyrule_%d:\n    YYDIRECT_CHECK();\n", rule);
+        // YYERROR in the action drops the rule's elements: yylen of them.
+        if (action) fprintf(out, "    yylen = %d;\n", length);
         write_rule_defaults(out, length);
     }
     if (action) {
@@ -394,8 +426,11 @@ void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTabl
 
     std::vector<RuleGoto> gotos(grammar.rule_count + 1);
     for (int r = 1; r <= grammar.rule_count; ++r) gotos[r] = rule_goto(grammar, tables, r);
+    for (StateMoves &moves : states)
+        moves.unit_reduction = !moves.has_row && moves.default_rule > 0 && !actions[moves.default_rule] &&
+                               rule_length(grammar, moves.default_rule) == 1;
     const Labels labels = find_labels(grammar, tables, states, gotos, actions);
-    for (int s = 0; s < tables.state_count; ++s) write_state(stream, s, states, tables, labels);
+    for (int s = 0; s < tables.state_count; ++s) write_state(stream, s, states, tables, labels, gotos);
     for (int r = 1; r <= grammar.rule_count; ++r)
         if (labels.rule_reduced[r] || actions[r])
             write_rule(out, r, labels.rule_reduced[r], actions[r], grammar, gotos[r], tables.state_count);

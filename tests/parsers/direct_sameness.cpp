@@ -30,6 +30,7 @@ struct Alternative {
     std::string symbols;
     int mid_action = -1;
     bool may_fail = false;
+    bool bare = false;  // no action of its own
 };
 
 struct RandomGrammar {
@@ -50,6 +51,7 @@ RandomGrammar random_grammar(std::mt19937 &random) {
             if (!alternative.symbols.empty() && pick(4) == 0)
                 alternative.mid_action = pick(static_cast<int>(alternative.symbols.size()));
             alternative.may_fail = pick(6) == 0;
+            alternative.bare = alternative.mid_action < 0 && pick(2) == 0;
             g.rules[lhs].push_back(alternative);
         }
         // Error rules: "error" alone, or followed by a token.
@@ -104,7 +106,7 @@ std::string symbol_text(char c) {
     return is_nonterminal(c) ? std::string(" ") + c : std::string(" '") + c + "'";
 }
 
-// Each action prints its rule, the value and location it starts with and
+// Each action (but those of the bare alternatives) prints its rule, the value and location it starts with and
 // the values of its elements, then makes a value of them.
 std::string action_text(int rule, size_t length, bool may_fail) {
     std::string text = " { printf(\"r" + std::to_string(rule) +
@@ -144,7 +146,8 @@ std::string grammar_text(const RandomGrammar &g) {
                 text += symbol_text(a.symbols[m]);
                 ++length;
             }
-            text += action_text(++rule, length, a.may_fail);
+            ++rule;
+            if (!a.bare) text += action_text(rule, length, a.may_fail);
         }
         text += "\n\t;\n";
     }
@@ -214,7 +217,7 @@ std::string random_lines(std::mt19937 &random) {
     std::string lines;
     const std::string alphabet = kTokens + kTokens + "#-";
     for (int k = 0; k < 40; ++k) {
-        for (size_t length = random() % 14; length > 0; --length) lines += alphabet[random() % alphabet.size()];
+        for (size_t length = random() % 30; length > 0; --length) lines += alphabet[random() % alphabet.size()];
         lines += '\n';
     }
     return lines;
