@@ -21,10 +21,6 @@ struct StateMoves {
     bool unit_reduction = false;
 };
 
-// The goto target of `gotos` from `source`, as the table driver finds it.
-struct RuleGoto;
-count_t goto_from(const RuleGoto &gotos, count_t source);
-
 // A rule's goto: the target for each uncovered state that differs from
 // the nonterminal's default.
 struct RuleGoto {
@@ -56,9 +52,12 @@ StateMoves state_moves(const Grammar &grammar, const ParserTables &tables, int s
     return moves;
 }
 
-RuleGoto rule_goto(const Grammar &grammar, const ParserTables &tables, int rule) {
+// The gotos on nonterminal `a` (counted from YYNTBASE), read from every
+// state: the time this takes, and state_moves' over every token, grow with
+// states times symbols, which a grammar of tens of thousands of states
+// makes long.
+RuleGoto nonterminal_goto(const ParserTables &tables, int a) {
     RuleGoto result;
-    const int a = grammar.rule_lhs[rule] - grammar.token_count;
     if (a < 0 || a >= static_cast<int>(tables.default_gotos.size())) return result;
     result.default_target = tables.default_gotos[a];
     for (count_t s = 0; s < tables.state_count; ++s) {
@@ -75,6 +74,7 @@ int rule_length(const Grammar &grammar, int rule) {
     return next - grammar.rule_rhs_start[rule] - 1;
 }
 
+// The goto target of `gotos` from `source`, as the table driver finds it.
 count_t goto_from(const RuleGoto &gotos, count_t source) {
     for (const auto &[target, sources] : gotos.sources_by_target)
         if (std::find(sources.begin(), sources.end(), source) != sources.end()) return target;
@@ -424,8 +424,14 @@ void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTabl
     write_direct_macros(stream);
     write_table_dispatch(stream, actions);
 
+    std::vector<RuleGoto> by_nonterminal;
+    for (int a = 0; a < static_cast<int>(tables.default_gotos.size()); ++a)
+        by_nonterminal.push_back(nonterminal_goto(tables, a));
     std::vector<RuleGoto> gotos(grammar.rule_count + 1);
-    for (int r = 1; r <= grammar.rule_count; ++r) gotos[r] = rule_goto(grammar, tables, r);
+    for (int r = 1; r <= grammar.rule_count; ++r) {
+        const int a = grammar.rule_lhs[r] - grammar.token_count;
+        if (a >= 0 && a < static_cast<int>(by_nonterminal.size())) gotos[r] = by_nonterminal[a];
+    }
     for (StateMoves &moves : states)
         moves.unit_reduction = !moves.has_row && moves.default_rule > 0 && !actions[moves.default_rule] &&
                                rule_length(grammar, moves.default_rule) == 1;
