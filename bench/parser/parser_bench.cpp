@@ -22,6 +22,11 @@ extern "C" {
 }
 #include "stream.h"
 
+// Which parser murla made: the table parser, or with --direct the direct one.
+#ifndef PARSER_KIND
+#define PARSER_KIND "table"
+#endif
+
 namespace {
 
 // Writes a random program of the benchmark language as tokens, one
@@ -165,8 +170,8 @@ int main(int argc, char **argv) {
                      repeated_generated_sum, repeated_hand_sum);
         return 1;
     }
-    std::printf("%zu tokens, best of %d runs; parsers compiled by %s with %s\n", tokens.size(), runs,
-                PARSER_C_COMPILER, PARSER_C_FLAGS);
+    std::printf("%zu tokens, best of %d runs; the %s parser; parsers compiled by %s with %s\n",
+                tokens.size(), runs, PARSER_KIND, PARSER_C_COMPILER, PARSER_C_FLAGS);
     std::printf("million tokens/s:\n");
     std::printf("  generated parser, scanner yylex              %8.1f\n", count / generated / 1e6);
     std::printf("  hand-written parser, scanner yylex           %8.1f\n", count / hand / 1e6);

@@ -38,6 +38,7 @@ const char *const help_text =
     "  --full-listing  write the listing as -v does, and in it also number the\n"
     "             rules, show every item of each state with the look-ahead tokens\n"
     "             of each reduction, and the precedences each decision compared\n"
+    "  --direct   write the automaton as C code beside the tables\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"

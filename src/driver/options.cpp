@@ -53,6 +53,8 @@ public:
                 if (!options.yacc_mode) return false;
             } else if (std::strcmp(word, "--full-listing") == 0) {
                 options.full_listing_flag = options.verbose_flag = true;
+            } else if (std::strcmp(word, "--direct") == 0) {
+                set_flag(options.direct_flag, repeated);
             } else if (word[1] == '-') {
                 illegal_option(word);
             } else {

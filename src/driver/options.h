@@ -14,6 +14,7 @@ struct Options {
     bool warnings_as_errors_flag = false;  // -W: the grammar's warnings end the run
     bool no_line_directives = false;  // -l: no #line in the outputs
     bool debug_flag = false;          // -t: the trace compiled in
+    bool direct_flag = false;         // --direct: the automaton written as C code
     const char *symbol_prefix = nullptr;     // -p sym_prefix, or null
     const char *file_prefix = nullptr;       // -b file_prefix, or null
     const char *output_file_name = nullptr;  // -o file, or null

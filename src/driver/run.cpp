@@ -80,10 +80,13 @@ TableRows build_table_rows(const Options &options, DriverFiles &files, const Gra
 void generate_parser(const Options &options, DriverFiles &files) {
     Grammar grammar;
     read_grammar_file(options, files, grammar);
+    if (options.direct_flag && grammar.semantic_parser_flag)
+        fatal_error(SourcePosition{}, "--direct does not apply to a %semantic_parser grammar");
     const ParserTables parser_tables =
         pack_parser_tables(build_table_rows(options, files, grammar));
     write_parser_file(files.parser_text(),
-                      {files.skeleton_text(), files.attrs_file_name, output_settings(options, grammar)},
+                      {files.skeleton_text(), files.attrs_file_name, output_settings(options, grammar),
+                       options.direct_flag},
                       grammar, parser_tables);
 }
 

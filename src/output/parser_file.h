@@ -17,6 +17,7 @@ struct ParserFileSources {
     std::string_view skeleton;
     std::string attrs_file_name;
     OutputSettings settings;
+    bool direct = false;  // the automaton as C code beside the tables
 };
 
 // The comment that opens the parser file, with the grammar file's name as

@@ -1,7 +1,6 @@
 #include "output/skeleton_text.h"
 
 #include "output/directive_code.h"
-#include "output/grammar_code.h"
 #include "output/parser_interface.h"
 
 namespace {
@@ -36,7 +35,7 @@ bool write_piece(OutputText &out, std::string_view name, const Grammar &grammar)
 
 // One line of the skeleton (with its line end, when it has one).
 void write_line(OutputText &out, std::string_view line, const Grammar &grammar,
-                const std::string &attrs_file_name) {
+                const ActionsWriter &write_actions) {
     size_t start = 0;
     for (;;) {
         const size_t mark = line.find('$', start);
@@ -54,7 +53,7 @@ void write_line(OutputText &out, std::string_view line, const Grammar &grammar,
             // A mark alone on its line leaves no empty line behind.
             if (mark == 0 && line.substr(start) == "\n") return;
         } else {
-            write_action_switch(out, grammar, attrs_file_name);
+            write_actions(out);
             start = mark + 1;
         }
     }
@@ -63,7 +62,7 @@ void write_line(OutputText &out, std::string_view line, const Grammar &grammar,
 }  // namespace
 
 void write_skeleton(OutputText &out, std::string_view skeleton, const Grammar &grammar,
-                    const std::string &attrs_file_name) {
+                    const ActionsWriter &write_actions) {
     enum class Block { none, kept, dropped };
     Block block = Block::none;
     const bool destructors = has_destructors(grammar);
@@ -78,7 +77,7 @@ void write_skeleton(OutputText &out, std::string_view skeleton, const Grammar &g
         } else if (line == "$end\n") {
             block = Block::none;
         } else if (block != Block::dropped) {
-            write_line(out, line, grammar, attrs_file_name);
+            write_line(out, line, grammar, write_actions);
         }
     }
 }

@@ -1,14 +1,19 @@
 // The skeleton in the parser file, with the grammar's text at its marks.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "reader/grammar.h"
 #include "support/output_text.h"
 
+// What stands at the skeleton's action mark: the action switch of the
+// table parser, or the direct parser's code, which holds the actions.
+using ActionsWriter = std::function<void(OutputText &)>;
+
 // Copies the skeleton to `out`.  Its marks:
-//   a '$' at the end of a line   the action switch
+//   a '$' at the end of a line   the actions, by `write_actions`
 //   $name$                       a piece of text made from the grammar (the
 //                                parameter lists of parser_interface.h, the
 //                                destructor function, the initial action);
@@ -21,4 +26,4 @@
 // A grammar without these directives gets the skeleton's other text as it
 // stands.
 void write_skeleton(OutputText &out, std::string_view skeleton, const Grammar &grammar,
-                    const std::string &attrs_file_name);
+                    const ActionsWriter &write_actions);

@@ -109,6 +109,7 @@ TEST(DriverCommandLine, NamingOptionsAndTheirArguments) {
         {{"-l", "-t", "-p", "zz", "g.y"}, 0, "", {"g.tbc", "g.y"}},
         {{"-ltpzz", "g.y"}, 0, "", {"g.tbc", "g.y"}},
         {{"-ll", "-LT", "g.y"}, 0, repeated, {"g.tbc", "g.y"}},
+        {{"--direct", "g.y", "--direct"}, 0, repeated, {"g.tbc", "g.y"}},
     });
 }
 
@@ -123,6 +124,7 @@ TEST(DriverCommandLine, YaccModeFromTheOption) {
         {{"--yacc", "-b", "foo", "-d", "g.y"}, 0, "", {"foo.tab.c", "foo.tab.h", "g.y"}},
         {{"--yacc", "-vo", "out.c", "g.y"}, 0, "", {"g.y", "out.c", "out.output"}},
         {{"--yacc", "--yacc", "g.y"}, 0, "", {"g.y", "y.tab.c"}},
+        {{"--direct", "-d", "g.y", "--yacc"}, 0, "", {"g.y", "y.tab.c", "y.tab.h"}},
         // The mode decides how the letters before --yacc read, too.
         {{"--yacc", "-V"}, 0, "", {"g.y"}, version},
         {{"-dV", "g.y", "--yacc"}, 0, "", {"g.y"}, version},

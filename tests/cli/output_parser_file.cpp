@@ -118,6 +118,40 @@ TEST(OutputParserFile, SemanticParserIncludesAttributesAndFramesTheGuards) {
     EXPECT_EQ(guards.substr(guards.size() - close.size()), close) << guards;
 }
 
+// --direct keeps everything before the action splice and after it, puts
+// each action in the file once, and is refused for a semantic parser,
+// leaving an earlier parser file as it was (the other files of a failed
+// semantic run keep their text, as after any error).
+TEST(OutputParserFile, DirectParserAroundTheSameSkeletonAndRefusedForSemanticParsers) {
+    TempDir dir;
+    dir.write("calc.y", std::string(calculator) + "%%\nint main(void) { return yyparse(); }\n");
+    TempDir skeletons;
+    skeletons.write("murla.sim", "head $ tail\n");
+    Env env;
+    env.set["VEZUZERO"] = skeletons.path();
+    ASSERT_EQ(run_murla(dir.path(), {"calc.y"}, env).exit_code, 0);
+    const std::string table = dir.read("calc.tbc");
+    auto direct_run = run_murla(dir.path(), {"--direct", "calc.y"}, env);
+    ASSERT_EQ(direct_run.exit_code, 0) << direct_run.err;
+    const std::string direct = dir.read("calc.tbc");
+    const size_t head = table.find("head ") + 5;
+    EXPECT_EQ(direct.substr(0, head), table.substr(0, head));
+    const size_t table_tail = table.find(" tail\n"), direct_tail = direct.find(" tail\n");
+    ASSERT_NE(direct_tail, std::string::npos);
+    EXPECT_EQ(direct.substr(direct_tail), table.substr(table_tail));
+    const std::string action = "yyval = yyvsp[-2] + yyvsp[0];";
+    ASSERT_NE(direct.find(action), std::string::npos);
+    EXPECT_EQ(direct.find(action), direct.rfind(action));
+    EXPECT_NE(direct.find("yyst_0:"), std::string::npos);
+
+    dir.write("sem.y", "%semantic_parser\n%token x\n%%\ns : x ;\n");
+    dir.write("sem.tbc", "earlier\n");
+    auto refused = run_murla(dir.path(), {"--direct", "sem.y"});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.err, "murla: --direct does not apply to a %semantic_parser grammar\n");
+    EXPECT_EQ(dir.read("sem.tbc"), "earlier\n");
+}
+
 }  // namespace
 
 namespace {

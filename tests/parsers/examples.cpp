@@ -15,8 +15,9 @@ const std::string kExamples = MURLA_SOURCE_DIR "/examples/";
 
 // Copies examples/<path> into `dir` and runs murla on it.
 void generate_example(const TempDir &dir, const std::string &path, const std::string &name) {
-    dir.write(name, test_support::read_file(kExamples + path));
-    RunResult run = test_support::run_murla(dir.path(), {name});
+    const std::string grammar = test_support::read_file(kExamples + path);
+    dir.write(name, grammar);
+    RunResult run = test_support::run_murla(dir.path(), murla_arguments({name}, grammar));
     ASSERT_EQ(run.exit_code, 0) << run.err;
 }
 

@@ -121,12 +121,26 @@ void yyreport(const char *message)
 }
 )";
 
+// The parser tests that are built twice run the same cases on the table
+// parser and, built with MURLA_TEST_DIRECT, on the direct one: the
+// arguments of murla for a grammar of text `grammar` then say --direct
+// (except for a semantic parser, which has no direct form).
+inline std::vector<std::string> murla_arguments(std::vector<std::string> args,
+                                                const std::string &grammar) {
+#ifdef MURLA_TEST_DIRECT
+    if (grammar.find("%semantic_parser") == std::string::npos) args.insert(args.begin(), "--direct");
+#else
+    (void) grammar;
+#endif
+    return args;
+}
+
 // Writes `name`.y (the grammar text followed by "%%" and the harness) and
 // runs murla on it; fails the test unless murla succeeds.
 inline void generate(const TempDir &dir, const std::string &name, const std::string &grammar,
                      const std::string &trailing = kHarness) {
     dir.write(name + ".y", grammar + "\n%%\n" + trailing);
-    RunResult run = test_support::run_murla(dir.path(), {name + ".y"});
+    RunResult run = test_support::run_murla(dir.path(), murla_arguments({name + ".y"}, grammar));
     ASSERT_EQ(run.exit_code, 0) << run.err;
 }
 

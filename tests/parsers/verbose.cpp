@@ -335,7 +335,7 @@ TEST(Verbose, ExpectedTokensAgreeWithTryingEveryTokenOnRandomGrammars) {
         if (is_cyclic(g) || !derivation_heights(g).count('S')) continue;
         TempDir dir;
         dir.write("g.y", grammar_text(g) + "%%\n" + kLineParser);
-        RunResult generated = test_support::run_murla(dir.path(), {"g.y"});
+        RunResult generated = test_support::run_murla(dir.path(), murla_arguments({"g.y"}, ""));
         ASSERT_EQ(generated.exit_code, 0) << generated.err << grammar_text(g);
         ++grammars;
         SCOPED_TRACE(grammar_text(g));

@@ -1,0 +1,446 @@
+#include "output/direct_code.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "output/grammar_code.h"
+#include "output/line_directives.h"
+
+namespace {
+
+// One state's moves, as the table driver finds them.
+struct StateMoves {
+    bool has_row = false;              // it reads the look-ahead
+    std::map<count_t, std::vector<count_t>> tokens_by_action;  // action -> tokens
+    count_t default_rule = 0;          // 0: an error on every other token
+    // A state without a row whose default rule has one symbol and no
+    // action: a shift into it is followed at once by that reduction,
+    // which only takes the token's value and location for the rule's.
+    bool unit_reduction = false;
+};
+
+// A rule's goto: the target for each uncovered state that differs from
+// the nonterminal's default.
+struct RuleGoto {
+    std::map<count_t, std::vector<count_t>> sources_by_target;
+    count_t default_target = -1;
+};
+
+// The packed entry of vector `v` at `index`, as the driver reads it:
+// false when yycheck does not hold the index there.
+bool packed_entry(const PackedTables &packed, int v, count_t index, count_t &value) {
+    const count_t base = packed.vector_base[v];
+    if (base == flag_entry) return false;
+    const long position = static_cast<long>(base) + index;
+    if (position < 0 || position >= static_cast<long>(packed.packed_check.size())) return false;
+    if (packed.packed_check[position] != index) return false;
+    value = packed.packed_table[position];
+    return true;
+}
+
+StateMoves state_moves(const Grammar &grammar, const ParserTables &tables, int state) {
+    StateMoves moves;
+    moves.default_rule = tables.default_actions[state];
+    moves.has_row = tables.packed.vector_base[state] != flag_entry;
+    if (!moves.has_row) return moves;
+    for (count_t t = 0; t < grammar.token_count; ++t) {
+        count_t action = 0;
+        if (packed_entry(tables.packed, state, t, action)) moves.tokens_by_action[action].push_back(t);
+    }
+    return moves;
+}
+
+// The gotos on nonterminal `a` (counted from YYNTBASE), read from every
+// state: the time this takes, and state_moves' over every token, grow with
+// states times symbols, which a grammar of tens of thousands of states
+// makes long.
+RuleGoto nonterminal_goto(const ParserTables &tables, int a) {
+    RuleGoto result;
+    if (a < 0 || a >= static_cast<int>(tables.default_gotos.size())) return result;
+    result.default_target = tables.default_gotos[a];
+    for (count_t s = 0; s < tables.state_count; ++s) {
+        count_t target = 0;
+        if (packed_entry(tables.packed, tables.state_count + a, s, target) &&
+            target != result.default_target)
+            result.sources_by_target[target].push_back(s);
+    }
+    return result;
+}
+
+int rule_length(const Grammar &grammar, int rule) {
+    const int next = rule < grammar.rule_count ? grammar.rule_rhs_start[rule + 1] : grammar.item_count;
+    return next - grammar.rule_rhs_start[rule] - 1;
+}
+
+// The goto target of `gotos` from `source`, as the table driver finds it.
+count_t goto_from(const RuleGoto &gotos, count_t source) {
+    for (const auto &[target, sources] : gotos.sources_by_target)
+        if (std::find(sources.begin(), sources.end(), source) != sources.end()) return target;
+    return gotos.default_target;
+}
+
+// The rule number of each action's case arm, null for a rule without one.
+std::vector<const RuleCode *> actions_by_rule(const Grammar &grammar) {
+    std::vector<const RuleCode *> by_rule(grammar.rule_count + 1, nullptr);
+    for (const RuleCode &code : grammar.text.actions)
+        if (code.case_number > 0 && code.case_number <= grammar.rule_count)
+            by_rule[code.case_number] = &code;
+    return by_rule;
+}
+
+bool has_actions(const std::vector<const RuleCode *> &actions) {
+    for (const RuleCode *action : actions)
+        if (action) return true;
+    return false;
+}
+
+// The macros of the direct code.  YYDIRECT_TABLE goes back to the table
+// driver in the state on top of the stack.
+void write_direct_macros(FILE *out) {
+    fputs("\n    /* The direct parser: while no error is being recovered from and the\n"
+          "       trace is off, every state below is a label and every rule a block.\n"
+          "       Whatever else happens goes back to the table driver, in the state\n"
+          "       on top of the stack.  */\n",
+          out);
+    fputs("#if YYDEBUG\n#define YYDIRECT_TRACING (yydebug != 0)\n#else\n#define YYDIRECT_TRACING 0\n#endif\n",
+          out);
+    fputs("#define YYDIRECT_TABLE() goto yydirect_table\n", out);
+    fputs("#if YYERROR_VERBOSE\n#define YYDIRECT_UNCHECK() (yychecked = 0)\n"
+          "#define YYDIRECT_CHECK() \\\n"
+          "  if (yychar != YYEMPTY && !yychecked) \\\n"
+          "    { \\\n"
+          "      if (yytoken_shifts(yyss, yyssp, (int) yytoken) == 0) \\\n"
+          "\tYYDIRECT_TABLE(); \\\n"
+          "      yychecked = 1; \\\n"
+          "    }\n"
+          "#else\n#define YYDIRECT_UNCHECK() ((void) 0)\n#define YYDIRECT_CHECK() ((void) 0)\n#endif\n",
+          out);
+    fputs("#define YYDIRECT_READ() \\\n"
+          "  do { \\\n"
+          "    yychar = YYLEX; \\\n"
+          "    YYDIRECT_UNCHECK(); \\\n"
+          "    if ((unsigned) yychar < (unsigned) YYTRANSLATE_LIMIT) \\\n"
+          "      yytoken = YYTRANSLATE(yychar); \\\n"
+          "    else \\\n"
+          "      { \\\n"
+          "\tif (yychar < 0) \\\n"
+          "\t  yychar = YYEOF; \\\n"
+          "\tyytoken = yyinternal_token(yychar); \\\n"
+          "      } \\\n"
+          "    if (YYDIRECT_TRACING) \\\n"
+          "      YYDIRECT_TABLE(); \\\n"
+          "  } while (0)\n",
+          out);
+    fputs("#define YYDIRECT_PUSH_TOKEN(yytarget) \\\n"
+          "  do { \\\n"
+          "    if (YYUNLIKELY(yyssp >= yysslimit)) \\\n"
+          "      YYDIRECT_TABLE(); \\\n"
+          "    YYDIRECT_UNCHECK(); \\\n"
+          "    *++yyssp = (YYSTATE_TYPE) (yytarget); \\\n"
+          "    *++yyvsp = yylval; \\\n"
+          "    *++yylsp = yylloc; \\\n"
+          "  } while (0)\n",
+          out);
+    fputs("#define YYDIRECT_HOLD(yytarget) \\\n"
+          "  do { \\\n"
+          "    if (YYUNLIKELY(yyssp >= yysslimit)) \\\n"
+          "      { \\\n"
+          "\tyystate = (yytarget); \\\n"
+          "\tyyrow = yypact[yystate]; \\\n"
+          "\tyyheldval = yyval; \\\n"
+          "\tyyheldloc = yyloc; \\\n"
+          "\tgoto yyheldpush; \\\n"
+          "      } \\\n"
+          "  } while (0)\n",
+          out);
+    fputs("#define YYDIRECT_PUSH_RULE(yytarget) \\\n"
+          "  do { \\\n"
+          "    *++yyssp = (YYSTATE_TYPE) (yytarget); \\\n"
+          "    *++yyvsp = yyval; \\\n"
+          "    *++yylsp = yyloc; \\\n"
+          "    if (YYDIRECT_TRACING) \\\n"
+          "      YYDIRECT_TABLE(); \\\n"
+          "  } while (0)\n",
+          out);
+}
+
+// The table driver's reductions run their actions in the rules' blocks.
+void write_table_dispatch(FILE *out, const std::vector<const RuleCode *> &actions) {
+    if (!has_actions(actions)) {
+        fputs("    goto yytable_done;\n", out);
+        return;
+    }
+    fputs("    yytabled = 1;\n    switch (yyn)\n      {\n", out);
+    for (size_t r = 1; r < actions.size(); ++r)
+        if (actions[r]) fprintf(out, "      case %zu: goto yyaction_%zu;\n", r, r);
+    fputs("      default: break;\n      }\n    goto yytable_done;\n", out);
+}
+
+// The labels of state s: yyst_<s> enters it with the look-ahead there or
+// not; yysh_<s> shifts a token into it (other than end of input), and
+// yyrd_<s>, after that shift, reads the next one; yygo_<s> pushes a
+// reduction's value into it, yygoc_<s> after a look at the room for that
+// push (an empty rule's, which popped nothing).  Each exists where a move
+// enters it; a rule's block yyrule_<r> where a state reduces by it.
+struct Labels {
+    std::vector<bool> shifted_into;
+    std::vector<bool> reached_by_goto;        // after a rule that popped
+    std::vector<bool> reached_by_empty_rule;
+    std::vector<bool> rule_reduced;
+};
+
+// Which labels the moves enter, found before any code is written.
+Labels find_labels(const Grammar &grammar, const ParserTables &tables,
+                   const std::vector<StateMoves> &states, const std::vector<RuleGoto> &gotos,
+                   const std::vector<const RuleCode *> &actions) {
+    const int n = tables.state_count;
+    Labels labels{std::vector<bool>(n), std::vector<bool>(n), std::vector<bool>(n),
+                  std::vector<bool>(grammar.rule_count + 1)};
+    for (const StateMoves &moves : states) {
+        if (moves.default_rule > 0) labels.rule_reduced[moves.default_rule] = true;
+        for (const auto &[action, tokens] : moves.tokens_by_action) {
+            if (action < 0 && action != flag_entry) labels.rule_reduced[-action] = true;
+            if (action <= 0 || action >= n) continue;
+            for (count_t t : tokens)
+                if (t != 0 && !states[action].unit_reduction) labels.shifted_into[action] = true;
+        }
+    }
+    // The gotos of the rules that have a block.
+    for (int r = 1; r <= grammar.rule_count; ++r) {
+        if (!labels.rule_reduced[r] && !actions[r]) continue;
+        const bool empty = rule_length(grammar, r) == 0;
+        auto mark = [&](count_t target) {
+            if (target < 0 || target >= n) return;
+            if (empty)
+                labels.reached_by_empty_rule[target] = true;
+            else
+                labels.reached_by_goto[target] = true;
+        };
+        mark(gotos[r].default_target);
+        for (const auto &each : gotos[r].sources_by_target) mark(each.first);
+    }
+    return labels;
+}
+
+// The move on end of input into `target`: the parse is complete in
+// YYFINAL; elsewhere end of input is pushed and stays the look-ahead.
+void write_end_shift(FILE *out, count_t target, const ParserTables &tables) {
+    if (target == tables.final_state)
+        fputs("\tgoto yyacceptlab;\n", out);
+    else
+        fprintf(out, "\tYYDIRECT_PUSH_TOKEN(%d);\n\tgoto yyst_%d;\n", target, target);
+}
+
+// The shift of a token into a state that reduces it at once by a rule
+// of one symbol without an action, made as one move: the token's value
+// and location are pushed with the rule's goto target from this state.
+void write_unit_shift(FILE *out, count_t target, const ParserTables &tables) {
+    if (target < 0 || target >= tables.state_count) {
+        fputs("\tYYDIRECT_TABLE();\n", out);
+        return;
+    }
+    fprintf(out, "\tYYDIRECT_PUSH_TOKEN(%d);\n\tyychar = YYEMPTY;\n\tgoto yyst_%d;\n", target, target);
+}
+
+// The move of one action entry of the tables on `tokens`: a shift, a
+// reduction, or an error, which the table driver reports.
+void write_move(FILE *out, int state, count_t action, const std::vector<count_t> &tokens,
+                const ParserTables &tables, const std::vector<StateMoves> &states,
+                const std::vector<RuleGoto> &gotos) {
+    if (action > 0 && action < tables.state_count) {
+        for (count_t t : tokens) {
+            fprintf(out, "      case %d:\n", t);
+            if (t == 0)
+                write_end_shift(out, action, tables);
+            else if (states[action].unit_reduction)
+                write_unit_shift(out, goto_from(gotos[states[action].default_rule], state), tables);
+            else
+                fprintf(out, "\tgoto yysh_%d;\n", action);
+        }
+        return;
+    }
+    for (count_t t : tokens) fprintf(out, "      case %d:\n", t);
+    if (action < 0 && action != flag_entry)
+        fprintf(out, "\tgoto yyrule_%d;\n", -action);
+    else
+        fputs("\tYYDIRECT_TABLE();\n", out);
+}
+
+void write_default_move(FILE *out, count_t rule) {
+    if (rule == 0)
+        fputs("YYDIRECT_TABLE();\n", out);
+    else
+        fprintf(out, "goto yyrule_%d;\n", rule);
+}
+
+// The entries of a state: the shift of a token into it, or the push of a
+// reduction's value.
+void write_state_entries(FILE *out, int state, const StateMoves &moves, const Labels &labels) {
+    if (labels.shifted_into[state]) {
+        fprintf(out, "  yysh_%d:\n    YYDIRECT_PUSH_TOKEN(%d);\n    yychar = YYEMPTY;\n", state, state);
+        if (moves.has_row)
+          fprintf(out, "    goto yyrd_%d;\n", state);
+        else {
+          fputs("    ", out);
+          write_default_move(out, moves.default_rule);
+        }
+    }
+    if (labels.reached_by_empty_rule[state]) fprintf(out, "  yygoc_%d:\n    YYDIRECT_HOLD(%d);\n", state, state);
+    if (labels.reached_by_goto[state]) fprintf(out, "  yygo_%d:\n", state);
+    if (labels.reached_by_goto[state] || labels.reached_by_empty_rule[state])
+        fprintf(out, "    YYDIRECT_PUSH_RULE(%d);\n", state);
+}
+
+void write_state(FILE *out, int state, const std::vector<StateMoves> &states, const ParserTables &tables,
+                 const Labels &labels, const std::vector<RuleGoto> &gotos) {
+    const StateMoves &moves = states[state];
+    write_state_entries(out, state, moves, labels);
+    fprintf(out, "  yyst_%d:\n", state);
+    if (!moves.has_row) {
+        fputs("    ", out);
+        write_default_move(out, moves.default_rule);
+        return;
+    }
+    fputs("    if (yychar == YYEMPTY)\n      {\n", out);
+    if (labels.shifted_into[state]) fprintf(out, "  yyrd_%d:\n", state);
+    fputs("\tYYDIRECT_READ();\n      }\n    switch (yytoken)\n      {\n", out);
+    for (const auto &[action, tokens] : moves.tokens_by_action)
+        write_move(out, state, action, tokens, tables, states, gotos);
+    fputs("      default:\n\t", out);
+    write_default_move(out, moves.default_rule);
+    fputs("      }\n", out);
+}
+
+// The rule's value and location before its action, as the table driver
+// makes them, for a length known here.
+void write_rule_defaults(FILE *out, int length) {
+    if (length == 1) {
+        fputs("    yyval = yyvsp[0];\n    yyloc = yylsp[0];\n", out);
+    } else if (length > 1) {
+        fprintf(out,
+                "    yyval = yyvsp[%d];\n    yyloc = yylsp[%d];\n"
+                "    yyloc.last_line = yylsp[0].last_line;\n"
+                "    yyloc.last_column = yylsp[0].last_column;\n",
+                1 - length, 1 - length);
+    } else {
+        fputs("    memset(&yyval, 0, sizeof yyval);\n    yyloc = yylsp[0];\n"
+              "    yyloc.first_line = yyloc.last_line;\n"
+              "    yyloc.first_column = yyloc.last_column;\n",
+              out);
+    }
+}
+
+// The jump to the goto target; only an empty rule's push may find the
+// stack full.
+void write_goto_target(FILE *out, count_t target, bool popped, int state_count) {
+    if (target < 0 || target >= state_count)
+        fputs("YYDIRECT_TABLE();\n", out);
+    else
+        fprintf(out, "goto yygo%s_%d;\n", popped ? "" : "c", target);
+}
+
+void write_rule_goto(FILE *out, const RuleGoto &gotos, bool popped, int state_count) {
+    if (gotos.sources_by_target.empty()) {
+        fputs("    ", out);
+        write_goto_target(out, gotos.default_target, popped, state_count);
+        return;
+    }
+    fputs("    switch (*yyssp)\n      {\n", out);
+    for (const auto &[target, sources] : gotos.sources_by_target) {
+        for (count_t s : sources) fprintf(out, "      case %d:\n", s);
+        fputs("\t", out);
+        write_goto_target(out, target, popped, state_count);
+    }
+    fputs("      default:\n\t", out);
+    write_goto_target(out, gotos.default_target, popped, state_count);
+    fputs("      }\n", out);
+}
+
+void write_rule(OutputText &text, int rule, bool reduced, const RuleCode *action,
+                const Grammar &grammar, const RuleGoto &gotos, int state_count) {
+    FILE *out = text.stream();
+    const int length = rule_length(grammar, rule);
+    if (reduced) {
+        fprintf(out, "  yyrule_%d:\n    YYDIRECT_CHECK();\n", rule);
+        // YYERROR in the action drops the rule's elements: yylen of them.
+        if (action) fprintf(out, "    yylen = %d;\n", length);
+        write_rule_defaults(out, length);
+    }
+    if (action) {
+        fprintf(out, "  yyaction_%d:\n    switch (%d) {", rule, rule);
+        write_case_arm(text, *action, grammar.source.file_name);
+        fputs("\n    }\n", out);
+        write_line_directive_back(text);
+        fputs("    if (yytabled)\n      goto yytable_done;\n", out);
+    }
+    if (length > 0) fprintf(out, "    yyssp -= %d;\n    yyvsp -= %d;\n    yylsp -= %d;\n", length, length, length);
+    write_rule_goto(out, gotos, length > 0, state_count);
+}
+
+// After a reduction of the table driver, the direct code takes over when
+// it can: the reduction's push is made here, and its target state's code
+// goes on.  The way back to the table driver follows.
+void write_hand_over(FILE *out, const ParserTables &tables, bool actions) {
+    fputs("  yytable_done:\n"
+          "    if (yyerrstatus == 0 && !YYDIRECT_TRACING && yyssp - yylen < yysslimit)\n"
+          "      {\n"
+          "\tyyssp -= yylen;\n\tyyvsp -= yylen;\n\tyylsp -= yylen;\n"
+          "\t*++yyssp = (YYSTATE_TYPE) yystate;\n\t*++yyvsp = yyval;\n\t*++yylsp = yyloc;\n",
+          out);
+    if (actions) fputs("\tyytabled = 0;\n", out);
+    fputs("\tswitch (yystate)\n\t  {\n", out);
+    for (count_t s = 0; s < tables.state_count; ++s) fprintf(out, "\t  case %d: goto yyst_%d;\n", s, s);
+    fputs("\t  default: goto yydirect_table;\n\t  }\n"
+          "      }\n"
+          "    goto yytable_tail;\n"
+          "  yydirect_table:\n"
+          "    yystate = *yyssp;\n"
+          "    yyrow = yypact[yystate];\n"
+          "    goto yybackup;\n"
+          "  yytable_tail:\n    ;\n",
+          out);
+}
+
+void write_macro_ends(FILE *out) {
+    for (const char *name : {"YYDIRECT_TRACING", "YYDIRECT_TABLE", "YYDIRECT_UNCHECK", "YYDIRECT_CHECK",
+                             "YYDIRECT_READ", "YYDIRECT_PUSH_TOKEN", "YYDIRECT_HOLD", "YYDIRECT_PUSH_RULE"})
+        fprintf(out, "#undef %s\n", name);
+}
+
+}  // namespace
+
+void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTables &tables) {
+    FILE *stream = out.stream();
+    const std::vector<const RuleCode *> actions = actions_by_rule(grammar);
+    std::vector<StateMoves> states;
+    states.reserve(tables.state_count);
+    for (int s = 0; s < tables.state_count; ++s) states.push_back(state_moves(grammar, tables, s));
+
+    fputs("\n  {\n", stream);
+    if (has_actions(actions))
+        fputs("    int yytabled;\t\t/* the action was reached from the table driver */\n", stream);
+    write_direct_macros(stream);
+    write_table_dispatch(stream, actions);
+
+    std::vector<RuleGoto> by_nonterminal;
+    for (int a = 0; a < static_cast<int>(tables.default_gotos.size()); ++a)
+        by_nonterminal.push_back(nonterminal_goto(tables, a));
+    std::vector<RuleGoto> gotos(grammar.rule_count + 1);
+    for (int r = 1; r <= grammar.rule_count; ++r) {
+        const int a = grammar.rule_lhs[r] - grammar.token_count;
+        if (a >= 0 && a < static_cast<int>(by_nonterminal.size())) gotos[r] = by_nonterminal[a];
+    }
+    for (StateMoves &moves : states)
+        moves.unit_reduction = !moves.has_row && moves.default_rule > 0 && !actions[moves.default_rule] &&
+                               rule_length(grammar, moves.default_rule) == 1;
+    const Labels labels = find_labels(grammar, tables, states, gotos, actions);
+    for (int s = 0; s < tables.state_count; ++s) write_state(stream, s, states, tables, labels, gotos);
+    for (int r = 1; r <= grammar.rule_count; ++r)
+        if (labels.rule_reduced[r] || actions[r])
+            write_rule(out, r, labels.rule_reduced[r], actions[r], grammar, gotos[r], tables.state_count);
+    write_hand_over(stream, tables, has_actions(actions));
+    write_macro_ends(stream);
+    fputs("  }\n", stream);
+}

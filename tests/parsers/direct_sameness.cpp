@@ -1,0 +1,287 @@
+// The direct parser against the table parser: seeded random grammars with
+// actions, mid-rule actions, error rules, YYERROR and precedence, each
+// generated both ways, compiled alike and run on the same random token
+// lines.  Every line of output (each action's rule, value and location,
+// every message, the result and the error count) and, with the trace on,
+// every trace line must be the same.
+#include "parsers/parser_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace parser_test;
+
+const std::string kTokens = "abcdefg";
+const std::string kNonterminals = "SABC";
+
+bool is_nonterminal(char c) { return kNonterminals.find(c) != std::string::npos; }
+
+// An alternative: its symbols ('E' for the error token), where a mid-rule
+// action stands (-1: none), and whether its action may say YYERROR.
+struct Alternative {
+    std::string symbols;
+    int mid_action = -1;
+    bool may_fail = false;
+    bool bare = false;  // no action of its own
+};
+
+struct RandomGrammar {
+    std::map<char, std::vector<Alternative>> rules;
+    bool precedence = false;
+};
+
+RandomGrammar random_grammar(std::mt19937 &random) {
+    RandomGrammar g;
+    auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    g.precedence = pick(2) == 0;
+    for (char lhs : kNonterminals) {
+        for (int count = 1 + pick(3); count > 0; --count) {
+            Alternative alternative;
+            for (int length = pick(5); length > 0; --length)
+                alternative.symbols += pick(5) < 3 ? kTokens[pick(static_cast<int>(kTokens.size()))]
+                                                   : kNonterminals[pick(static_cast<int>(kNonterminals.size()))];
+            if (!alternative.symbols.empty() && pick(4) == 0)
+                alternative.mid_action = pick(static_cast<int>(alternative.symbols.size()));
+            alternative.may_fail = pick(6) == 0;
+            alternative.bare = alternative.mid_action < 0 && pick(2) == 0;
+            g.rules[lhs].push_back(alternative);
+        }
+        // Error rules: "error" alone, or followed by a token.
+        if (pick(3) == 0) {
+            Alternative recovery;
+            recovery.symbols = std::string("E") + (pick(2) ? std::string(1, kTokens[pick(7)]) : "");
+            g.rules[lhs].push_back(recovery);
+        }
+    }
+    return g;
+}
+
+// A grammar in which some nonterminal derives itself loops for ever: none
+// of those.  Mid-rule actions are empty rules and so vanish, as do the
+// nullable nonterminals.
+bool is_cyclic(const RandomGrammar &g) {
+    std::set<char> nullable;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto &[lhs, alternatives] : g.rules)
+            for (const Alternative &a : alternatives)
+                if (!nullable.count(lhs) && std::all_of(a.symbols.begin(), a.symbols.end(),
+                                                        [&](char c) { return nullable.count(c) > 0; })) {
+                    nullable.insert(lhs);
+                    changed = true;
+                }
+    }
+    std::map<char, std::set<char>> unit;
+    for (const auto &[lhs, alternatives] : g.rules)
+        for (const Alternative &a : alternatives)
+            for (size_t k = 0; k < a.symbols.size(); ++k) {
+                bool others_vanish = true;
+                for (size_t m = 0; m < a.symbols.size(); ++m)
+                    if (m != k && !nullable.count(a.symbols[m])) others_vanish = false;
+                if (is_nonterminal(a.symbols[k]) && others_vanish) unit[lhs].insert(a.symbols[k]);
+            }
+    for (char start : kNonterminals) {
+        std::set<char> seen;
+        std::vector<char> work(unit[start].begin(), unit[start].end());
+        while (!work.empty()) {
+            const char c = work.back();
+            work.pop_back();
+            if (c == start) return true;
+            if (seen.insert(c).second) work.insert(work.end(), unit[c].begin(), unit[c].end());
+        }
+    }
+    return false;
+}
+
+std::string symbol_text(char c) {
+    if (c == 'E') return " error";
+    return is_nonterminal(c) ? std::string(" ") + c : std::string(" '") + c + "'";
+}
+
+// Each action (but those of the bare alternatives) prints its rule, the value and location it starts with and
+// the values of its elements, then makes a value of them.
+std::string action_text(int rule, size_t length, bool may_fail) {
+    std::string text = " { printf(\"r" + std::to_string(rule) +
+                       " $$=%d @$=%d.%d-%d.%d\", $$, yyloc.first_line, yyloc.first_column, yyloc.last_line, "
+                       "yyloc.last_column);";
+    std::string value = "$$ = " + std::to_string(rule);
+    for (size_t k = 1; k <= length; ++k) {
+        const std::string n = std::to_string(k);
+        text += " printf(\" %d@%d\", $" + n + ", @" + n + ".last_column);";
+        value += " + " + std::to_string(k + 1) + " * $" + n;
+    }
+    text += " printf(\"\\n\"); " + value + ";";
+    if (may_fail) text += " if (++failures % 3 == 0) { printf(\"YYERROR\\n\"); YYERROR; }";
+    return text + " }";
+}
+
+std::string grammar_text(const RandomGrammar &g) {
+    std::string text =
+        "%{\n#include <stdio.h>\nvoid yyerror(const char *);\nint failures;\n%}\n"
+        "%token 'a' 'b' 'c' 'd' 'e' 'f' 'g'\n";
+    if (g.precedence) text += "%left 'a' 'b'\n%right 'c'\n%nonassoc 'd'\n";
+    text += "%%\n";
+    int rule = 0;
+    for (char lhs : kNonterminals) {
+        text += std::string(1, lhs) + "\t:";
+        const auto &alternatives = g.rules.at(lhs);
+        for (size_t k = 0; k < alternatives.size(); ++k) {
+            const Alternative &a = alternatives[k];
+            if (k > 0) text += "\n\t|";
+            size_t length = 0;
+            for (size_t m = 0; m < a.symbols.size(); ++m) {
+                if (static_cast<int>(m) == a.mid_action) {
+                    const std::string before = m > 0 ? ", $" + std::to_string(m) : ", 0";
+                    text += " { printf(\"mid " + std::to_string(rule + 1) + " %d\\n\"" + before + "); }";
+                    ++length;
+                }
+                text += symbol_text(a.symbols[m]);
+                ++length;
+            }
+            ++rule;
+            if (!a.bare) text += action_text(rule, length, a.may_fail);
+        }
+        text += "\n\t;\n";
+    }
+    return text;
+}
+
+// Parses each line of its input file: a-g are the tokens, '#' a number
+// the grammar does not know, '-' a negative number (end of input).  Each
+// token's value is its position and its location its column.  Prints the
+// messages, the result and the error count of every line.  With a second
+// argument the trace is on.
+const char *const kLineParser = R"(
+#include <string.h>
+
+static char line[256];
+static int next;
+
+int yylex(void)
+{
+  int c;
+  c = (unsigned char) line[next];
+  yylloc.first_line = yylloc.last_line = 1;
+  yylloc.first_column = next + 1;
+  yylloc.last_column = next + 1;
+  yylval = 100 + next;
+  if (c == 0)
+    return 0;
+  next++;
+  if (c == '#')
+    return 1000;
+  if (c == '-')
+    return -7;
+  return c;
+}
+
+void yyerror(const char *text)
+{
+  printf("error: %s at %d\n", text, next);
+}
+
+int main(int argc, char **argv)
+{
+  FILE *input = argc > 1 ? fopen(argv[1], "r") : 0;
+  int result;
+  if (!input)
+    return 99;
+#if YYDEBUG
+  yydebug = argc > 2;
+#endif
+  while (fgets(line, sizeof line, input))
+    {
+      line[strcspn(line, "\n")] = 0;
+      next = 0;
+      printf("line %s\n", line);
+      result = yyparse();
+      printf("result %d nerrs %d\n", result, yynerrs);
+      fflush(stdout);
+    }
+  fclose(input);
+  return 0;
+}
+)";
+
+// Random token lines, mostly of the grammar's tokens, some with an
+// unknown number or a negative end of input in them.
+std::string random_lines(std::mt19937 &random) {
+    std::string lines;
+    const std::string alphabet = kTokens + kTokens + "#-";
+    for (int k = 0; k < 40; ++k) {
+        for (size_t length = random() % 30; length > 0; --length) lines += alphabet[random() % alphabet.size()];
+        lines += '\n';
+    }
+    return lines;
+}
+
+// The builds compared: each made from the table parser and from the
+// direct one.  Small stacks make them grow, and overflow in one build.
+struct Variant {
+    const char *name;
+    const char *flags;
+    bool trace;
+};
+const Variant kVariants[] = {
+    {"plain", "-DYYINITDEPTH=2", false},
+    {"verbose", "-DYYERROR_VERBOSE=1 -DYYINITDEPTH=3", false},
+    {"small", "-DYYINITDEPTH=2 -DYYMAXDEPTH=6", false},
+    // The trace writes the whole stack after every step: a stack held to a
+    // few hundred entries keeps a parse that runs into YYMAXDEPTH short.
+    {"trace", "-DYYDEBUG=1 -DYYERROR_VERBOSE=1 -DYYMAXDEPTH=300", true},
+    {"debug_off", "-DYYDEBUG=1", false},
+};
+
+TEST(DirectSameness, RandomGrammarsAndTokensGiveTheSameOutputAndTrace) {
+    std::mt19937 random(4711);
+    int grammars = 0;
+    long lines_compared = 0;
+    while (grammars < 40) {
+        RandomGrammar g = random_grammar(random);
+        if (is_cyclic(g)) continue;
+        ++grammars;
+        const std::string text = grammar_text(g);
+        SCOPED_TRACE(text);
+        TempDir dir;
+        dir.write("t.y", text + "%%\n" + kLineParser);
+        dir.write("d.y", text + "%%\n" + kLineParser);
+        RunResult table = test_support::run_murla(dir.path(), {"t.y"});
+        ASSERT_EQ(table.exit_code, 0) << table.err;
+        RunResult direct = test_support::run_murla(dir.path(), {"--direct", "d.y"});
+        ASSERT_EQ(direct.exit_code, 0) << direct.err;
+        ASSERT_NE(dir.read("d.tbc"), dir.read("t.tbc"));
+
+        std::vector<std::string> commands;
+        for (const Variant &v : kVariants)
+            for (const char *mode : {"t", "d"})
+                commands.push_back("'" MURLA_C_COMPILER "' " + c_flags("c89") + " -Werror " + v.flags + " " +
+                                   mode + ".tbc -o " + mode + "_" + v.name + " 2>&1");
+        for (const RunResult &built : run_parallel(dir, commands)) ASSERT_EQ(built.exit_code, 0) << built.out;
+
+        dir.write("lines.txt", random_lines(random));
+        for (const Variant &v : kVariants) {
+            SCOPED_TRACE(v.name);
+            const std::string arguments = std::string(" lines.txt") + (v.trace ? " trace" : "");
+            const std::vector<RunResult> runs =
+                run_parallel(dir, {"timeout 20 ./t_" + std::string(v.name) + arguments,
+                                   "timeout 20 ./d_" + std::string(v.name) + arguments});
+            ASSERT_EQ(runs[0].exit_code, 0) << runs[0].err;
+            EXPECT_EQ(runs[1].exit_code, 0);
+            EXPECT_EQ(runs[1].out, runs[0].out);
+            EXPECT_EQ(runs[1].err, runs[0].err);
+            lines_compared += std::count(runs[0].out.begin(), runs[0].out.end(), '\n');
+        }
+    }
+    // Far more lines than inputs: the actions and messages ran.
+    EXPECT_GT(lines_compared, 40L * 5 * 40 * 3);
+}
+
+}  // namespace
