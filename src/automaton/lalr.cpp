@@ -15,8 +15,9 @@ namespace {
 class LookaheadBuilder {
 public:
     LookaheadBuilder(const Grammar &grammar, const Derivations &derivations,
-                     const Lr0Automaton &automaton, LalrTables &tables)
-        : grammar_(grammar), derivations_(derivations), automaton_(automaton), tables_(tables) {}
+                     const Lr0Automaton &automaton, LalrTables &tables, LookaheadScope scope)
+        : grammar_(grammar), derivations_(derivations), automaton_(automaton), tables_(tables),
+          scope_(scope) {}
 
     void build() {
         tables_.token_set_words = static_cast<count_t>(set_words(grammar_.token_count));
@@ -58,9 +59,11 @@ private:
     // A state needs look-ahead sets when it may reduce by more than one rule
     // or may either reduce or shift a token.  A state that shifts the error
     // token is never consistent, so that error recovery sees its actions.
+    // With every_reduction, every state that reduces gets them.
     void mark_lookahead_states() {
         const int states = automaton_.state_count;
         tables_.state_consistent.assign(states, 0);
+        has_lookaheads_.assign(states, 0);
         tables_.lookahead_start.assign(states + 1, 0);
         // Wider than count_t, so that the check sees a total past the limit.
         long long count = 0;
@@ -70,7 +73,8 @@ private:
             const std::span<const count_t> shifts = token_shifts(grammar_, tables_, s);
             const bool needs =
                 reductions && (reductions->reduction_count() > 1 || !shifts.empty());
-            if (needs) {
+            has_lookaheads_[s] = needs || (reductions && scope_ == LookaheadScope::every_reduction);
+            if (has_lookaheads_[s]) {
                 count += reductions->reduction_count();
                 check_count(count, grammar_.source, "look-ahead sets");
             }
@@ -83,7 +87,7 @@ private:
         tables_.lookahead_rule.clear();
         tables_.lookahead_rule.reserve(static_cast<size_t>(count));
         for (int s = 0; s < states; ++s)
-            if (!tables_.state_consistent[s] && tables_.state_reductions[s])
+            if (has_lookaheads_[s])
                 for (count_t rule : tables_.state_reductions[s]->rules)
                     tables_.lookahead_rule.push_back(rule);
         lookback_head_.assign(static_cast<size_t>(count), -1);
@@ -256,7 +260,7 @@ private:
                     path[length + 1] = static_cast<count_t>(next);
                 }
                 const count_t q = path[length];
-                if (!tables_.state_consistent[q]) add_lookback_edge(q, *r, i);
+                if (has_lookaheads_[q]) add_lookback_edge(q, *r, i);
                 for (int k = length - 1; k >= 0 && rhs[k] >= grammar_.token_count; --k) {
                     edges.targets.push_back(goto_number(grammar_, tables_, path[k], rhs[k]));
                     if (!derivations_.nullable(rhs[k])) break;
@@ -322,6 +326,9 @@ private:
     Relation reads_;
     Relation includes_;
     // Lookback lists: per look-ahead entry a chain of nodes.
+    const LookaheadScope scope_;
+    // Per state: whether its reductions get look-ahead sets.
+    std::vector<uint8_t> has_lookaheads_;
     std::vector<int> lookback_head_;
     std::vector<int> lookback_next_;
     std::vector<count_t> lookback_goto_;
@@ -330,10 +337,10 @@ private:
 }  // namespace
 
 LalrTables build_lalr_lookaheads(const Grammar &grammar, const Derivations &derivations,
-                                 const Lr0Automaton &automaton) {
+                                 const Lr0Automaton &automaton, LookaheadScope scope) {
     LalrTables tables;
     if (automaton.state_count == 0) return tables;  // nothing was read
-    LookaheadBuilder(grammar, derivations, automaton, tables).build();
+    LookaheadBuilder(grammar, derivations, automaton, tables, scope).build();
     return tables;
 }
 

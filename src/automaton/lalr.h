@@ -61,8 +61,16 @@ struct LalrTables {
     }
 };
 
+// Which states get look-ahead sets: those the parser needs them in (a
+// state that may reduce by more than one rule, or may either reduce or
+// shift), or every state that reduces, as the full listing shows them.
+// The parser's tables are built from the first; state_consistent is the
+// same for both.
+enum class LookaheadScope { parser_states, every_reduction };
+
 LalrTables build_lalr_lookaheads(const Grammar &grammar, const Derivations &derivations,
-                                 const Lr0Automaton &automaton);
+                                 const Lr0Automaton &automaton,
+                                 LookaheadScope scope = LookaheadScope::parser_states);
 // The number of the goto leaving `state` on nonterminal `symbol` (its index
 // in goto_source and goto_target); internal_error("goto_number") when there
 // is none.

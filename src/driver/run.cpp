@@ -63,7 +63,13 @@ TableRows build_table_rows(const Options &options, DriverFiles &files, const Gra
     // listing, the graph and the examples, which show them.
     const bool as_expected = check_expected_conflicts(grammar, actions);
     if (options.verbose_flag) {
-        write_listing(grammar, tables, actions, files.report_output, options.full_listing_flag);
+        if (options.full_listing_flag) {
+            const LalrTables every_lookahead = build_lalr_lookaheads(
+                grammar, derivations, automaton, LookaheadScope::every_reduction);
+            write_listing(grammar, tables, actions, files.report_output, &every_lookahead);
+        } else {
+            write_listing(grammar, tables, actions, files.report_output);
+        }
         write_findings_section(grammar, findings, never_reduced, files.report_output);
     }
     if (options.graph_flag) write_graph(grammar, tables, actions, files.graph_output);

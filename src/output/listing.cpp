@@ -1,6 +1,8 @@
 // The -v listing, one state at a time.
 #include "output/listing.h"
 
+#include "support/diagnostics.h"
+
 #include <algorithm>
 #include <span>
 #include <vector>
@@ -10,8 +12,9 @@ namespace {
 class Listing {
 public:
     Listing(const Grammar &grammar, const LalrTables &tables, const ResolvedActions &actions,
-            FILE *out)
-        : grammar_(grammar), tables_(tables), actions_(actions), out_(out) {}
+            FILE *out, const LalrTables *every_lookahead = nullptr)
+        : grammar_(grammar), tables_(tables), actions_(actions), out_(out),
+          every_lookahead_(every_lookahead ? *every_lookahead : tables) {}
 
     void print_token_types() {
         std::fputs("\n\ntoken types:\n", out_);
@@ -79,7 +82,7 @@ private:
     // The kernel and every item its nonterminals after the dot bring in,
     // ascending; state 0's kernel is the start symbol's rules.  A completed
     // item shows the tokens on which its rule is reduced: its look-ahead
-    // set, or "any token" in a state that reduces whatever comes.
+    // set.
     void print_closure(int s) {
         const std::vector<int> items = closure_items(s);
         if (items.empty()) return;
@@ -129,14 +132,17 @@ private:
         return -grammar_.rule_items[item];
     }
 
+    // The look-ahead tokens of a completed item, from the sets made for
+    // every reduction (a state that reduces whatever comes has them too).
     void print_lookaheads(int s, int rule) {
-        for (int entry = tables_.lookahead_start[s]; entry < tables_.lookahead_start[s + 1]; ++entry) {
-            if (tables_.lookahead_rule[entry] != rule) continue;
+        const LalrTables &sets = every_lookahead_;
+        for (int entry = sets.lookahead_start[s]; entry < sets.lookahead_start[s + 1]; ++entry) {
+            if (sets.lookahead_rule[entry] != rule) continue;
             std::fputs("  look-ahead:", out_);
-            for (count_t token : tables_.lookahead_set(entry)) std::fprintf(out_, " %s", name(token));
+            for (count_t token : sets.lookahead_set(entry)) std::fprintf(out_, " %s", name(token));
             return;
         }
-        std::fputs("  look-ahead: any token", out_);
+        internal_error("print_lookaheads");
     }
 
     // One line per conflict that precedence settled in the state: the
@@ -300,13 +306,15 @@ private:
     const LalrTables &tables_;
     const ResolvedActions &actions_;
     FILE *out_;
+    const LalrTables &every_lookahead_;
 };
 
 }  // namespace
 
 void write_listing(const Grammar &grammar, const LalrTables &tables,
-                   const ResolvedActions &actions, FILE *out, bool full) {
-    Listing listing(grammar, tables, actions, out);
+                   const ResolvedActions &actions, FILE *out, const LalrTables *every_lookahead) {
+    const bool full = every_lookahead != nullptr;
+    Listing listing(grammar, tables, actions, out, every_lookahead);
     if (full) listing.print_rules();
     listing.print_token_types();
     const int states = static_cast<int>(tables.state_cores.size());

@@ -187,7 +187,8 @@ TEST_F(FullListingOfTheCalculator, EveryStateShowsItsClosure) {
 // What the tables do on each token of a state is what its items say: a
 // token after a dot is shifted, a token of a reduction's look-ahead set is
 // reduced by that rule, unless a precedence line of the state says the
-// other; a state that reduces on any token has that rule as its default.
+// other; a state that reduces whatever comes (its rule the default) shows
+// the look-ahead set too.
 // Every shift and reduction of the tables is accounted for.
 TEST_F(FullListingOfTheCalculator, LookAheadsAndShiftsAgreeWithTheTables) {
     int settled = 0;
@@ -214,10 +215,7 @@ TEST_F(FullListingOfTheCalculator, LookAheadsAndShiftsAgreeWithTheTables) {
                 continue;
             }
             ASSERT_FALSE(item.lookahead.empty()) << "state " << s;
-            if (item.lookahead == std::vector<std::string>{"any"}) {
-                EXPECT_EQ(decoded->default_action(state), item.rule) << "state " << s;
-                continue;
-            }
+            EXPECT_NE(item.lookahead, std::vector<std::string>{"any"}) << "state " << s;
             for (const std::string &name : item.lookahead) {
                 const int t = tokens.at(name);
                 reduced.insert(t);
@@ -242,3 +240,12 @@ TEST_F(FullListingOfTheCalculator, LookAheadsAndShiftsAgreeWithTheTables) {
 }
 
 }  // namespace
+
+// A state that reduces whatever comes shows the rule's LALR look-ahead set
+// all the same: after NUM, an expression may be followed by an operator,
+// the end of the line or a closing parenthesis.
+TEST_F(FullListingOfTheCalculator, ReductionsWithoutAChoiceShowTheirLookAheads) {
+    EXPECT_NE(text.find("    expr  ->  NUM .   (6)  look-ahead: '+' '-' '*' '/' '\\n' ')'\n"),
+              std::string::npos)
+        << text;
+}
