@@ -136,9 +136,17 @@ TokenKind RuleReader::read_right_side() {
 void RuleReader::check_default_action() const {
     if (action_count > 0 || !first_symbol) return;
     if (same_tag(lhs->type_tag, first_symbol->type_tag)) return;
-    grammar_warning(reader.position, "  warning: type clash ('%s' '%s') on default action\n",
-                    lhs->type_tag ? lhs->type_tag->c_str() : "(null)",
-                    first_symbol->type_tag ? first_symbol->type_tag->c_str() : "(null)");
+    const std::string *left = lhs->type_tag;
+    const std::string *right = first_symbol->type_tag;
+    if (left && right) {
+        grammar_warning(reader.position, "  warning: type clash ('%s' '%s') on default action\n",
+                        left->c_str(), right->c_str());
+        return;
+    }
+    // One side has no type: say so in words.
+    const auto named = [](const std::string *tag) { return tag ? "'" + *tag + "'" : std::string("none"); };
+    grammar_warning(reader.position, "  warning: type clash (%s and %s) on default action\n",
+                    named(left).c_str(), named(right).c_str());
 }
 
 // Reads one rule or alternative, starting at `kind` (an identifier or a

@@ -212,12 +212,17 @@ TEST(ReaderCopiedText, UntypedValueWarnings) {
 TEST(ReaderCopiedText, DefaultActionTypeClash) {
     const char *head = "%union { int v; }\n%type <v> x\n%token A\n%token <v> B\n%%\n";
     auto clash = read_text(std::string(head) + "x : A ;\n");
-    EXPECT_EQ(clash.err, "g.y:6:  warning: type clash ('v' '(null)') on default action\n");
+    EXPECT_EQ(clash.err, "g.y:6:  warning: type clash ('v' and none) on default action\n");
     EXPECT_EQ(read_text(std::string(head) + "x : B ;\n").err, "");
     EXPECT_EQ(read_text(std::string(head) + "x : A { $$ = 1; } ;\n").err, "");
     EXPECT_EQ(read_text(std::string(head) + "x : ;\n").err, "");
+    // The other way round, and two types that differ.
+    EXPECT_EQ(read_text(std::string(head) + "x : B ;\ny : B ;\n").err,
+              "g.y:7:  warning: type clash (none and 'v') on default action\n");
+    EXPECT_EQ(read_text("%union { int v; int w; }\n%type <v> x\n%token <w> B\n%%\nx : B ;\n").err,
+              "g.y:5:  warning: type clash ('v' 'w') on default action\n");
     // A %type line between rules takes effect for the rules after it.
     auto between = read_text("%token A\n%%\nx : A ;\n%type <t> y z ;\ny : z ;\nz : x ;\n");
     // y : z has t on both sides; only z : x clashes, since x has no type.
-    EXPECT_EQ(between.err, "g.y:6:  warning: type clash ('t' '(null)') on default action\n");
+    EXPECT_EQ(between.err, "g.y:6:  warning: type clash ('t' and none) on default action\n");
 }
