@@ -14,6 +14,7 @@
 // apart, on the same grammar as text, and must give the same tables.
 // Usage: phase_bench [rules ...] (default 100 1000 5000 10000 25000 50000
 // 100000).
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -210,7 +212,8 @@ double time_reading(const std::string &text, const Grammar &expected) {
 Times run_once(const Grammar &source, int &states, int &gotos, int &conflict_states) {
     Grammar grammar = source;
     grammar.source = {"bench.y", 1};
-    OutputText out("bench.tbc");
+    // The parser text goes to a temporary file, as in a run.
+    OutputText out("bench.tbc", OutputText::Storage::temporary_file);
     Times t;
     TableRows rows;
     // As in a run, the automaton, its look-ahead sets and the resolved
@@ -293,7 +296,19 @@ void run_murla(const std::string &text, int runs, double &seconds, long &peak_ki
     fs::remove_all(folder);
 }
 
+// Keeps the memory that a run frees in the process, so that every phase of
+// a later run finds its pages there, whatever ran before it; else the
+// allocator hands large blocks back to the system, and which phase pays
+// for fetching them again depends on what the previous run and the
+// reading left behind.  The kernel's cost of first touching a page is in
+// the first run's figures and in murla -d's, not in the best of the runs.
+void keep_freed_memory() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+}
+
 Result measure(const char *shape, const GrammarDescription &description, int wanted_rules) {
+    keep_freed_memory();
     const Grammar grammar = test_support::build_grammar(description);
     const std::string text = test_support::grammar_text(description);
     int states = 0, gotos = 0, conflict_states = 0;
@@ -315,6 +330,9 @@ Result measure(const char *shape, const GrammarDescription &description, int wan
     getrusage(RUSAGE_SELF, &usage);
     double end_to_end = 0;
     long murla_peak = 0;
+    // A child's peak counts the pages it shares with this process when it
+    // is forked: hand the kept memory back first.
+    malloc_trim(0);
     run_murla(text, runs, end_to_end, murla_peak);
     const double total = best.derivations + best.lr0 + best.lalr + best.conflicts + best.output;
     std::printf("%-10s %6d rules %5d symbols %6d states %6d gotos %4d conflict states | reading %8.3f ms | "

@@ -40,6 +40,10 @@ public:
           row_(grammar.token_count, 0), claims_(grammar.token_count, 0) {}
 
     void settle_state(int state) {
+        if (tables_.state_consistent[state]) {
+            settle_consistent_state(state);
+            return;
+        }
         shifts_ = token_shifts(grammar_, tables_, state);
         first_ = tables_.lookahead_start[state];
         end_ = tables_.lookahead_start[state + 1];
@@ -53,6 +57,25 @@ public:
         record_conflicts(state);
         record_.by_lookahead.push_back(tables_.state_consistent[state] ? 0 : 1);
         clear_state();
+    }
+
+    // A consistent state has no look-ahead entries and shifts no error
+    // token: it reduces by its one rule whatever the token, or takes its
+    // token shifts (distinct tokens, so none conflicts), and precedence
+    // has nothing to settle.
+    void settle_consistent_state(int state) {
+        const ReductionRecord *reductions = tables_.state_reductions[state];
+        record_.default_rule.push_back(reductions ? reductions->rules.front() : 0);
+        const size_t from = record_.token_actions.size();
+        record_.action_start.push_back(static_cast<count_t>(from));
+        for (const count_t target : token_shifts(grammar_, tables_, state))
+            record_.token_actions.push_back(TokenAction{tables_.state_symbol[target], target});
+        const auto by_token = [](const TokenAction &a, const TokenAction &b) { return a.token < b.token; };
+        const auto first = record_.token_actions.begin() + static_cast<std::ptrdiff_t>(from);
+        if (!std::is_sorted(first, record_.token_actions.end(), by_token))
+            std::sort(first, record_.token_actions.end(), by_token);
+        record_.overridden_start.push_back(static_cast<count_t>(record_.overridden.size()));
+        record_.by_lookahead.push_back(0);
     }
 
     void close() {

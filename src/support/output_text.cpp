@@ -37,6 +37,12 @@ OutputText::OutputText(std::string file_name, Storage storage)
     : file_name_(std::move(file_name)), in_memory_(storage == Storage::memory) {
     stream_ = in_memory_ ? open_memstream(&buffer_, &buffer_size_) : temporary_file();
     if (!stream_) storage_exhausted();
+    // A large text is written in many small pieces: a wide buffer spares
+    // most of the writes to the file.
+    if (!in_memory_) {
+        file_buffer_ = std::make_unique<char[]>(file_buffer_size);
+        std::setvbuf(stream_, file_buffer_.get(), _IOFBF, file_buffer_size);
+    }
 }
 
 OutputText::~OutputText() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,9 @@ private:
     char *buffer_ = nullptr;  // the text in memory
     size_t buffer_size_ = 0;
     FILE *stream_ = nullptr;
+    // The stream's buffer when the text is in a file; it outlives the stream.
+    static constexpr size_t file_buffer_size = 1 << 18;
+    std::unique_ptr<char[]> file_buffer_;
     bool in_memory_;
     bool line_directives_ = true;
     // The part of the text counted so far, its line ends and last byte.
