@@ -21,7 +21,7 @@ struct RightSide {
 RightSide right_side(const Grammar &grammar, int rule) {
     const count_t *first = grammar.rule_items.data() + grammar.rule_rhs_start[rule];
     const count_t *last = first;
-    while (*last > 0) ++last;
+    while (Grammar::is_symbol(*last)) ++last;
     return {first, last};
 }
 
