@@ -139,3 +139,57 @@ s	: NUM	{ $$ = TWICE($<n>1); printf("%d\n", $$); } ; ;
 }
 
 }  // namespace
+
+namespace {
+
+// YYEOF in a rule, undeclared, is the end of input: input that ends inside
+// a statement reaches the rule `stmt : error YYEOF` once, and the end of
+// input is read once (it stays the look-ahead after its shift inside the
+// rule, up to the accept).  The actions see YYEOF, YYerror and YYUNDEF.
+const std::string kEndOfInputRule = prologue() + R"(%token NUM
+%%
+list	: list stmt
+	|
+	;
+stmt	: NUM NUM ';'
+	| error ';'	{ printf("error ;\n"); }
+	| error YYEOF	{ printf("at end %d %d %d\n", YYEOF, YYerror, YYUNDEF); }
+	;
+)";
+
+TEST(Dialect, YyeofInARuleIsTheEndOfInput) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(build(dir, "%debug\n" + kEndOfInputRule));
+    check_cases(dir, {
+        {"1 2 ;", "result 0 nerrs 0\n"},
+        {"1 2 ; 3", "error: syntax error\nat end 0 256 257\nresult 0 nerrs 1\n"},
+        {"1", "error: syntax error\nat end 0 256 257\nresult 0 nerrs 1\n"},
+        {"1 ; 1 2 ;", "error: syntax error\nerror ;\nresult 0 nerrs 1\n"},
+        {"#256 ;", "error ;\nresult 0 nerrs 0\n"},
+        {"#257", "error: syntax error\nat end 0 256 257\nresult 0 nerrs 1\n"},
+    });
+    const std::string trace = run_on(dir, "g", "1 2 ; 3", true).err;
+    size_t reads = 0;
+    for (size_t at = 0; (at = trace.find("Reading end of input", at)) != std::string::npos; ++at) ++reads;
+    EXPECT_EQ(reads, 1u) << trace;
+    EXPECT_NE(trace.find("Shifting end of input, entering state"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("): stmt: error $\n"), std::string::npos) << trace;
+}
+
+// A grammar that declares YYEOF keeps it as a token of its own (258 here);
+// the end of input is then not a symbol of any rule.
+TEST(Dialect, DeclaredYyeofIsAnOrdinaryToken) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", prologue() + "%token NUM YYEOF\n%%\ns\t: NUM YYEOF\t{ printf(\"ok\\n\"); }\n\t;\n"));
+    EXPECT_NE(dir.read("g.tbc").find("#define\tYYEOF\t259\n"), std::string::npos);
+    EXPECT_EQ(dir.read("g.tbc").find("YYerror"), std::string::npos);
+    // The skeleton's own YYEOF (0) redefines the grammar's: a warning.
+    RunResult built = compile(dir, MURLA_C_COMPILER, c_flags("c89"), "g.tbc", "g");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+    check_cases(dir, {
+        {"1 #259", "ok\nresult 0 nerrs 0\n"},
+        {"1", "error: syntax error\nresult 1 nerrs 1\n"},
+    });
+}
+
+}  // namespace
