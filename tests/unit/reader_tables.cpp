@@ -270,6 +270,13 @@ TEST(ReaderTables, UndeclaredYyeofIsTheEndOfInput) {
     EXPECT_EQ(g.rule_end_item(2), 4);
     EXPECT_EQ(g.token_translation[258], 3);
 
+    // A destructor for the symbols without a type does not serve it.
+    auto destroyed = read_text("%token A\n%destructor { } <>\n%%\ns : A YYEOF ;\n");
+    ASSERT_EQ(destroyed.exit_code, 0) << destroyed.err;
+    for (const SymbolDestructor &served : destroyed.grammar.text.directives.symbol_destructors)
+        EXPECT_NE(served.symbol, 0);
+    EXPECT_FALSE(destroyed.grammar.text.directives.symbol_destructors.empty());
+
     for (const char *text : {"%token A YYEOF\n%%\ns : A YYEOF ;\n", "%token A\n%%\ns : A YYEOF ;\nYYEOF : A ;\n"}) {
         auto declared = read_text(text);
         ASSERT_EQ(declared.exit_code, 0) << declared.err;
