@@ -110,7 +110,9 @@ int ExampleAutomaton::go(int state, int symbol) const {
 
 bool ExampleAutomaton::end_of_input_accepts(int state) const {
     const int target = go(state, 0);
-    return target > 0 && tables_.state_cores[target]->kernel.empty();
+    if (target <= 0) return false;
+    const StateCore *core = tables_.state_cores[target];
+    return !core || core->kernel.empty();
 }
 
 // The closure of the state, ordered by the symbol after the dot (the items
