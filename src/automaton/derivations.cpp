@@ -59,10 +59,10 @@ void set_nullable(const Grammar &grammar, Derivations &derivations) {
     };
 
     size_t i = 0;
-    while (items[i] != 0) {
+    while (i < static_cast<size_t>(grammar.item_count)) {
         const size_t start = i;
-        while (items[i] > 0) ++i;
-        const int r = -items[i];
+        while (Grammar::is_symbol(items[i])) ++i;
+        const int r = Grammar::rule_ended_by(items[i]);
         const size_t end = i++;  // the terminator; i now starts the next rule
         if (start == end) {
             mark(grammar.rule_lhs[r]);

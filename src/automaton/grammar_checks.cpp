@@ -19,10 +19,8 @@ struct RightSide {
 };
 
 RightSide right_side(const Grammar &grammar, int rule) {
-    const count_t *first = grammar.rule_items.data() + grammar.rule_rhs_start[rule];
-    const count_t *last = first;
-    while (*last > 0) ++last;
-    return {first, last};
+    const count_t *items = grammar.rule_items.data();
+    return {items + grammar.rule_rhs_start[rule], items + grammar.rule_end_item(rule)};
 }
 
 // x -> y for every rule x : u y v whose u and v derive the empty string:

@@ -50,8 +50,8 @@ private:
     void compute_longest_rhs() {
         int run = 0;
         longest_rhs_ = 0;
-        for (size_t i = 0; grammar_.rule_items[i] != 0; ++i) {
-            run = grammar_.rule_items[i] > 0 ? run + 1 : 0;
+        for (count_t i = 0; i < grammar_.item_count; ++i) {
+            run = Grammar::is_symbol(grammar_.rule_items[i]) ? run + 1 : 0;
             longest_rhs_ = std::max(longest_rhs_, run);
         }
     }
@@ -254,7 +254,7 @@ private:
                 const count_t *rhs = grammar_.rule_items.data() + grammar_.rule_rhs_start[*r];
                 int length = 0;
                 path[0] = p;
-                for (; rhs[length] > 0; ++length) {
+                for (; Grammar::is_symbol(rhs[length]); ++length) {
                     const int next = find_successor(path[length], rhs[length]);
                     if (next < 0) internal_error("build_includes_and_lookback");
                     path[length + 1] = static_cast<count_t>(next);

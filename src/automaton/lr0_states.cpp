@@ -65,8 +65,8 @@ private:
     void allocate_state_work_areas() {
         const int symbols = grammar_.symbol_count;
         std::vector<int> occurrences(symbols, 0);
-        for (size_t i = 0; grammar_.rule_items[i] != 0; ++i)
-            if (grammar_.rule_items[i] > 0) ++occurrences[grammar_.rule_items[i]];
+        for (count_t i = 0; i < grammar_.item_count; ++i)
+            if (Grammar::is_symbol(grammar_.rule_items[i])) ++occurrences[grammar_.rule_items[i]];
         kernel_begin_.resize(symbols);
         int position = 0;
         for (int x = 0; x < symbols; ++x) {
@@ -94,7 +94,7 @@ private:
         completed_rules_.clear();
         for (int k = 0; k < closure_.closure_size; ++k) {
             const count_t entry = grammar_.rule_items[closure_.closure_items[k]];
-            if (entry < 0) completed_rules_.push_back(static_cast<count_t>(-entry));
+            if (Grammar::is_rule_end(entry)) completed_rules_.push_back(Grammar::rule_ended_by(entry));
         }
         if (!completed_rules_.empty())
             automaton_.reduction_list.push_back(ReductionRecord{state, completed_rules_});
@@ -108,7 +108,7 @@ private:
         for (int k = 0; k < closure_.closure_size; ++k) {
             const count_t item = closure_.closure_items[k];
             const count_t x = grammar_.rule_items[item];
-            if (x <= 0) continue;
+            if (Grammar::is_rule_end(x)) continue;
             if (kernel_end_[x] < 0) {
                 successor_symbols_.push_back(x);
                 kernel_end_[x] = kernel_begin_[x];
@@ -124,11 +124,18 @@ private:
             // The state that state 0 reaches by the start symbol will shift
             // end of input to accept, so it is kept out of the hash table:
             // a state with the same kernel reached from elsewhere must not
-            // accept, and becomes a state of its own.
-            if (state == 0 && x == grammar_.start_symbol)
+            // accept, and becomes a state of its own.  So does its
+            // successor on end of input (YYEOF after the start symbol in a
+            // rule), which add_accept_states makes shift end of input again
+            // to accept.
+            if (state == 0 && x == grammar_.start_symbol) {
+                accepting_state_ = create_state(x, kernel_of(x), kernel_size_of(x));
+                successor_numbers_.push_back(accepting_state_);
+            } else if (state == accepting_state_ && x == 0) {
                 successor_numbers_.push_back(create_state(x, kernel_of(x), kernel_size_of(x)));
-            else
+            } else {
                 successor_numbers_.push_back(find_or_create_state(x));
+            }
         }
     }
 
@@ -175,6 +182,7 @@ private:
 
     const Grammar &grammar_;
     Lr0Automaton &automaton_;
+    count_t accepting_state_ = -1;  // state 0's successor on the start symbol
     Closure closure_;
     std::vector<count_t> kernel_area_;
     std::vector<int> kernel_begin_;
@@ -195,6 +203,28 @@ void add_start_state(Lr0Automaton &automaton, StateBuilder &builder, count_t sta
     automaton.shift_list.push_back(ShiftRecord{n, {static_cast<count_t>(n + 1)}});
 }
 
+// Makes `target` the first shift of `state`: the one on the lowest symbol.
+void add_first_shift(std::vector<ShiftRecord> &shifts, count_t state, count_t target) {
+    auto place = std::lower_bound(
+        shifts.begin(), shifts.end(), state,
+        [](const ShiftRecord &record, int number) { return record.number < number; });
+    if (place != shifts.end() && place->number == state)
+        place->shifts.insert(place->shifts.begin(), target);
+    else
+        shifts.insert(place, ShiftRecord{state, {target}});
+}
+
+// The state that `state` shifts end of input to, or -1.
+count_t end_of_input_successor(const Lr0Automaton &automaton, count_t state) {
+    auto place = std::lower_bound(
+        automaton.shift_list.begin(), automaton.shift_list.end(), state,
+        [](const ShiftRecord &record, int number) { return record.number < number; });
+    if (place == automaton.shift_list.end() || place->number != state || place->shifts.empty())
+        return -1;
+    const count_t first = place->shifts.front();
+    return automaton.states[first].accessing_symbol == 0 ? first : -1;
+}
+
 // Adds the states that end a parse: the state reached from state 0 by the
 // start symbol shifts end of input to a new state, which shifts it again
 // to final_state.  When state 0 has no transition on the start symbol
@@ -213,13 +243,15 @@ void add_accept_states(const Grammar &grammar, Lr0Automaton &automaton, StateBui
         int k = 1;
         while (automaton.states[k].accessing_symbol < start && k < k0) ++k;
         if (automaton.states[k].accessing_symbol == start) {
-            auto place = std::lower_bound(
-                shifts.begin(), shifts.end(), k,
-                [](const ShiftRecord &record, int state) { return record.number < state; });
-            if (place != shifts.end() && place->number == k)
-                place->shifts.insert(place->shifts.begin(), n);
-            else
-                shifts.insert(place, ShiftRecord{static_cast<count_t>(k), {n}});
+            const count_t shifted_end = end_of_input_successor(automaton, k);
+            if (shifted_end >= 0) {
+                // A rule shifts end of input after the start symbol: the
+                // state it reaches shifts end of input again to accept.
+                automaton.final_state = builder.create_state(0, nullptr, 0);
+                add_first_shift(shifts, shifted_end, automaton.final_state);
+                return;
+            }
+            add_first_shift(shifts, static_cast<count_t>(k), n);
         } else {
             // The new entry goes directly after that of state k, the first
             // successor of state 0 whose symbol comes after the start

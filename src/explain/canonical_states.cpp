@@ -31,7 +31,7 @@ public:
             const auto [item, lookahead] = work.back();
             work.pop_back();
             const int symbol = automaton_.symbol_at(item);
-            if (symbol <= 0 || automaton_.is_token(symbol)) continue;
+            if (Grammar::is_rule_end(symbol) || automaton_.is_token(symbol)) continue;
             for (int follow : followers(item + 1, lookahead))
                 for (int rule : automaton_.rules_of(symbol))
                     if (items.insert({automaton_.rule_start(rule), follow}).second)
@@ -45,7 +45,7 @@ public:
         std::map<int, std::set<Lr1Item>> by_symbol;
         for (const auto &[item, lookahead] : items) {
             const int symbol = automaton_.symbol_at(item);
-            if (symbol > 0) by_symbol[symbol].insert({item + 1, lookahead});
+            if (Grammar::is_symbol(symbol)) by_symbol[symbol].insert({item + 1, lookahead});
         }
         std::map<int, Lr1Items> kernels;
         for (const auto &[symbol, kernel] : by_symbol) kernels[symbol] = {kernel.begin(), kernel.end()};

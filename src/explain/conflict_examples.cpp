@@ -90,7 +90,7 @@ public:
             --conflicts_left_;
             return;
         }
-        if (conflict.shift && conflict.token() == 0) {
+        if (conflict.shift && shift_accepts(conflict)) {
             write_accepting(conflict, starts, path);
             --conflicts_left_;
             return;
@@ -222,6 +222,11 @@ private:
         return *path;
     }
 
+    // A shift of end of input accepts unless a rule shifts it (YYEOF).
+    bool shift_accepts(const ExampleConflict &conflict) const {
+        return conflict.token() == 0 && automaton_.end_of_input_accepts(conflict.state);
+    }
+
     // One form per action, the shift first: the reductions through the
     // same states where they can be, and the shortest shift along the
     // first reduction's path.
@@ -237,7 +242,7 @@ private:
 
     ExampleForm shift_form_along(const ExampleConflict &conflict, const TokenStarts &starts,
                                  const ItemPath &path) const {
-        if (conflict.token() == 0) return accepting_form();
+        if (shift_accepts(conflict)) return accepting_form();
         ExampleForm shift;
         for (const auto &along : paths_along(automaton_, starts, path, shift_items(conflict), false)) {
             if (!along) internal_error("shift_form_along");

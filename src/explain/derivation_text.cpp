@@ -147,7 +147,7 @@ std::string bracketed_form(const Grammar &grammar, const ExampleForm &form,
 std::string rule_text(const Grammar &grammar, int rule) {
     std::string text = grammar.symbol_names[grammar.rule_lhs[rule]] + ":";
     const count_t *symbol = &grammar.rule_items[grammar.rule_rhs_start[rule]];
-    if (*symbol <= 0) return text + " /* empty */";
-    for (; *symbol > 0; ++symbol) text += " " + grammar.symbol_names[*symbol];
+    if (Grammar::is_rule_end(*symbol)) return text + " /* empty */";
+    for (; Grammar::is_symbol(*symbol); ++symbol) text += " " + grammar.symbol_names[*symbol];
     return text;
 }

@@ -14,14 +14,14 @@ ExampleAutomaton::ExampleAutomaton(const Grammar &grammar, const Derivations &de
     rules_by_lhs_.resize(grammar.nonterminal_count);
     for (int r = 1; r <= grammar.rule_count; ++r) {
         int end = grammar.rule_rhs_start[r];
-        while (grammar.rule_items[end] > 0) item_rule_[end++] = r;
+        while (Grammar::is_symbol(grammar.rule_items[end])) item_rule_[end++] = r;
         item_rule_[end] = r;
         rule_end_[r] = end;
         rules_by_lhs_[grammar.rule_lhs[r] - grammar.token_count].push_back(r);
     }
     rest_needed_.assign(grammar.rule_items.size(), 0);
     for (int i = static_cast<int>(grammar.rule_items.size()) - 2; i >= 0; --i)
-        if (grammar.rule_items[i] > 0)
+        if (Grammar::is_symbol(grammar.rule_items[i]))
             rest_needed_[i] = rest_needed_[i + 1] + (nullable(grammar.rule_items[i]) ? 0 : 1);
     find_first_tokens();
 
@@ -64,7 +64,7 @@ bool ExampleAutomaton::symbol_begins_with(int symbol, int token) const {
 }
 
 bool ExampleAutomaton::rest_begins_with(int item, int token) const {
-    for (int k = item; symbol_at(k) > 0; ++k) {
+    for (int k = item; has_symbol_at(k); ++k) {
         if (symbol_begins_with(symbol_at(k), token)) return true;
         if (!nullable(symbol_at(k))) return false;
     }
@@ -88,7 +88,7 @@ void ExampleAutomaton::find_first_tokens() {
         for (int r = 1; r <= grammar_.rule_count; ++r) {
             set_word *first = first_tokens(rule_lhs(r));
             before.assign(first, first + token_words_);
-            for (int k = rule_start(r); symbol_at(k) > 0; ++k) {
+            for (int k = rule_start(r); has_symbol_at(k); ++k) {
                 const int symbol = symbol_at(k);
                 if (is_token(symbol)) {
                     bit_set(first, symbol);
@@ -106,6 +106,13 @@ int ExampleAutomaton::go(int state, int symbol) const {
     const auto &list = transitions_[state];
     const auto place = std::lower_bound(list.begin(), list.end(), std::pair<int, int>(symbol, INT_MIN));
     return place != list.end() && place->first == symbol ? place->second : -1;
+}
+
+bool ExampleAutomaton::end_of_input_accepts(int state) const {
+    const int target = go(state, 0);
+    if (target <= 0) return false;
+    const StateCore *core = tables_.state_cores[target];
+    return !core || core->kernel.empty();
 }
 
 // The closure of the state, ordered by the symbol after the dot (the items
@@ -152,7 +159,7 @@ TokenStarts::TokenStarts(const ExampleAutomaton &automaton, int token)
         changed = false;
         for (int r = 1; r <= grammar.rule_count; ++r) {
             int best = -1, position = 0;
-            for (int k = automaton.rule_start(r); automaton.symbol_at(k) > 0; ++k) {
+            for (int k = automaton.rule_start(r); automaton.has_symbol_at(k); ++k) {
                 const int symbol = automaton.symbol_at(k);
                 const int cost = symbol == token               ? 1
                                  : automaton.is_token(symbol) ? -1

@@ -30,6 +30,11 @@ public:
     // Items are indices into rule_items: the symbol after the dot, or -r
     // when the dot ends rule r.
     int symbol_at(int item) const { return grammar_.rule_items[item]; }
+    // Whether a symbol (0, end of input, among them) follows the dot.
+    bool has_symbol_at(int item) const { return Grammar::is_symbol(symbol_at(item)); }
+    // Whether the state's shift on end of input is the accept: it enters
+    // one of the states added to end a parse, which hold no items.
+    bool end_of_input_accepts(int state) const;
     int item_rule(int item) const { return item_rule_[item]; }
     int item_dot(int item) const { return item - grammar_.rule_rhs_start[item_rule_[item]]; }
     int rule_start(int rule) const { return grammar_.rule_rhs_start[rule]; }

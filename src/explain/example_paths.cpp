@@ -111,7 +111,7 @@ std::vector<std::optional<ItemPath>> search_along(const ExampleAutomaton &automa
     for (size_t next = 0; next < reached.size(); ++next) {
         const Reached here = reached[next];
         const int symbol = automaton.symbol_at(here.item);
-        if (symbol <= 0) continue;
+        if (Grammar::is_rule_end(symbol)) continue;
         const int link = static_cast<int>(next);
         const int steps = here.steps + 1;
         if (here.place < last && symbols[here.place] == symbol &&
@@ -212,7 +212,7 @@ std::vector<DerivationPtr> leaves(const std::vector<int> &symbols) {
 
 void add_rest_leaves(const ExampleAutomaton &automaton, int item,
                      std::vector<DerivationPtr> &children) {
-    for (int k = item; automaton.symbol_at(k) > 0; ++k)
+    for (int k = item; automaton.has_symbol_at(k); ++k)
         children.push_back(derivation_leaf(automaton.symbol_at(k)));
 }
 
@@ -240,7 +240,7 @@ DerivationPtr starting_with_token(const ExampleAutomaton &automaton, const Token
 void add_rest_after_reduction(const ExampleAutomaton &automaton, const TokenStarts &starts,
                               int item, bool &placed, std::vector<DerivationPtr> &children) {
     const bool token_here = !placed && starts.rest_starts(item);
-    for (int k = item; automaton.symbol_at(k) > 0; ++k) {
+    for (int k = item; automaton.has_symbol_at(k); ++k) {
         const int symbol = automaton.symbol_at(k);
         if (placed) {
             children.push_back(derivation_leaf(symbol));
@@ -336,6 +336,6 @@ void context_symbols(const ExampleAutomaton &automaton, const ItemPath &path,
     for (const PathFrame &frame : frames)
         before.insert(before.end(), frame.read.begin(), frame.read.end());
     for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
-        for (int k = item_after_dot(automaton, *frame); automaton.symbol_at(k) > 0; ++k)
+        for (int k = item_after_dot(automaton, *frame); automaton.has_symbol_at(k); ++k)
             after.push_back(automaton.symbol_at(k));
 }

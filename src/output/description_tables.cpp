@@ -53,7 +53,9 @@ void write_rhs_tables(FILE *out, const Grammar &grammar) {
     write_table(out, "yyprhs",
                 from_one(grammar.rule_count, [&](int r) { return grammar.rule_rhs_start[r]; }));
 
-    // Symbols stay as they are; each rule's terminator becomes a 0.
+    // Symbols stay as they are; each rule's terminator becomes a 0.  A
+    // rule that names the end of input (YYEOF) holds a 0 of its own: the
+    // lengths in yyr2 tell where each rule ends.
     std::vector<count_t> rhs(std::max<count_t>(grammar.item_count, 1));
     for (size_t i = 0; i < rhs.size(); ++i)
         rhs[i] = std::max<count_t>(entry_or(grammar.rule_items, static_cast<int>(i), 0), 0);

@@ -28,7 +28,7 @@ void write_cycle(const Grammar &grammar, const GrammarFindings::Cycle &cycle, FI
 void write_rule(const Grammar &grammar, count_t rule, FILE *out) {
     std::fprintf(out, "    %6d  %s  ->", rule, name(grammar, grammar.rule_lhs[rule]));
     const char *separator = "  ";
-    for (int i = grammar.rule_rhs_start[rule]; grammar.rule_items[i] > 0; ++i) {
+    for (int i = grammar.rule_rhs_start[rule]; Grammar::is_symbol(grammar.rule_items[i]); ++i) {
         std::fprintf(out, "%s%s", separator, name(grammar, grammar.rule_items[i]));
         separator = " ";
     }

@@ -67,12 +67,12 @@ private:
         std::string lines;
         for (count_t item : core->kernel) {
             int end = item;
-            while (items[end] > 0) ++end;
-            const int rule = -items[end];
+            while (Grammar::is_symbol(items[end])) ++end;
+            const int rule = Grammar::rule_ended_by(items[end]);
             lines += name(grammar_.rule_lhs[rule]) + "  ->  ";
             for (int i = grammar_.rule_rhs_start[rule]; i < item; ++i) lines += name(items[i]) + " ";
             lines += ".";
-            for (int i = item; items[i] > 0; ++i) lines += " " + name(items[i]);
+            for (int i = item; Grammar::is_symbol(items[i]); ++i) lines += " " + name(items[i]);
             lines += "   (" + std::to_string(rule) + ")\n";
         }
         return lines;

@@ -51,8 +51,8 @@ public:
         for (int rule = 1; rule <= grammar_.rule_count; ++rule) {
             std::fprintf(out_, "  %4d  %s  -> ", rule, lhs_name(rule));
             const count_t *symbol = &grammar_.rule_items[grammar_.rule_rhs_start[rule]];
-            if (*symbol <= 0) std::fputs(" /* empty */", out_);
-            for (; *symbol > 0; ++symbol) std::fprintf(out_, " %s", name(*symbol));
+            if (Grammar::is_rule_end(*symbol)) std::fputs(" /* empty */", out_);
+            for (; Grammar::is_symbol(*symbol); ++symbol) std::fprintf(out_, " %s", name(*symbol));
             std::fputc('\n', out_);
         }
     }
@@ -67,13 +67,13 @@ private:
         const std::vector<count_t> &items = grammar_.rule_items;
         for (count_t item : core->kernel) {
             int end = item;
-            while (items[end] > 0) ++end;
-            const int rule = -items[end];
+            while (Grammar::is_symbol(items[end])) ++end;
+            const int rule = Grammar::rule_ended_by(items[end]);
             std::fprintf(out_, "    %s  ->  ", lhs_name(rule));
             for (int i = grammar_.rule_rhs_start[rule]; i < item; ++i)
                 std::fprintf(out_, "%s ", name(items[i]));
             std::fputc('.', out_);
-            for (int i = item; items[i] > 0; ++i) std::fprintf(out_, " %s", name(items[i]));
+            for (int i = item; Grammar::is_symbol(items[i]); ++i) std::fprintf(out_, " %s", name(items[i]));
             std::fprintf(out_, "   (%d)\n", rule);
         }
         std::fputc('\n', out_);
@@ -92,10 +92,10 @@ private:
             for (int i = grammar_.rule_rhs_start[rule]; i < item; ++i)
                 std::fprintf(out_, "%s ", name(grammar_.rule_items[i]));
             std::fputc('.', out_);
-            for (int i = item; grammar_.rule_items[i] > 0; ++i)
+            for (int i = item; Grammar::is_symbol(grammar_.rule_items[i]); ++i)
                 std::fprintf(out_, " %s", name(grammar_.rule_items[i]));
             std::fprintf(out_, "   (%d)", rule);
-            if (grammar_.rule_items[item] <= 0) print_lookaheads(s, rule);
+            if (Grammar::is_rule_end(grammar_.rule_items[item])) print_lookaheads(s, rule);
             std::fputc('\n', out_);
         }
         std::fputc('\n', out_);
@@ -114,7 +114,7 @@ private:
         for (int item : work) have[item] = 1;
         for (size_t k = 0; k < work.size(); ++k) {
             const int symbol = grammar_.rule_items[work[k]];
-            if (symbol <= 0 || grammar_.is_token(symbol)) continue;
+            if (grammar_.is_token(symbol)) continue;
             for (int rule = 1; rule <= grammar_.rule_count; ++rule) {
                 const int start = grammar_.rule_rhs_start[rule];
                 if (grammar_.rule_lhs[rule] == symbol && !have[start]) {
@@ -128,8 +128,8 @@ private:
     }
 
     int item_rule(int item) const {
-        while (grammar_.rule_items[item] > 0) ++item;
-        return -grammar_.rule_items[item];
+        while (Grammar::is_symbol(grammar_.rule_items[item])) ++item;
+        return Grammar::rule_ended_by(grammar_.rule_items[item]);
     }
 
     // The look-ahead tokens of a completed item, from the sets made for

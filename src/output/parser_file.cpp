@@ -27,6 +27,17 @@ void write_declarations(OutputText &out, const Grammar &grammar,
         write_declarations_text(out, grammar);
 }
 
+// A grammar that names the end of input YYEOF in its rules gets the
+// names of the scanner's special numbers for its actions and code: YYEOF
+// (0, which the skeleton defines the same way), YYerror (the error token)
+// and YYUNDEF (the illegal token, a number the grammar gives no token).
+void write_scanner_token_names(FILE *out, const Grammar &grammar) {
+    fputs("#ifndef YYEOF\n#define YYEOF 0\n#endif\n", out);
+    fprintf(out, "#ifndef YYerror\n#define YYerror %d\n#endif\n",
+            grammar.token_user_number[grammar.error_token]);
+    fprintf(out, "#ifndef YYUNDEF\n#define YYUNDEF %d\n#endif\n", grammar.token_user_number[2]);
+}
+
 // What -t (or %debug), %error-verbose and %token-table compile in, after
 // the grammar's declarations, so that a definition of the grammar's own
 // (or of the compiler's command line) wins.
@@ -35,6 +46,7 @@ void write_directive_defines(FILE *out, const Grammar &grammar, const OutputSett
     if (grammar.error_verbose_flag)
         fputs("#ifndef YYERROR_VERBOSE\n#define YYERROR_VERBOSE 1\n#endif\n", out);
     if (grammar.token_table_flag) fprintf(out, "#define YYNTOKENS %d\n", grammar.token_count);
+    if (grammar.end_of_input_in_rules) write_scanner_token_names(out, grammar);
 }
 
 // An #ident line for each %ident, in the grammar's order.

@@ -384,6 +384,8 @@ void resolve_destructors(ReaderState &reader) {
     }
     std::vector<SymbolDestructor> &served = reader.grammar.text.directives.symbol_destructors;
     for (const symbol_entry &entry : reader.symbol_records) {
+        // The end of input carries no value of the scanner's.
+        if (&entry == reader.end_of_input_entry) continue;
         const DestructorTarget *target = target_for(reader, entry);
         if (!target) continue;
         served.push_back({entry.number, target->code, entry.type_tag ? *entry.type_tag : ""});

@@ -133,6 +133,9 @@ struct Grammar {
     bool semantic_parser_flag = false;
     bool pure_parser_flag = false;
     bool union_declared_flag = false;
+    // YYEOF stands in a rule for the end of input (symbol 0): the grammar
+    // names it without declaring it or giving it rules.
+    bool end_of_input_in_rules = false;
 
     // The directives that choose what the parser file holds besides the
     // tables and the driver.
@@ -168,7 +171,10 @@ struct Grammar {
     std::vector<count_t> rule_line;
 
     // Right-hand sides: symbols of rule 1, then -1, symbols of rule 2, -2,
-    // ... and a final 0.  item_count + 1 entries.
+    // ... and a final 0.  item_count + 1 entries.  A symbol inside a rule
+    // may be 0, the end of input (YYEOF in the grammar): only a negative
+    // entry ends a rule, and a scan of every item stops at item_count, not
+    // at the final 0.  The helpers below read the entries so.
     std::vector<count_t> rule_items;
 
     // user token number -> internal token number; only when
@@ -182,6 +188,19 @@ struct Grammar {
     GrammarText text;
 
     bool is_token(int symbol) const { return symbol < token_count; }
+
+    // An entry of rule_items that ends rule -entry, and one that is a
+    // symbol (0 among them).
+    static bool is_rule_end(count_t entry) { return entry < 0; }
+    static bool is_symbol(count_t entry) { return entry >= 0; }
+    static count_t rule_ended_by(count_t entry) { return -entry; }
+    // The item of rule r's terminator: the symbols of its right side are
+    // rule_rhs_start[r] .. rule_end_item(r) - 1.
+    count_t rule_end_item(count_t rule) const {
+        count_t item = rule_rhs_start[rule];
+        while (is_symbol(rule_items[item])) ++item;
+        return item;
+    }
 };
 
 // Reads the whole grammar file, whose text is `input`, into `grammar`:

@@ -153,6 +153,8 @@ struct ReaderState {
     bool start_declared_flag = false;
     symbol_entry *start_symbol_entry = nullptr;
     symbol_entry *error_symbol_entry = nullptr;
+    // YYEOF when it names the end of input: used, never declared, no rules.
+    symbol_entry *end_of_input_entry = nullptr;
     count_t precedence_level = 0;
     count_t action_symbol_count = 0;
 

@@ -11,6 +11,20 @@ namespace {
 constexpr count_t first_automatic_user_number = 256;
 constexpr count_t illegal_token = 2;
 
+// YYEOF, used but never declared or given rules, is the end of input,
+// symbol 0, and not a symbol of its own.
+void name_end_of_input(ReaderState &reader) {
+    auto found = reader.symbols_by_name.find(std::string_view("YYEOF"));
+    if (found == reader.symbols_by_name.end()) return;
+    symbol_entry *s = *found;
+    if (s->symbol_class != SymbolClass::unknown) return;
+    s->symbol_class = SymbolClass::token;
+    s->number = 0;
+    reader.end_of_input_entry = s;
+    --reader.grammar.symbol_count;
+    --reader.grammar.token_count;
+}
+
 // Symbols used but never declared or given rules become nonterminals
 // without rules.
 void define_unknown_symbols(ReaderState &reader) {
@@ -30,6 +44,7 @@ void number_symbols(ReaderState &reader) {
     int next_user_number = first_automatic_user_number;
     for (symbol_entry &record : reader.symbol_records) {
         symbol_entry *s = &record;
+        if (s == reader.end_of_input_entry) continue;
         if (s->symbol_class == SymbolClass::nonterminal) {
             s->number = static_cast<count_t>(s->number + g.token_count);
         } else {
@@ -54,7 +69,7 @@ void fill_token_translation(ReaderState &reader) {
     g.token_translation.assign(static_cast<size_t>(g.max_user_token) + 1, illegal_token);
     for (symbol_entry &record : reader.symbol_records) {
         const symbol_entry *s = &record;
-        if (s->number >= g.token_count) continue;
+        if (s->number >= g.token_count || s == reader.end_of_input_entry) continue;
         count_t &entry = g.token_translation[s->user_number];
         if (entry != illegal_token)
             fatal_error_format(reader.position, "tokens %s and %s both assigned number %d",
@@ -78,6 +93,7 @@ void check_start_symbol(ReaderState &reader) {
 
 void pack_symbols(ReaderState &reader) {
     Grammar &g = reader.grammar;
+    name_end_of_input(reader);
     g.symbol_names.assign(g.symbol_count, std::string());
     g.symbol_names[0].push_back('$');
     g.symbol_precedence.assign(g.symbol_count, 0);
@@ -115,6 +131,7 @@ void pack_rules(ReaderState &reader) {
         symbol_entry *prec_symbol = node->prec_symbol;
         for (node = node->next; node->symbol; node = node->next) {
             g.rule_items[item++] = node->symbol->number;
+            if (node->symbol == reader.end_of_input_entry) g.end_of_input_in_rules = true;
             if (node->symbol->symbol_class == SymbolClass::token)
                 g.rule_precedence[rule] = node->symbol->precedence;
         }

@@ -151,3 +151,32 @@ TEST(ConflictExamplesCli, FullListingImpliesTheListing) {
     EXPECT_LT(full.listing.find("rules:"), full.listing.find("token types:"));
     EXPECT_EQ(plain.listing.find("rules:"), std::string::npos);
 }
+
+// End of input named YYEOF inside a rule: its shift there is a shift like
+// any other, not the accept, and the examples show it as "$"; after the
+// start symbol the state that shifts it in the rule also accepts.
+TEST(ConflictExamplesCli, EndOfInputInsideARuleIsNoAccept) {
+    const Outcome inside = run_in_fresh_directory("%token A\n%%\ns : A YYEOF | A YYEOF YYEOF ;\n", {"-e", "g.y"});
+    EXPECT_EQ(inside.result.exit_code, 0);
+    EXPECT_EQ(inside.result.err,
+              "g.y contains 1 shift/reduce conflict.\n"
+              "1 block of examples in 1 state; blocks per state: 2:1\n"
+              "State 2: conflict on $ (shift/reduce)\n"
+              "  shift example:  [s: A $ . $]\n"
+              "  reduce 1 (s: A $) example:  [s: A $ .] $\n"
+              "  verdict:  not ambiguous here: more than one token of look-ahead is needed to choose "
+              "between the inputs shown\n"
+              "g.y:3: warning: 1 rule never reduced\n");
+    const Outcome after_start = run_in_fresh_directory("%%\ns : s YYEOF | ;\n", {"-e", "g.y"});
+    EXPECT_EQ(after_start.result.exit_code, 0);
+    EXPECT_EQ(after_start.result.err,
+              "g.y contains 1 shift/reduce conflict.\n"
+              "1 block of examples in 1 state; blocks per state: 2:1\n"
+              "State 2: conflict on $ (shift/reduce)\n"
+              "  example:  s . $\n"
+              "  shift:    s . $\n"
+              "  reduce 1 (s: s $): [s: s $ .] $\n"
+              "  verdict:  ambiguous here: a phrase of s derives s itself, so every input has more "
+              "than one parse\n"
+              "g.y:2: warning: 1 rule never reduced\n");
+}

@@ -139,3 +139,82 @@ s	: NUM	{ $$ = TWICE($<n>1); printf("%d\n", $$); } ; ;
 }
 
 }  // namespace
+
+namespace {
+
+// YYEOF in a rule, undeclared, is the end of input: input that ends inside
+// a statement reaches the rule `stmt : error YYEOF` once, and the end of
+// input is read once (it stays the look-ahead after its shift inside the
+// rule, up to the accept).  The actions see YYEOF, YYerror and YYUNDEF.
+const std::string kEndOfInputRule = prologue() + R"(%token NUM
+%%
+list	: list stmt
+	|
+	;
+stmt	: NUM NUM ';'
+	| error ';'	{ printf("error ;\n"); }
+	| error YYEOF	{ printf("at end %d %d %d\n", YYEOF, YYerror, YYUNDEF); }
+	;
+)";
+
+TEST(Dialect, YyeofInARuleIsTheEndOfInput) {
+    const std::vector<Case> cases = {
+        {"1 2 ;", ""},
+        {"1 2 ; 3", "error: syntax error\nat end 0 256 257\n"},
+        {"1", "error: syntax error\nat end 0 256 257\n"},
+        {"1 ; 1 2 ;", "error: syntax error\nerror ;\n"},
+        {"#256 ;", "error ;\n"},
+        {"#257", "error: syntax error\nat end 0 256 257\n"},
+    };
+    // The harness of a pure parser prints no yynerrs.
+    for (const bool pure : {false, true}) {
+        TempDir dir;
+        ASSERT_NO_FATAL_FAILURE(build(dir, (pure ? "%pure_parser\n" : "") + kEndOfInputRule));
+        for (const Case &each : cases) {
+            const bool error = each.out.find("syntax error") != std::string::npos;
+            const std::string result = pure ? "result 0\n" : error ? "result 0 nerrs 1\n" : "result 0 nerrs 0\n";
+            EXPECT_EQ(run_on(dir, "g", each.input).out, each.out + result) << each.input << " pure " << pure;
+        }
+    }
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(build(dir, "%debug\n" + kEndOfInputRule));
+    const std::string trace = run_on(dir, "g", "1 2 ; 3", true).err;
+    size_t reads = 0;
+    for (size_t at = 0; (at = trace.find("Reading end of input", at)) != std::string::npos; ++at) ++reads;
+    EXPECT_EQ(reads, 1u) << trace;
+    EXPECT_NE(trace.find("Shifting end of input, entering state"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("): stmt: error $\n"), std::string::npos) << trace;
+}
+
+// YYEOF right after the start symbol: the state that shifts it in the
+// rule also shifts it to accept, and the accept wins the conflict, so the
+// parse ends rather than shifting end of input for ever.
+TEST(Dialect, YyeofAfterTheStartSymbolEndsTheParse) {
+    TempDir dir;
+    dir.write("g.y", prologue() + "%token NUM\n%%\ns\t: s YYEOF\t{ printf(\"again\\n\"); }\n\t| NUM\n\t;\n%%\n" +
+                         kHarness);
+    RunResult run = test_support::run_murla(dir.path(), {"g.y"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_NE(run.err.find("1 shift/reduce conflict"), std::string::npos) << run.err;
+    RunResult built = compile(dir, MURLA_C_COMPILER, c_flags("c89") + " -Werror", "g.tbc", "g");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+    check_cases(dir, {{"1", "result 0 nerrs 0\n"}, {"1 1", "error: syntax error\nresult 1 nerrs 1\n"}});
+}
+
+// A grammar that declares YYEOF keeps it as a token of its own (258 here);
+// the end of input is then not a symbol of any rule.
+TEST(Dialect, DeclaredYyeofIsAnOrdinaryToken) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", prologue() + "%token NUM YYEOF\n%%\ns\t: NUM YYEOF\t{ printf(\"ok\\n\"); }\n\t;\n"));
+    EXPECT_NE(dir.read("g.tbc").find("#define\tYYEOF\t259\n"), std::string::npos);
+    EXPECT_EQ(dir.read("g.tbc").find("YYerror"), std::string::npos);
+    // The skeleton's own YYEOF (0) redefines the grammar's: a warning.
+    RunResult built = compile(dir, MURLA_C_COMPILER, c_flags("c89"), "g.tbc", "g");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+    check_cases(dir, {
+        {"1 #259", "ok\nresult 0 nerrs 0\n"},
+        {"1", "error: syntax error\nresult 1 nerrs 1\n"},
+    });
+}
+
+}  // namespace

@@ -35,7 +35,7 @@ PlainGrammar plain(const Grammar &g) {
     for (int r = 1; r <= g.rule_count; ++r) {
         p.lhs.push_back(g.rule_lhs[r]);
         std::vector<int> body;
-        for (int i = g.rule_rhs_start[r]; g.rule_items[i] > 0; ++i) body.push_back(g.rule_items[i]);
+        for (int i = g.rule_rhs_start[r]; Grammar::is_symbol(g.rule_items[i]); ++i) body.push_back(g.rule_items[i]);
         p.rhs.push_back(body);
     }
     return p;
@@ -153,7 +153,7 @@ std::map<int, Core> our_cores(const Built &b) {
     const Grammar &g = b.grammar;
     std::vector<int> rule_of(g.item_count + 1, 0);
     for (int i = g.item_count - 1, r = 0; i >= 0; --i) {
-        if (g.rule_items[i] < 0) r = -g.rule_items[i];
+        if (Grammar::is_rule_end(g.rule_items[i])) r = Grammar::rule_ended_by(g.rule_items[i]);
         rule_of[i] = r;
     }
     std::map<int, Core> cores;

@@ -35,7 +35,7 @@ std::vector<std::string> names(const Grammar &grammar, const std::vector<count_t
 bool leaves_alone(const Grammar &grammar, const std::set<std::string> &nullable, int r,
                   const std::string &next) {
     std::vector<std::string> rhs;
-    for (int i = grammar.rule_rhs_start[r]; grammar.rule_items[i] > 0; ++i)
+    for (int i = grammar.rule_rhs_start[r]; Grammar::is_symbol(grammar.rule_items[i]); ++i)
         rhs.push_back(grammar.symbol_names[grammar.rule_items[i]]);
     for (size_t i = 0; i < rhs.size(); ++i) {
         if (rhs[i] != next) continue;

@@ -96,7 +96,7 @@ private:
         return g_.rule_items[position];
     }
     bool is_kernel(int position) const {
-        return position > 0 && g_.rule_items[position - 1] > 0;
+        return position > 0 && Grammar::is_symbol(g_.rule_items[position - 1]);
     }
 
     void compute_first_sets() {
@@ -108,7 +108,7 @@ private:
             for (int r = 1; r <= g_.rule_count; ++r) {
                 const int lhs = g_.rule_lhs[r];
                 bool all_nullable = true;
-                for (int i = g_.rule_rhs_start[r]; g_.rule_items[i] > 0 && all_nullable; ++i) {
+                for (int i = g_.rule_rhs_start[r]; Grammar::is_symbol(g_.rule_items[i]) && all_nullable; ++i) {
                     const int x = g_.rule_items[i];
                     for (int t : first_[x]) changed |= first_[lhs].insert(t).second;
                     all_nullable = !g_.is_token(x) && nullable_[x];
@@ -129,7 +129,7 @@ private:
             // all of it can vanish.
             std::set<int> follow;
             bool rest_nullable = true;
-            for (int i = position + 1; position >= 0 && g_.rule_items[i] > 0 && rest_nullable; ++i) {
+            for (int i = position + 1; position >= 0 && Grammar::is_symbol(g_.rule_items[i]) && rest_nullable; ++i) {
                 const int y = g_.rule_items[i];
                 follow.insert(first_[y].begin(), first_[y].end());
                 rest_nullable = !g_.is_token(y) && nullable_[y];

@@ -254,3 +254,34 @@ TEST(ReaderTables, GrammarBuilderTextReadsBackToTheBuiltTables) {
         EXPECT_EQ(g.symbol_assoc, built.symbol_assoc);
     }
 }
+
+// YYEOF, used in a rule and never declared, is the end of input, symbol
+// 0: not a symbol of its own, not in the translation, and no warning.
+// Declared as a token or given rules, it is an ordinary symbol.
+TEST(ReaderTables, UndeclaredYyeofIsTheEndOfInput) {
+    auto r = read_text("%token A\n%%\ns : A YYEOF | YYEOF ;\n");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const Grammar &g = r.grammar;
+    EXPECT_TRUE(g.end_of_input_in_rules);
+    EXPECT_EQ(g.symbol_names, (Names{"$", "error", "$illegal.", "A", "s"}));
+    EXPECT_EQ(g.rule_items, (V{3, 0, -1, 0, -2, 0}));
+    EXPECT_EQ(g.rule_end_item(1), 2);
+    EXPECT_EQ(g.rule_end_item(2), 4);
+    EXPECT_EQ(g.token_translation[258], 3);
+
+    // A destructor for the symbols without a type does not serve it.
+    auto destroyed = read_text("%token A\n%destructor { } <>\n%%\ns : A YYEOF ;\n");
+    ASSERT_EQ(destroyed.exit_code, 0) << destroyed.err;
+    for (const SymbolDestructor &served : destroyed.grammar.text.directives.symbol_destructors)
+        EXPECT_NE(served.symbol, 0);
+    EXPECT_FALSE(destroyed.grammar.text.directives.symbol_destructors.empty());
+
+    for (const char *text : {"%token A YYEOF\n%%\ns : A YYEOF ;\n", "%token A\n%%\ns : A YYEOF ;\nYYEOF : A ;\n"}) {
+        auto declared = read_text(text);
+        ASSERT_EQ(declared.exit_code, 0) << declared.err;
+        EXPECT_FALSE(declared.grammar.end_of_input_in_rules) << text;
+        EXPECT_EQ(declared.grammar.symbol_count, 6) << text;
+        EXPECT_GT(declared.grammar.rule_items[1], 2) << text;
+    }
+}
