@@ -126,7 +126,7 @@ void write_direct_macros(FILE *out) {
           "    else \\\n"
           "      { \\\n"
           "\tif (yychar < 0) \\\n"
-          "\t  yychar = YYEOF; \\\n"
+          "\t  yychar = YYEOI; \\\n"
           "\tyytoken = yyinternal_token(yychar); \\\n"
           "      } \\\n"
           "    if (YYDIRECT_TRACING) \\\n"

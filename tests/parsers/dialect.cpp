@@ -201,18 +201,18 @@ TEST(Dialect, YyeofAfterTheStartSymbolEndsTheParse) {
     check_cases(dir, {{"1", "result 0 nerrs 0\n"}, {"1 1", "error: syntax error\nresult 1 nerrs 1\n"}});
 }
 
-// A grammar that declares YYEOF keeps it as a token of its own (258 here);
-// the end of input is then not a symbol of any rule.
+// A grammar that declares YYEOF keeps it as a token of its own (259 here);
+// the end of input is then not a symbol of any rule, and the parser's
+// own name for the end of input does not redefine the grammar's YYEOF.
 TEST(Dialect, DeclaredYyeofIsAnOrdinaryToken) {
     TempDir dir;
-    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", prologue() + "%token NUM YYEOF\n%%\ns\t: NUM YYEOF\t{ printf(\"ok\\n\"); }\n\t;\n"));
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", prologue() + "%token NUM YYEOF\n%%\ns\t: NUM YYEOF\t{ printf(\"ok %d\\n\", YYEOF); }\n\t;\n"));
     EXPECT_NE(dir.read("g.tbc").find("#define\tYYEOF\t259\n"), std::string::npos);
     EXPECT_EQ(dir.read("g.tbc").find("YYerror"), std::string::npos);
-    // The skeleton's own YYEOF (0) redefines the grammar's: a warning.
-    RunResult built = compile(dir, MURLA_C_COMPILER, c_flags("c89"), "g.tbc", "g");
+    RunResult built = compile(dir, MURLA_C_COMPILER, c_flags("c89") + " -Werror", "g.tbc", "g");
     ASSERT_EQ(built.exit_code, 0) << built.out;
     check_cases(dir, {
-        {"1 #259", "ok\nresult 0 nerrs 0\n"},
+        {"1 #259", "ok 259\nresult 0 nerrs 0\n"},
         {"1", "error: syntax error\nresult 1 nerrs 1\n"},
     });
 }
