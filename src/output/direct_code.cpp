@@ -178,6 +178,18 @@ void write_table_dispatch(FILE *out, const std::vector<const RuleCode *> &action
     fputs("      default: break;\n      }\n    goto yytable_done;\n", out);
 }
 
+size_t goto_source_count(const RuleGoto &gotos) {
+    size_t count = 0;
+    for (const auto &each : gotos.sources_by_target) count += each.second.size();
+    return count;
+}
+
+// A rule whose goto depends on more uncovered states than this finds it
+// in the packed tables, as the table driver does, and enters the target
+// through the one shared dispatch on the state: a switch of its own for
+// every such rule would make the code large and slow to compile.
+constexpr size_t inline_goto_limit = 4;
+
 // The labels of state s: yyst_<s> enters it with the look-ahead there or
 // not; yysh_<s> shifts a token into it (other than end of input), and
 // yyrd_<s>, after that shift, reads the next one; yygo_<s> pushes a
@@ -189,7 +201,10 @@ struct Labels {
     std::vector<bool> reached_by_goto;        // after a rule that popped
     std::vector<bool> reached_by_empty_rule;
     std::vector<bool> rule_reduced;
+    std::vector<bool> dispatched;             // a target of a goto found in the tables
 };
+
+bool shared_goto(const RuleGoto &gotos) { return goto_source_count(gotos) > inline_goto_limit; }
 
 // Which labels the moves enter, found before any code is written.
 Labels find_labels(const Grammar &grammar, const ParserTables &tables,
@@ -197,7 +212,7 @@ Labels find_labels(const Grammar &grammar, const ParserTables &tables,
                    const std::vector<const RuleCode *> &actions) {
     const int n = tables.state_count;
     Labels labels{std::vector<bool>(n), std::vector<bool>(n), std::vector<bool>(n),
-                  std::vector<bool>(grammar.rule_count + 1)};
+                  std::vector<bool>(grammar.rule_count + 1), std::vector<bool>(n)};
     for (const StateMoves &moves : states) {
         if (moves.default_rule > 0) labels.rule_reduced[moves.default_rule] = true;
         for (const auto &[action, tokens] : moves.tokens_by_action) {
@@ -211,9 +226,12 @@ Labels find_labels(const Grammar &grammar, const ParserTables &tables,
     for (int r = 1; r <= grammar.rule_count; ++r) {
         if (!labels.rule_reduced[r] && !actions[r]) continue;
         const bool empty = rule_length(grammar, r) == 0;
+        const bool shared = shared_goto(gotos[r]);
         auto mark = [&](count_t target) {
             if (target < 0 || target >= n) return;
-            if (empty)
+            if (shared)
+                labels.dispatched[target] = true;
+            else if (empty)
                 labels.reached_by_empty_rule[target] = true;
             else
                 labels.reached_by_goto[target] = true;
@@ -288,8 +306,8 @@ void write_state_entries(FILE *out, int state, const StateMoves &moves, const La
         }
     }
     if (labels.reached_by_empty_rule[state]) fprintf(out, "  yygoc_%d:\n    YYDIRECT_HOLD(%d);\n", state, state);
-    if (labels.reached_by_goto[state]) fprintf(out, "  yygo_%d:\n", state);
-    if (labels.reached_by_goto[state] || labels.reached_by_empty_rule[state])
+    if (labels.reached_by_goto[state] || labels.dispatched[state]) fprintf(out, "  yygo_%d:\n", state);
+    if (labels.reached_by_goto[state] || labels.reached_by_empty_rule[state] || labels.dispatched[state])
         fprintf(out, "    YYDIRECT_PUSH_RULE(%d);\n", state);
 }
 
@@ -341,7 +359,22 @@ void write_goto_target(FILE *out, count_t target, bool popped, int state_count) 
         fprintf(out, "goto yygo%s_%d;\n", popped ? "" : "c", target);
 }
 
-void write_rule_goto(FILE *out, const RuleGoto &gotos, bool popped, int state_count) {
+void write_shared_goto(FILE *out, int nonterminal, bool popped) {
+    fprintf(out,
+            "    yystate = yypgoto[%d] + *yyssp;\n"
+            "    if ((unsigned) yystate <= YYLAST && yycheck[yystate] == *yyssp)\n"
+            "      yystate = yytable[yystate];\n"
+            "    else\n"
+            "      yystate = yydefgoto[%d];\n"
+            "    goto yydirect_goto%s;\n",
+            nonterminal, nonterminal, popped ? "" : "_room");
+}
+
+void write_rule_goto(FILE *out, const RuleGoto &gotos, int nonterminal, bool popped, int state_count) {
+    if (shared_goto(gotos)) {
+        write_shared_goto(out, nonterminal, popped);
+        return;
+    }
     if (gotos.sources_by_target.empty()) {
         fputs("    ", out);
         write_goto_target(out, gotos.default_target, popped, state_count);
@@ -376,7 +409,7 @@ void write_rule(OutputText &text, int rule, bool reduced, const RuleCode *action
         fputs("    if (yytabled)\n      goto yytable_done;\n", out);
     }
     if (length > 0) fprintf(out, "    yyssp -= %d;\n    yyvsp -= %d;\n    yylsp -= %d;\n", length, length, length);
-    write_rule_goto(out, gotos, length > 0, state_count);
+    write_rule_goto(out, gotos, grammar.rule_lhs[rule] - grammar.token_count, length > 0, state_count);
 }
 
 // After a reduction of the table driver, the direct code takes over when
@@ -401,6 +434,42 @@ void write_hand_over(FILE *out, const ParserTables &tables, bool actions) {
           "    goto yybackup;\n"
           "  yytable_tail:\n    ;\n",
           out);
+}
+
+// The goto of a rule found in the tables: yydirect_goto_room looks at the
+// room for an empty rule's push first, as YYDIRECT_HOLD does.
+struct SharedGotos {
+    bool after_pop = false;     // a rule that popped jumps to yydirect_goto
+    bool after_empty = false;   // an empty rule to yydirect_goto_room
+};
+
+SharedGotos find_shared_gotos(const Grammar &grammar, const Labels &labels, const std::vector<RuleGoto> &gotos,
+                              const std::vector<const RuleCode *> &actions) {
+    SharedGotos shared;
+    for (int r = 1; r <= grammar.rule_count; ++r) {
+        if (!(labels.rule_reduced[r] || actions[r]) || !shared_goto(gotos[r])) continue;
+        (rule_length(grammar, r) > 0 ? shared.after_pop : shared.after_empty) = true;
+    }
+    return shared;
+}
+
+void write_goto_dispatch(FILE *out, const Labels &labels, SharedGotos shared) {
+    if (!shared.after_pop && !shared.after_empty) return;
+    if (shared.after_empty) fputs("  yydirect_goto_room:\n"
+          "    if (YYUNLIKELY(yyssp >= yysslimit))\n"
+          "      {\n"
+          "\tyyrow = yypact[yystate];\n"
+          "\tyyheldval = yyval;\n"
+          "\tyyheldloc = yyloc;\n"
+          "\tgoto yyheldpush;\n"
+          "      }\n",
+          out);
+    fputs(shared.after_pop ? "  yydirect_goto:\n" : "", out);
+    fputs("    switch (yystate)\n      {\n", out);
+    for (size_t s = 0; s < labels.dispatched.size(); ++s)
+        if (labels.dispatched[s])
+            fprintf(out, "      case %zu: goto yygo_%zu;\n", s, s);
+    fputs("      default: YYDIRECT_TABLE();\n      }\n", out);
 }
 
 void write_macro_ends(FILE *out) {
@@ -436,10 +505,12 @@ void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTabl
         moves.unit_reduction = !moves.has_row && moves.default_rule > 0 && !actions[moves.default_rule] &&
                                rule_length(grammar, moves.default_rule) == 1;
     const Labels labels = find_labels(grammar, tables, states, gotos, actions);
+    const SharedGotos shared = find_shared_gotos(grammar, labels, gotos, actions);
     for (int s = 0; s < tables.state_count; ++s) write_state(stream, s, states, tables, labels, gotos);
     for (int r = 1; r <= grammar.rule_count; ++r)
         if (labels.rule_reduced[r] || actions[r])
             write_rule(out, r, labels.rule_reduced[r], actions[r], grammar, gotos[r], tables.state_count);
+    write_goto_dispatch(stream, labels, shared);
     write_hand_over(stream, tables, has_actions(actions));
     write_macro_ends(stream);
     fputs("  }\n", stream);
