@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "output/grammar_code.h"
@@ -184,11 +186,13 @@ size_t goto_source_count(const RuleGoto &gotos) {
     return count;
 }
 
-// A rule whose goto depends on more uncovered states than this finds it
-// in the packed tables, as the table driver does, and enters the target
-// through the one shared dispatch on the state: a switch of its own for
-// every such rule would make the code large and slow to compile.
-constexpr size_t inline_goto_limit = 4;
+// A rule whose goto switch has more cases than this jumps to its
+// nonterminal's switch, which all the nonterminal's rules share: in a
+// large grammar, a copy of that switch in every rule's block is most of
+// the code.  A smaller switch stays in the rule's block, which saves a
+// jump (measurable on the benchmark's expression grammar, whose largest
+// switch has fewer cases).
+constexpr size_t inline_goto_limit = 16;
 
 // The labels of state s: yyst_<s> enters it with the look-ahead there or
 // not; yysh_<s> shifts a token into it (other than end of input), and
@@ -201,10 +205,7 @@ struct Labels {
     std::vector<bool> reached_by_goto;        // after a rule that popped
     std::vector<bool> reached_by_empty_rule;
     std::vector<bool> rule_reduced;
-    std::vector<bool> dispatched;             // a target of a goto found in the tables
 };
-
-bool shared_goto(const RuleGoto &gotos) { return goto_source_count(gotos) > inline_goto_limit; }
 
 // Which labels the moves enter, found before any code is written.
 Labels find_labels(const Grammar &grammar, const ParserTables &tables,
@@ -212,26 +213,27 @@ Labels find_labels(const Grammar &grammar, const ParserTables &tables,
                    const std::vector<const RuleCode *> &actions) {
     const int n = tables.state_count;
     Labels labels{std::vector<bool>(n), std::vector<bool>(n), std::vector<bool>(n),
-                  std::vector<bool>(grammar.rule_count + 1), std::vector<bool>(n)};
-    for (const StateMoves &moves : states) {
+                  std::vector<bool>(grammar.rule_count + 1)};
+    for (int s = 0; s < n; ++s) {
+        const StateMoves &moves = states[s];
         if (moves.default_rule > 0) labels.rule_reduced[moves.default_rule] = true;
         for (const auto &[action, tokens] : moves.tokens_by_action) {
             if (action < 0 && action != flag_entry) labels.rule_reduced[-action] = true;
             if (action <= 0 || action >= n) continue;
-            for (count_t t : tokens)
-                if (t != 0 && !states[action].unit_reduction) labels.shifted_into[action] = true;
+            if (std::none_of(tokens.begin(), tokens.end(), [](count_t t) { return t != 0; })) continue;
+            // A unit shift is the shift of the token into the rule's goto target.
+            const count_t target =
+                states[action].unit_reduction ? goto_from(gotos[states[action].default_rule], s) : action;
+            if (target >= 0 && target < n) labels.shifted_into[target] = true;
         }
     }
     // The gotos of the rules that have a block.
     for (int r = 1; r <= grammar.rule_count; ++r) {
         if (!labels.rule_reduced[r] && !actions[r]) continue;
         const bool empty = rule_length(grammar, r) == 0;
-        const bool shared = shared_goto(gotos[r]);
         auto mark = [&](count_t target) {
             if (target < 0 || target >= n) return;
-            if (shared)
-                labels.dispatched[target] = true;
-            else if (empty)
+            if (empty)
                 labels.reached_by_empty_rule[target] = true;
             else
                 labels.reached_by_goto[target] = true;
@@ -253,13 +255,13 @@ void write_end_shift(FILE *out, count_t target, const ParserTables &tables) {
 
 // The shift of a token into a state that reduces it at once by a rule
 // of one symbol without an action, made as one move: the token's value
-// and location are pushed with the rule's goto target from this state.
+// and location are pushed with the rule's goto target from this state,
+// which is the shift of the token into that target.
 void write_unit_shift(FILE *out, count_t target, const ParserTables &tables) {
-    if (target < 0 || target >= tables.state_count) {
+    if (target < 0 || target >= tables.state_count)
         fputs("\tYYDIRECT_TABLE();\n", out);
-        return;
-    }
-    fprintf(out, "\tYYDIRECT_PUSH_TOKEN(%d);\n\tyychar = YYEMPTY;\n\tgoto yyst_%d;\n", target, target);
+    else
+        fprintf(out, "\tgoto yysh_%d;\n", target);
 }
 
 // The move of one action entry of the tables on `tokens`: a shift, a
@@ -268,15 +270,22 @@ void write_move(FILE *out, int state, count_t action, const std::vector<count_t>
                 const ParserTables &tables, const std::vector<StateMoves> &states,
                 const std::vector<RuleGoto> &gotos) {
     if (action > 0 && action < tables.state_count) {
+        bool other_tokens = false;
         for (count_t t : tokens) {
-            fprintf(out, "      case %d:\n", t);
-            if (t == 0)
+            if (t == 0) {
+                fputs("      case 0:\n", out);
                 write_end_shift(out, action, tables);
-            else if (states[action].unit_reduction)
-                write_unit_shift(out, goto_from(gotos[states[action].default_rule], state), tables);
-            else
-                fprintf(out, "\tgoto yysh_%d;\n", action);
+            } else {
+                other_tokens = true;
+            }
         }
+        if (!other_tokens) return;
+        for (count_t t : tokens)
+            if (t != 0) fprintf(out, "      case %d:\n", t);
+        if (states[action].unit_reduction)
+            write_unit_shift(out, goto_from(gotos[states[action].default_rule], state), tables);
+        else
+            fprintf(out, "\tgoto yysh_%d;\n", action);
         return;
     }
     for (count_t t : tokens) fprintf(out, "      case %d:\n", t);
@@ -306,8 +315,8 @@ void write_state_entries(FILE *out, int state, const StateMoves &moves, const La
         }
     }
     if (labels.reached_by_empty_rule[state]) fprintf(out, "  yygoc_%d:\n    YYDIRECT_HOLD(%d);\n", state, state);
-    if (labels.reached_by_goto[state] || labels.dispatched[state]) fprintf(out, "  yygo_%d:\n", state);
-    if (labels.reached_by_goto[state] || labels.reached_by_empty_rule[state] || labels.dispatched[state])
+    if (labels.reached_by_goto[state]) fprintf(out, "  yygo_%d:\n", state);
+    if (labels.reached_by_goto[state] || labels.reached_by_empty_rule[state])
         fprintf(out, "    YYDIRECT_PUSH_RULE(%d);\n", state);
 }
 
@@ -359,27 +368,12 @@ void write_goto_target(FILE *out, count_t target, bool popped, int state_count) 
         fprintf(out, "goto yygo%s_%d;\n", popped ? "" : "c", target);
 }
 
-void write_shared_goto(FILE *out, int nonterminal, bool popped) {
-    fprintf(out,
-            "    yystate = yypgoto[%d] + *yyssp;\n"
-            "    if ((unsigned) yystate <= YYLAST && yycheck[yystate] == *yyssp)\n"
-            "      yystate = yytable[yystate];\n"
-            "    else\n"
-            "      yystate = yydefgoto[%d];\n"
-            "    goto yydirect_goto%s;\n",
-            nonterminal, nonterminal, popped ? "" : "_room");
-}
+// The goto switch of a nonterminal on the uncovered state, shared by all
+// its rules: yygoto_<a> after a rule that popped, yygotoc_<a> after an
+// empty one.
+using GotoSwitch = std::pair<int, bool>;  // nonterminal, popped
 
-void write_rule_goto(FILE *out, const RuleGoto &gotos, int nonterminal, bool popped, int state_count) {
-    if (shared_goto(gotos)) {
-        write_shared_goto(out, nonterminal, popped);
-        return;
-    }
-    if (gotos.sources_by_target.empty()) {
-        fputs("    ", out);
-        write_goto_target(out, gotos.default_target, popped, state_count);
-        return;
-    }
+void write_goto_cases(FILE *out, const RuleGoto &gotos, bool popped, int state_count) {
     fputs("    switch (*yyssp)\n      {\n", out);
     for (const auto &[target, sources] : gotos.sources_by_target) {
         for (count_t s : sources) fprintf(out, "      case %d:\n", s);
@@ -391,8 +385,28 @@ void write_rule_goto(FILE *out, const RuleGoto &gotos, int nonterminal, bool pop
     fputs("      }\n", out);
 }
 
+void write_rule_goto(FILE *out, const RuleGoto &gotos, int nonterminal, bool popped, int state_count,
+                     std::set<GotoSwitch> &switches) {
+    if (gotos.sources_by_target.empty()) {
+        fputs("    ", out);
+        write_goto_target(out, gotos.default_target, popped, state_count);
+    } else if (goto_source_count(gotos) <= inline_goto_limit) {
+        write_goto_cases(out, gotos, popped, state_count);
+    } else {
+        fprintf(out, "    goto yygoto%s_%d;\n", popped ? "" : "c", nonterminal);
+        switches.insert({nonterminal, popped});
+    }
+}
+
+void write_goto_switch(FILE *out, GotoSwitch which, const RuleGoto &gotos, int state_count) {
+    const auto [nonterminal, popped] = which;
+    fprintf(out, "  yygoto%s_%d:\n", popped ? "" : "c", nonterminal);
+    write_goto_cases(out, gotos, popped, state_count);
+}
+
 void write_rule(OutputText &text, int rule, bool reduced, const RuleCode *action,
-                const Grammar &grammar, const RuleGoto &gotos, int state_count) {
+                const Grammar &grammar, const RuleGoto &gotos, int state_count,
+                std::set<GotoSwitch> &switches) {
     FILE *out = text.stream();
     const int length = rule_length(grammar, rule);
     if (reduced) {
@@ -409,7 +423,8 @@ void write_rule(OutputText &text, int rule, bool reduced, const RuleCode *action
         fputs("    if (yytabled)\n      goto yytable_done;\n", out);
     }
     if (length > 0) fprintf(out, "    yyssp -= %d;\n    yyvsp -= %d;\n    yylsp -= %d;\n", length, length, length);
-    write_rule_goto(out, gotos, grammar.rule_lhs[rule] - grammar.token_count, length > 0, state_count);
+    write_rule_goto(out, gotos, grammar.rule_lhs[rule] - grammar.token_count, length > 0, state_count,
+                    switches);
 }
 
 // After a reduction of the table driver, the direct code takes over when
@@ -438,40 +453,6 @@ void write_hand_over(FILE *out, const ParserTables &tables, bool actions) {
 
 // The goto of a rule found in the tables: yydirect_goto_room looks at the
 // room for an empty rule's push first, as YYDIRECT_HOLD does.
-struct SharedGotos {
-    bool after_pop = false;     // a rule that popped jumps to yydirect_goto
-    bool after_empty = false;   // an empty rule to yydirect_goto_room
-};
-
-SharedGotos find_shared_gotos(const Grammar &grammar, const Labels &labels, const std::vector<RuleGoto> &gotos,
-                              const std::vector<const RuleCode *> &actions) {
-    SharedGotos shared;
-    for (int r = 1; r <= grammar.rule_count; ++r) {
-        if (!(labels.rule_reduced[r] || actions[r]) || !shared_goto(gotos[r])) continue;
-        (rule_length(grammar, r) > 0 ? shared.after_pop : shared.after_empty) = true;
-    }
-    return shared;
-}
-
-void write_goto_dispatch(FILE *out, const Labels &labels, SharedGotos shared) {
-    if (!shared.after_pop && !shared.after_empty) return;
-    if (shared.after_empty) fputs("  yydirect_goto_room:\n"
-          "    if (YYUNLIKELY(yyssp >= yysslimit))\n"
-          "      {\n"
-          "\tyyrow = yypact[yystate];\n"
-          "\tyyheldval = yyval;\n"
-          "\tyyheldloc = yyloc;\n"
-          "\tgoto yyheldpush;\n"
-          "      }\n",
-          out);
-    fputs(shared.after_pop ? "  yydirect_goto:\n" : "", out);
-    fputs("    switch (yystate)\n      {\n", out);
-    for (size_t s = 0; s < labels.dispatched.size(); ++s)
-        if (labels.dispatched[s])
-            fprintf(out, "      case %zu: goto yygo_%zu;\n", s, s);
-    fputs("      default: YYDIRECT_TABLE();\n      }\n", out);
-}
-
 void write_macro_ends(FILE *out) {
     for (const char *name : {"YYDIRECT_TRACING", "YYDIRECT_TABLE", "YYDIRECT_UNCHECK", "YYDIRECT_CHECK",
                              "YYDIRECT_READ", "YYDIRECT_PUSH_TOKEN", "YYDIRECT_HOLD", "YYDIRECT_PUSH_RULE"})
@@ -505,12 +486,14 @@ void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTabl
         moves.unit_reduction = !moves.has_row && moves.default_rule > 0 && !actions[moves.default_rule] &&
                                rule_length(grammar, moves.default_rule) == 1;
     const Labels labels = find_labels(grammar, tables, states, gotos, actions);
-    const SharedGotos shared = find_shared_gotos(grammar, labels, gotos, actions);
     for (int s = 0; s < tables.state_count; ++s) write_state(stream, s, states, tables, labels, gotos);
+    std::set<GotoSwitch> switches;
     for (int r = 1; r <= grammar.rule_count; ++r)
         if (labels.rule_reduced[r] || actions[r])
-            write_rule(out, r, labels.rule_reduced[r], actions[r], grammar, gotos[r], tables.state_count);
-    write_goto_dispatch(stream, labels, shared);
+            write_rule(out, r, labels.rule_reduced[r], actions[r], grammar, gotos[r], tables.state_count,
+                       switches);
+    for (GotoSwitch which : switches)
+        write_goto_switch(stream, which, by_nonterminal[which.first], tables.state_count);
     write_hand_over(stream, tables, has_actions(actions));
     write_macro_ends(stream);
     fputs("  }\n", stream);
