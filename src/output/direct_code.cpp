@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "output/grammar_code.h"
@@ -178,6 +180,20 @@ void write_table_dispatch(FILE *out, const std::vector<const RuleCode *> &action
     fputs("      default: break;\n      }\n    goto yytable_done;\n", out);
 }
 
+size_t goto_source_count(const RuleGoto &gotos) {
+    size_t count = 0;
+    for (const auto &each : gotos.sources_by_target) count += each.second.size();
+    return count;
+}
+
+// A rule whose goto switch has more cases than this jumps to its
+// nonterminal's switch, which all the nonterminal's rules share: in a
+// large grammar, a copy of that switch in every rule's block is most of
+// the code.  A smaller switch stays in the rule's block, which saves a
+// jump (measurable on the benchmark's expression grammar, whose largest
+// switch has fewer cases).
+constexpr size_t inline_goto_limit = 16;
+
 // The labels of state s: yyst_<s> enters it with the look-ahead there or
 // not; yysh_<s> shifts a token into it (other than end of input), and
 // yyrd_<s>, after that shift, reads the next one; yygo_<s> pushes a
@@ -198,13 +214,17 @@ Labels find_labels(const Grammar &grammar, const ParserTables &tables,
     const int n = tables.state_count;
     Labels labels{std::vector<bool>(n), std::vector<bool>(n), std::vector<bool>(n),
                   std::vector<bool>(grammar.rule_count + 1)};
-    for (const StateMoves &moves : states) {
+    for (int s = 0; s < n; ++s) {
+        const StateMoves &moves = states[s];
         if (moves.default_rule > 0) labels.rule_reduced[moves.default_rule] = true;
         for (const auto &[action, tokens] : moves.tokens_by_action) {
             if (action < 0 && action != flag_entry) labels.rule_reduced[-action] = true;
             if (action <= 0 || action >= n) continue;
-            for (count_t t : tokens)
-                if (t != 0 && !states[action].unit_reduction) labels.shifted_into[action] = true;
+            if (std::none_of(tokens.begin(), tokens.end(), [](count_t t) { return t != 0; })) continue;
+            // A unit shift is the shift of the token into the rule's goto target.
+            const count_t target =
+                states[action].unit_reduction ? goto_from(gotos[states[action].default_rule], s) : action;
+            if (target >= 0 && target < n) labels.shifted_into[target] = true;
         }
     }
     // The gotos of the rules that have a block.
@@ -235,13 +255,13 @@ void write_end_shift(FILE *out, count_t target, const ParserTables &tables) {
 
 // The shift of a token into a state that reduces it at once by a rule
 // of one symbol without an action, made as one move: the token's value
-// and location are pushed with the rule's goto target from this state.
+// and location are pushed with the rule's goto target from this state,
+// which is the shift of the token into that target.
 void write_unit_shift(FILE *out, count_t target, const ParserTables &tables) {
-    if (target < 0 || target >= tables.state_count) {
+    if (target < 0 || target >= tables.state_count)
         fputs("\tYYDIRECT_TABLE();\n", out);
-        return;
-    }
-    fprintf(out, "\tYYDIRECT_PUSH_TOKEN(%d);\n\tyychar = YYEMPTY;\n\tgoto yyst_%d;\n", target, target);
+    else
+        fprintf(out, "\tgoto yysh_%d;\n", target);
 }
 
 // The move of one action entry of the tables on `tokens`: a shift, a
@@ -250,15 +270,22 @@ void write_move(FILE *out, int state, count_t action, const std::vector<count_t>
                 const ParserTables &tables, const std::vector<StateMoves> &states,
                 const std::vector<RuleGoto> &gotos) {
     if (action > 0 && action < tables.state_count) {
+        bool other_tokens = false;
         for (count_t t : tokens) {
-            fprintf(out, "      case %d:\n", t);
-            if (t == 0)
+            if (t == 0) {
+                fputs("      case 0:\n", out);
                 write_end_shift(out, action, tables);
-            else if (states[action].unit_reduction)
-                write_unit_shift(out, goto_from(gotos[states[action].default_rule], state), tables);
-            else
-                fprintf(out, "\tgoto yysh_%d;\n", action);
+            } else {
+                other_tokens = true;
+            }
         }
+        if (!other_tokens) return;
+        for (count_t t : tokens)
+            if (t != 0) fprintf(out, "      case %d:\n", t);
+        if (states[action].unit_reduction)
+            write_unit_shift(out, goto_from(gotos[states[action].default_rule], state), tables);
+        else
+            fprintf(out, "\tgoto yysh_%d;\n", action);
         return;
     }
     for (count_t t : tokens) fprintf(out, "      case %d:\n", t);
@@ -341,12 +368,12 @@ void write_goto_target(FILE *out, count_t target, bool popped, int state_count) 
         fprintf(out, "goto yygo%s_%d;\n", popped ? "" : "c", target);
 }
 
-void write_rule_goto(FILE *out, const RuleGoto &gotos, bool popped, int state_count) {
-    if (gotos.sources_by_target.empty()) {
-        fputs("    ", out);
-        write_goto_target(out, gotos.default_target, popped, state_count);
-        return;
-    }
+// The goto switch of a nonterminal on the uncovered state, shared by all
+// its rules: yygoto_<a> after a rule that popped, yygotoc_<a> after an
+// empty one.
+using GotoSwitch = std::pair<int, bool>;  // nonterminal, popped
+
+void write_goto_cases(FILE *out, const RuleGoto &gotos, bool popped, int state_count) {
     fputs("    switch (*yyssp)\n      {\n", out);
     for (const auto &[target, sources] : gotos.sources_by_target) {
         for (count_t s : sources) fprintf(out, "      case %d:\n", s);
@@ -358,8 +385,28 @@ void write_rule_goto(FILE *out, const RuleGoto &gotos, bool popped, int state_co
     fputs("      }\n", out);
 }
 
+void write_rule_goto(FILE *out, const RuleGoto &gotos, int nonterminal, bool popped, int state_count,
+                     std::set<GotoSwitch> &switches) {
+    if (gotos.sources_by_target.empty()) {
+        fputs("    ", out);
+        write_goto_target(out, gotos.default_target, popped, state_count);
+    } else if (goto_source_count(gotos) <= inline_goto_limit) {
+        write_goto_cases(out, gotos, popped, state_count);
+    } else {
+        fprintf(out, "    goto yygoto%s_%d;\n", popped ? "" : "c", nonterminal);
+        switches.insert({nonterminal, popped});
+    }
+}
+
+void write_goto_switch(FILE *out, GotoSwitch which, const RuleGoto &gotos, int state_count) {
+    const auto [nonterminal, popped] = which;
+    fprintf(out, "  yygoto%s_%d:\n", popped ? "" : "c", nonterminal);
+    write_goto_cases(out, gotos, popped, state_count);
+}
+
 void write_rule(OutputText &text, int rule, bool reduced, const RuleCode *action,
-                const Grammar &grammar, const RuleGoto &gotos, int state_count) {
+                const Grammar &grammar, const RuleGoto &gotos, int state_count,
+                std::set<GotoSwitch> &switches) {
     FILE *out = text.stream();
     const int length = rule_length(grammar, rule);
     if (reduced) {
@@ -376,7 +423,8 @@ void write_rule(OutputText &text, int rule, bool reduced, const RuleCode *action
         fputs("    if (yytabled)\n      goto yytable_done;\n", out);
     }
     if (length > 0) fprintf(out, "    yyssp -= %d;\n    yyvsp -= %d;\n    yylsp -= %d;\n", length, length, length);
-    write_rule_goto(out, gotos, length > 0, state_count);
+    write_rule_goto(out, gotos, grammar.rule_lhs[rule] - grammar.token_count, length > 0, state_count,
+                    switches);
 }
 
 // After a reduction of the table driver, the direct code takes over when
@@ -403,6 +451,8 @@ void write_hand_over(FILE *out, const ParserTables &tables, bool actions) {
           out);
 }
 
+// The goto of a rule found in the tables: yydirect_goto_room looks at the
+// room for an empty rule's push first, as YYDIRECT_HOLD does.
 void write_macro_ends(FILE *out) {
     for (const char *name : {"YYDIRECT_TRACING", "YYDIRECT_TABLE", "YYDIRECT_UNCHECK", "YYDIRECT_CHECK",
                              "YYDIRECT_READ", "YYDIRECT_PUSH_TOKEN", "YYDIRECT_HOLD", "YYDIRECT_PUSH_RULE"})
@@ -437,9 +487,13 @@ void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTabl
                                rule_length(grammar, moves.default_rule) == 1;
     const Labels labels = find_labels(grammar, tables, states, gotos, actions);
     for (int s = 0; s < tables.state_count; ++s) write_state(stream, s, states, tables, labels, gotos);
+    std::set<GotoSwitch> switches;
     for (int r = 1; r <= grammar.rule_count; ++r)
         if (labels.rule_reduced[r] || actions[r])
-            write_rule(out, r, labels.rule_reduced[r], actions[r], grammar, gotos[r], tables.state_count);
+            write_rule(out, r, labels.rule_reduced[r], actions[r], grammar, gotos[r], tables.state_count,
+                       switches);
+    for (GotoSwitch which : switches)
+        write_goto_switch(stream, which, by_nonterminal[which.first], tables.state_count);
     write_hand_over(stream, tables, has_actions(actions));
     write_macro_ends(stream);
     fputs("  }\n", stream);
