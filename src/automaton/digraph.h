@@ -24,8 +24,8 @@ struct Relation {
 // j, and sets.assign(j, i) makes set j what set i is (as SparseSets does).
 // Makes each node's set the union of its own set and the sets of every node
 // it reaches through the relation, so the nodes of one strongly connected
-// component end with equal sets.  One depth-first walk (DeRemer and
-// Pennello's digraph traversal) with its own stack of frames, so that long
+// component end with equal sets.  One depth-first walk (the digraph
+// traversal of the relations method) with its own stack of frames, so that long
 // chains need no deep recursion: one union per edge.
 template <class Sets>
 void close_over_relation(const Relation &relation, Sets &sets) {

@@ -99,7 +99,7 @@ TEST(OutputNames, FromEachNamingRule) {
 TEST(OutputNames, YaccIsTheProgramsNameLessItsFolder) {
     for (const char *name : {"yacc", "/usr/bin/yacc", "./yacc", "bin\\yacc"})
         EXPECT_TRUE(named_yacc(name)) << name;
-    for (const char *name : {"murla", "yacc/murla", "yacc.sh", "byacc", "YACC", ""})
+    for (const char *name : {"murla", "yacc/murla", "yacc.sh", "myyacc", "YACC", ""})
         EXPECT_FALSE(named_yacc(name)) << name;
     EXPECT_FALSE(named_yacc(nullptr));
 }
