@@ -98,9 +98,17 @@ bool has_actions(const std::vector<const RuleCode *> &actions) {
     return false;
 }
 
+// A grammar of more states than this translates the tokens it reads out
+// of line, in yydirect_token: at every state's read, the translation
+// inline makes the code and the compile time grow much faster than the
+// time it saves.
+constexpr int compact_read_state_limit = 200;
+
+bool has_compact_reads(const ParserTables &tables) { return tables.state_count > compact_read_state_limit; }
+
 // The macros of the direct code.  YYDIRECT_TABLE goes back to the table
 // driver in the state on top of the stack.
-void write_direct_macros(FILE *out) {
+void write_direct_macros(FILE *out, bool compact_reads) {
     fputs("\n    /* The direct parser: while no error is being recovered from and the\n"
           "       trace is off, every state below is a label and every rule a block.\n"
           "       Whatever else happens goes back to the table driver, in the state\n"
@@ -119,22 +127,36 @@ void write_direct_macros(FILE *out) {
           "    }\n"
           "#else\n#define YYDIRECT_UNCHECK() ((void) 0)\n#define YYDIRECT_CHECK() ((void) 0)\n#endif\n",
           out);
-    fputs("#define YYDIRECT_READ() \\\n"
-          "  do { \\\n"
-          "    yychar = YYLEX; \\\n"
-          "    YYDIRECT_UNCHECK(); \\\n"
-          "    if ((unsigned) yychar < (unsigned) YYTRANSLATE_LIMIT) \\\n"
-          "      yytoken = YYTRANSLATE(yychar); \\\n"
-          "    else \\\n"
-          "      { \\\n"
-          "\tif (yychar < 0) \\\n"
-          "\t  yychar = YYEOI; \\\n"
-          "\tyytoken = yyinternal_token(yychar); \\\n"
-          "      } \\\n"
-          "    if (YYDIRECT_TRACING) \\\n"
-          "      YYDIRECT_TABLE(); \\\n"
-          "  } while (0)\n",
-          out);
+    if (compact_reads) {
+        fputs("#define YYDIRECT_READ() \\\n"
+              "  do { \\\n"
+              "    yychar = YYLEX; \\\n"
+              "    YYDIRECT_UNCHECK(); \\\n"
+              "    if (yychar < 0) \\\n"
+              "      yychar = YYEOI; \\\n"
+              "    yytoken = yydirect_token(yychar); \\\n"
+              "    if (YYDIRECT_TRACING) \\\n"
+              "      YYDIRECT_TABLE(); \\\n"
+              "  } while (0)\n",
+              out);
+    } else {
+        fputs("#define YYDIRECT_READ() \\\n"
+              "  do { \\\n"
+              "    yychar = YYLEX; \\\n"
+              "    YYDIRECT_UNCHECK(); \\\n"
+              "    if ((unsigned) yychar < (unsigned) YYTRANSLATE_LIMIT) \\\n"
+              "      yytoken = YYTRANSLATE(yychar); \\\n"
+              "    else \\\n"
+              "      { \\\n"
+              "\tif (yychar < 0) \\\n"
+              "\t  yychar = YYEOI; \\\n"
+              "\tyytoken = yyinternal_token(yychar); \\\n"
+              "      } \\\n"
+              "    if (YYDIRECT_TRACING) \\\n"
+              "      YYDIRECT_TABLE(); \\\n"
+              "  } while (0)\n",
+              out);
+    }
     fputs("#define YYDIRECT_PUSH_TOKEN(yytarget) \\\n"
           "  do { \\\n"
           "    if (YYUNLIKELY(yyssp >= yysslimit)) \\\n"
@@ -461,6 +483,15 @@ void write_macro_ends(FILE *out) {
 
 }  // namespace
 
+void write_direct_support(OutputText &out, const ParserTables &tables) {
+    if (!has_compact_reads(tables)) return;
+    out.write("/* The translation of every token the direct parser reads, out of line:\n"
+              "   a copy of it at each state's read would make the parser of a grammar\n"
+              "   this large much larger and slower to compile for little gain.  */\n"
+              "#ifdef __GNUC__\n__attribute__((__noinline__))\n#endif\n"
+              "static int\nyydirect_token(int c)\n{\n  return yyinternal_token(c);\n}\n");
+}
+
 void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTables &tables) {
     FILE *stream = out.stream();
     const std::vector<const RuleCode *> actions = actions_by_rule(grammar);
@@ -471,7 +502,7 @@ void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTabl
     fputs("\n  {\n", stream);
     if (has_actions(actions))
         fputs("    int yytabled;\t\t/* the action was reached from the table driver */\n", stream);
-    write_direct_macros(stream);
+    write_direct_macros(stream, has_compact_reads(tables));
     write_table_dispatch(stream, actions);
 
     std::vector<RuleGoto> by_nonterminal;

@@ -18,3 +18,7 @@
 // to that code after each reduction.  Reads the packed tables exactly as
 // the table driver does, so both make the same moves.
 void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTables &tables);
+
+// Writes what the direct code needs before yyparse: for a grammar of many
+// states, the function that translates the tokens it reads.
+void write_direct_support(OutputText &out, const ParserTables &tables);

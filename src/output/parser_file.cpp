@@ -95,11 +95,16 @@ void write_parser_file(OutputText &parser, const ParserFileSources &sources, con
     write_action_tables(out, grammar, tables);
     fputs(grammar.pure_parser_flag ? "#define YYIMPURE 1\n\n" : "#define YYPURE 1\n\n", out);
     write_yyerror_declaration(out, grammar);
-    write_skeleton(parser, sources.skeleton, grammar, [&](OutputText &text) {
-        if (sources.direct)
-            write_direct_code(text, grammar, tables);
-        else
-            write_action_switch(text, grammar, sources.attrs_file_name);
-    });
+    write_skeleton(
+        parser, sources.skeleton, grammar,
+        [&](OutputText &text) {
+            if (sources.direct)
+                write_direct_code(text, grammar, tables);
+            else
+                write_action_switch(text, grammar, sources.attrs_file_name);
+        },
+        [&](OutputText &text) {
+            if (sources.direct) write_direct_support(text, tables);
+        });
     write_trailing_code(parser, grammar);
 }

@@ -6,7 +6,8 @@
 namespace {
 
 // The piece named `name`; false for a name that is none.
-bool write_piece(OutputText &out, std::string_view name, const Grammar &grammar) {
+bool write_piece(OutputText &out, std::string_view name, const Grammar &grammar,
+                 const ActionsWriter &write_support) {
     struct Piece {
         std::string_view name;
         std::string (*text)(const Grammar &);
@@ -30,12 +31,16 @@ bool write_piece(OutputText &out, std::string_view name, const Grammar &grammar)
         write_initial_action(out, grammar);
         return true;
     }
+    if (name == "parser_support") {
+        if (write_support) write_support(out);
+        return true;
+    }
     return false;
 }
 
 // One line of the skeleton (with its line end, when it has one).
 void write_line(OutputText &out, std::string_view line, const Grammar &grammar,
-                const ActionsWriter &write_actions) {
+                const ActionsWriter &write_actions, const ActionsWriter &write_support) {
     size_t start = 0;
     for (;;) {
         const size_t mark = line.find('$', start);
@@ -48,7 +53,7 @@ void write_line(OutputText &out, std::string_view line, const Grammar &grammar,
         const std::string_view name =
             close == std::string_view::npos ? std::string_view() : line.substr(mark + 1, close - mark - 1);
         if (!name.empty() && name.find_first_of(" \t\n") == std::string_view::npos &&
-            write_piece(out, name, grammar)) {
+            write_piece(out, name, grammar, write_support)) {
             start = close + 1;
             // A mark alone on its line leaves no empty line behind.
             if (mark == 0 && line.substr(start) == "\n") return;
@@ -62,7 +67,7 @@ void write_line(OutputText &out, std::string_view line, const Grammar &grammar,
 }  // namespace
 
 void write_skeleton(OutputText &out, std::string_view skeleton, const Grammar &grammar,
-                    const ActionsWriter &write_actions) {
+                    const ActionsWriter &write_actions, const ActionsWriter &write_support) {
     enum class Block { none, kept, dropped };
     Block block = Block::none;
     const bool destructors = has_destructors(grammar);
@@ -77,7 +82,7 @@ void write_skeleton(OutputText &out, std::string_view skeleton, const Grammar &g
         } else if (line == "$end\n") {
             block = Block::none;
         } else if (block != Block::dropped) {
-            write_line(out, line, grammar, write_actions);
+            write_line(out, line, grammar, write_actions, write_support);
         }
     }
 }

@@ -101,9 +101,10 @@ bool is_cyclic(const RandomGrammar &g) {
     return false;
 }
 
-std::string symbol_text(char c) {
+// A symbol as the grammar names it; `suffix` follows the nonterminals' names.
+std::string symbol_text(char c, const std::string &suffix) {
     if (c == 'E') return " error";
-    return is_nonterminal(c) ? std::string(" ") + c : std::string(" '") + c + "'";
+    return is_nonterminal(c) ? std::string(" ") + c + suffix : std::string(" '") + c + "'";
 }
 
 // Each action (but those of the bare alternatives) prints its rule, the value and location it starts with and
@@ -123,15 +124,16 @@ std::string action_text(int rule, size_t length, bool may_fail) {
     return text + " }";
 }
 
-std::string grammar_text(const RandomGrammar &g) {
-    std::string text =
-        "%{\n#include <stdio.h>\nvoid yyerror(const char *);\nint failures;\n%}\n"
-        "%token 'a' 'b' 'c' 'd' 'e' 'f' 'g'\n";
-    if (g.precedence) text += "%left 'a' 'b'\n%right 'c'\n%nonassoc 'd'\n";
-    text += "%%\n";
-    int rule = 0;
+const char *const kDeclarations =
+    "%{\n#include <stdio.h>\nvoid yyerror(const char *);\nint failures;\n%}\n"
+    "%token 'a' 'b' 'c' 'd' 'e' 'f' 'g'\n";
+
+// The rules of `g`, their nonterminals named with `suffix`, numbered on
+// from `rule` in the actions' texts.
+std::string grammar_rules(const RandomGrammar &g, const std::string &suffix, int &rule) {
+    std::string text;
     for (char lhs : kNonterminals) {
-        text += std::string(1, lhs) + "\t:";
+        text += std::string(1, lhs) + suffix + "\t:";
         const auto &alternatives = g.rules.at(lhs);
         for (size_t k = 0; k < alternatives.size(); ++k) {
             const Alternative &a = alternatives[k];
@@ -143,7 +145,7 @@ std::string grammar_text(const RandomGrammar &g) {
                     text += " { printf(\"mid " + std::to_string(rule + 1) + " %d\\n\"" + before + "); }";
                     ++length;
                 }
-                text += symbol_text(a.symbols[m]);
+                text += symbol_text(a.symbols[m], suffix);
                 ++length;
             }
             ++rule;
@@ -152,6 +154,13 @@ std::string grammar_text(const RandomGrammar &g) {
         text += "\n\t;\n";
     }
     return text;
+}
+
+std::string grammar_text(const RandomGrammar &g) {
+    std::string text = kDeclarations;
+    if (g.precedence) text += "%left 'a' 'b'\n%right 'c'\n%nonassoc 'd'\n";
+    int rule = 0;
+    return text + "%%\n" + grammar_rules(g, "", rule);
 }
 
 // Parses each line of its input file: a-g are the tokens, '#' a number
@@ -240,48 +249,92 @@ const Variant kVariants[] = {
     {"debug_off", "-DYYDEBUG=1", false},
 };
 
+// Generates `text` as the table parser and the direct one, builds both in
+// every variant and runs them on `lines`: every output line and message
+// must be the same.  Returns the lines compared; `direct_text` gets the
+// direct parser's text.
+long compare_direct_with_table(const std::string &text, const std::string &lines, std::string &direct_text) {
+    TempDir dir;
+    dir.write("t.y", text + "%%\n" + kLineParser);
+    dir.write("d.y", text + "%%\n" + kLineParser);
+    RunResult table = test_support::run_murla(dir.path(), {"t.y"});
+    EXPECT_EQ(table.exit_code, 0) << table.err;
+    RunResult direct = test_support::run_murla(dir.path(), {"--direct", "d.y"});
+    EXPECT_EQ(direct.exit_code, 0) << direct.err;
+    direct_text = dir.read("d.tbc");
+    EXPECT_NE(direct_text, dir.read("t.tbc"));
+
+    std::vector<std::string> commands;
+    for (const Variant &v : kVariants)
+        for (const char *mode : {"t", "d"})
+            commands.push_back("'" MURLA_C_COMPILER "' " + c_flags("c89") + " -Werror " + v.flags + " " + mode +
+                               ".tbc -o " + mode + "_" + v.name + " 2>&1");
+    bool built_all = true;
+    for (const RunResult &built : run_parallel(dir, commands)) {
+        EXPECT_EQ(built.exit_code, 0) << built.out;
+        built_all = built_all && built.exit_code == 0;
+    }
+    if (!built_all) return 0;
+
+    dir.write("lines.txt", lines);
+    long lines_compared = 0;
+    for (const Variant &v : kVariants) {
+        SCOPED_TRACE(v.name);
+        const std::string arguments = std::string(" lines.txt") + (v.trace ? " trace" : "");
+        const std::vector<RunResult> runs =
+            run_parallel(dir, {"timeout 20 ./t_" + std::string(v.name) + arguments,
+                               "timeout 20 ./d_" + std::string(v.name) + arguments});
+        EXPECT_EQ(runs[0].exit_code, 0) << runs[0].err;
+        EXPECT_EQ(runs[1].exit_code, 0);
+        EXPECT_EQ(runs[1].out, runs[0].out);
+        EXPECT_EQ(runs[1].err, runs[0].err);
+        lines_compared += std::count(runs[0].out.begin(), runs[0].out.end(), '\n');
+    }
+    return lines_compared;
+}
+
+RandomGrammar acyclic_random_grammar(std::mt19937 &random) {
+    for (;;) {
+        RandomGrammar g = random_grammar(random);
+        if (!is_cyclic(g)) return g;
+    }
+}
+
 TEST(DirectSameness, RandomGrammarsAndTokensGiveTheSameOutputAndTrace) {
     std::mt19937 random(4711);
-    int grammars = 0;
     long lines_compared = 0;
-    while (grammars < 40) {
-        RandomGrammar g = random_grammar(random);
-        if (is_cyclic(g)) continue;
-        ++grammars;
-        const std::string text = grammar_text(g);
+    for (int grammars = 0; grammars < 40; ++grammars) {
+        const std::string text = grammar_text(acyclic_random_grammar(random));
         SCOPED_TRACE(text);
-        TempDir dir;
-        dir.write("t.y", text + "%%\n" + kLineParser);
-        dir.write("d.y", text + "%%\n" + kLineParser);
-        RunResult table = test_support::run_murla(dir.path(), {"t.y"});
-        ASSERT_EQ(table.exit_code, 0) << table.err;
-        RunResult direct = test_support::run_murla(dir.path(), {"--direct", "d.y"});
-        ASSERT_EQ(direct.exit_code, 0) << direct.err;
-        ASSERT_NE(dir.read("d.tbc"), dir.read("t.tbc"));
-
-        std::vector<std::string> commands;
-        for (const Variant &v : kVariants)
-            for (const char *mode : {"t", "d"})
-                commands.push_back("'" MURLA_C_COMPILER "' " + c_flags("c89") + " -Werror " + v.flags + " " +
-                                   mode + ".tbc -o " + mode + "_" + v.name + " 2>&1");
-        for (const RunResult &built : run_parallel(dir, commands)) ASSERT_EQ(built.exit_code, 0) << built.out;
-
-        dir.write("lines.txt", random_lines(random));
-        for (const Variant &v : kVariants) {
-            SCOPED_TRACE(v.name);
-            const std::string arguments = std::string(" lines.txt") + (v.trace ? " trace" : "");
-            const std::vector<RunResult> runs =
-                run_parallel(dir, {"timeout 20 ./t_" + std::string(v.name) + arguments,
-                                   "timeout 20 ./d_" + std::string(v.name) + arguments});
-            ASSERT_EQ(runs[0].exit_code, 0) << runs[0].err;
-            EXPECT_EQ(runs[1].exit_code, 0);
-            EXPECT_EQ(runs[1].out, runs[0].out);
-            EXPECT_EQ(runs[1].err, runs[0].err);
-            lines_compared += std::count(runs[0].out.begin(), runs[0].out.end(), '\n');
-        }
+        std::string direct_text;
+        lines_compared += compare_direct_with_table(text, random_lines(random), direct_text);
+        if (HasFailure()) return;
     }
     // Far more lines than inputs: the actions and messages ran.
     EXPECT_GT(lines_compared, 40L * 5 * 40 * 3);
+}
+
+// A grammar of many states translates the tokens it reads out of line:
+// twenty random grammars side by side, each chosen by the first two
+// tokens of a line.
+TEST(DirectSameness, LargeGrammarsWithTheirReadsOutOfLineGiveTheSameOutputAndTrace) {
+    std::mt19937 random(1213);
+    std::string top = "top\t:";
+    std::string rules;
+    int rule = 20;  // the top rules come first
+    for (int k = 0; k < 20; ++k) {
+        const std::string suffix = std::to_string(k);
+        top += std::string(k > 0 ? "\n\t|" : "") + " '" + kTokens[k / 7] + "' '" + kTokens[k % 7] + "' S" + suffix;
+        rules += grammar_rules(acyclic_random_grammar(random), suffix, rule);
+    }
+    const std::string text = std::string(kDeclarations) + "%%\n" + top + "\n\t;\n" + rules;
+    SCOPED_TRACE(text);
+    std::string lines;
+    for (int k = 0; k < 4; ++k) lines += random_lines(random);
+    std::string direct_text;
+    const long lines_compared = compare_direct_with_table(text, lines, direct_text);
+    EXPECT_NE(direct_text.find("yytoken = yydirect_token(yychar)"), std::string::npos);
+    EXPECT_GT(lines_compared, 160L * 5 * 2);
 }
 
 }  // namespace
