@@ -2,7 +2,9 @@
 # Object size and compile time of the direct parser (murla --direct)
 # against the table parser, with gcc and clang at -O2: for the examples,
 # the benchmark's grammar and the grammars of size_grammar.py with about
-# 350 and 900 states.
+# 350 and 900 states.  The sizes are the object's code and data (text and
+# data as size counts them); both parsers also have the same zeroed
+# arrays (bss), shown on their own.
 # Usage, from the top of the checkout after a build: bench/parser/direct_size.sh [murla]
 set -e
 murla=${1:-build/default/bin/murla}
@@ -14,7 +16,7 @@ cp examples/calc/calc.y examples/reentrant/nested.y "$here/expr.y" "$work"
 python3 "$here/size_grammar.py" 6 > "$work/c_size.y"
 python3 "$here/size_grammar.py" 15 > "$work/big.y"
 cd "$work"
-printf '%-10s %6s %-6s %10s %10s %6s %9s %9s\n' grammar states cc table direct ratio "table s" "direct s"
+printf '%-10s %6s %-6s %10s %10s %6s %7s %9s %9s\n' grammar states cc table direct ratio bss "table s" "direct s"
 for grammar in calc nested expr c_size big; do
   mkdir -p t d
   cp $grammar.y t/ && cp $grammar.y d/
@@ -28,10 +30,11 @@ for grammar in calc nested expr c_size big; do
       $cc -O2 -w -I"$here" -c -x c $mode/$grammar.tbc -o $mode/$grammar.o
       end=$(date +%s.%N)
       eval time_$mode=$(echo "$end - $start" | bc)
-      eval size_$mode=$(size $mode/$grammar.o | awk 'NR == 2 { print $1 + $2 + $3 }')
+      eval size_$mode=$(size $mode/$grammar.o | awk 'NR == 2 { print $1 + $2 }')
+      bss=$(size $mode/$grammar.o | awk 'NR == 2 { print $3 }')
     done
-    printf '%-10s %6s %-6s %10s %10s %6.2f %9.2f %9.2f\n' $grammar $states $cc $size_t $size_d \
-      "$(echo "$size_d / $size_t" | bc -l)" $time_t $time_d
+    printf '%-10s %6s %-6s %10s %10s %6.2f %7s %9.2f %9.2f\n' $grammar $states $cc $size_t $size_d \
+      "$(echo "$size_d / $size_t" | bc -l)" $bss $time_t $time_d
   done
   rm -rf t d
 done
