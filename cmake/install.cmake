@@ -5,25 +5,25 @@
 #   share/man/man1/murla.1         the manual page
 #   lib/cmake/murla/               the CMake package: murla::murla, murla_target()
 #   bin/yacc                       with -DMURLA_INSTALL_YACC=ON: a link to murla,
-#                                  which runs it in yacc mode
-# The Debian package never holds bin/yacc: it offers murla as yacc through
-# the alternatives system instead (cmake/debian/postinst and prerm).
+#                                  which runs it in POSIX mode
+# The Debian package never holds that link: it offers murla as the POSIX
+# command through the alternatives system instead (cmake/debian/postinst and prerm).
 install(TARGETS murla EXPORT murlaTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-option(MURLA_INSTALL_YACC "Install bin/yacc, a link to murla that runs it in yacc mode" OFF)
+option(MURLA_INSTALL_YACC "Install bin/yacc, a link to murla that runs it in POSIX mode" OFF)
 # The link is made here and installed as it is.  It is the component
-# "yacc", which a plain install includes only with MURLA_INSTALL_YACC; it
+# "posix_link", which a plain install includes only with MURLA_INSTALL_YACC; it
 # can always be installed on its own with `cmake --install <build>
-# --component yacc`.
-file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/yacc_link)
-file(CREATE_LINK murla ${PROJECT_BINARY_DIR}/yacc_link/yacc SYMBOLIC)
+# --component posix_link`.
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/posix_link)
+file(CREATE_LINK murla ${PROJECT_BINARY_DIR}/posix_link/yacc SYMBOLIC)
 if(MURLA_INSTALL_YACC)
-  set(murla_yacc_in_all "")
+  set(murla_link_in_all "")
 else()
-  set(murla_yacc_in_all EXCLUDE_FROM_ALL)
+  set(murla_link_in_all EXCLUDE_FROM_ALL)
 endif()
-install(FILES ${PROJECT_BINARY_DIR}/yacc_link/yacc DESTINATION ${CMAKE_INSTALL_BINDIR}
-        COMPONENT yacc ${murla_yacc_in_all})
+install(FILES ${PROJECT_BINARY_DIR}/posix_link/yacc DESTINATION ${CMAKE_INSTALL_BINDIR}
+        COMPONENT posix_link ${murla_link_in_all})
 install(FILES ${MURLA_SKELETON_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/murla)
 install(FILES ${PROJECT_BINARY_DIR}/share/man/man1/murla.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
@@ -51,8 +51,8 @@ if(PROJECT_IS_TOP_LEVEL)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_STRIP_FILES ON)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  # Everything but the yacc link, which would take /usr/bin/yacc from the
-  # alternatives system.
+  # Everything but the POSIX command's link, which would take that command
+  # from the alternatives system.
   set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};murla;Unspecified;/")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
       "${PROJECT_SOURCE_DIR}/cmake/debian/postinst;${PROJECT_SOURCE_DIR}/cmake/debian/prerm")

@@ -94,7 +94,7 @@ void DriverFiles::open(const Options &options) {
     line_directives_ = !options.no_line_directives;
     const char *grammar = options.grammar_file_name;
     FILE *grammar_file = opened_or_fail(
-        options.yacc_mode ? open_as_named(grammar) : search_grammar("VEZUZERO", grammar), grammar);
+        options.posix_mode ? open_as_named(grammar) : search_grammar("VEZUZERO", grammar), grammar);
     refuse_output_over_grammar(grammar_file, options);
     grammar_text_ = with_plain_line_ends(read_and_close(grammar_file));
     skeleton_text_ = read_and_close(open_or_fail("murla.sim", "r"));
@@ -106,7 +106,7 @@ void DriverFiles::open(const Options &options) {
 }
 
 // An output name that is the grammar file itself (-o g.y g.y, or -b and
-// yacc mode names that come out the same) would have the grammar replaced
+// POSIX mode names that come out the same) would have the grammar replaced
 // by the parser, or emptied, so the run stops before anything is written:
 // exit code 1, as for the other errors of the command line.  The names are
 // compared as files, so "./g.y" and a link to it count too.  The .sth and

@@ -15,10 +15,11 @@ namespace {
 const char *const help_text =
     "\n"
     "Writes the LALR(1) parser for grammar.y to grammar.tbc.  Run under the name\n"
-    "yacc, or with --yacc, it writes y.tab.c (y.tab.h, y.output) instead.\n"
+    "POSIX gives the parser generator, or with --yacc, it writes y.tab.c\n"
+    "(y.tab.h, y.output) instead.\n"
     "\n"
     "Options may come before and after the grammar; -- ends them.  Letters may be\n"
-    "grouped (-dv), and outside yacc mode given in either case.  An option's\n"
+    "grouped (-dv), and outside POSIX mode given in either case.  An option's\n"
     "argument may follow its letter at once (-bname) or as the next argument.\n"
     "  -b prefix  name the outputs prefix.tab.c, prefix.tab.h, prefix.output\n"
     "  -d         also write the token definitions to grammar.tbh\n"
@@ -32,9 +33,9 @@ const char *const help_text =
     "  -v         also write the listing of the parser's states to grammar.out\n"
     "  -W         treat the warnings about the grammar as errors: no parser is written\n"
     "  -y         name the outputs y.tbc, y.tbh, y.out whatever the grammar is called\n"
-    "             (in yacc mode: accepted, and changes nothing)\n"
-    "  -V         in yacc mode: print the version and exit (elsewhere the same as -v)\n"
-    "  --yacc     yacc mode, as when run under the name yacc\n"
+    "             (in POSIX mode: accepted, and changes nothing)\n"
+    "  -V         in POSIX mode: print the version and exit (elsewhere the same as -v)\n"
+    "  --yacc     POSIX mode, as when run under the name yacc\n"
     "  --full-listing  write the listing as -v does, and in it also number the\n"
     "             rules, show every item of each state with the look-ahead tokens\n"
     "             of each reduction, and the precedences each decision compared\n"
@@ -46,7 +47,7 @@ const char *const help_text =
     "as named, along VEZUZERO, along PATH, and last in the share/murla folder\n"
     "beside the bin/ folder of this murla.  A grammar named with a folder is read\n"
     "from there; a bare grammar name is looked for as the skeletons are, but not\n"
-    "in share/murla.  In yacc mode the grammar is read as named, never searched.\n";
+    "in share/murla.  In POSIX mode the grammar is read as named, never searched.\n";
 
 int print(const char *text) {
     std::fputs(text, stdout);

@@ -31,16 +31,16 @@ void set_value(const char *&field, const char *value, bool &repeated) {
         field = value;
 }
 
-// One pass over the arguments in one mode.  Outside yacc mode a "--yacc"
-// stops the pass, which is then made again in yacc mode: the mode decides
+// One pass over the arguments in one mode.  Outside POSIX mode a "--yacc"
+// stops the pass, which is then made again in POSIX mode: the mode decides
 // how each letter before it reads, too.
 class Scan {
 public:
-    Scan(int argc, char **argv, bool yacc_mode) : argc_(argc), argv_(argv) {
-        options.yacc_mode = yacc_mode;
+    Scan(int argc, char **argv, bool posix_mode) : argc_(argc), argv_(argv) {
+        options.posix_mode = posix_mode;
     }
 
-    // False when the pass met --yacc outside yacc mode.
+    // False when the pass met --yacc outside POSIX mode.
     bool read_arguments() {
         bool options_ended = false;
         for (index_ = 1; index_ < argc_; ++index_) {
@@ -50,7 +50,7 @@ public:
             } else if (std::strcmp(word, "--") == 0) {
                 options_ended = true;
             } else if (std::strcmp(word, "--yacc") == 0) {
-                if (!options.yacc_mode) return false;
+                if (!options.posix_mode) return false;
             } else if (std::strcmp(word, "--full-listing") == 0) {
                 options.full_listing_flag = options.verbose_flag = true;
             } else if (std::strcmp(word, "--direct") == 0) {
@@ -78,7 +78,7 @@ private:
     // "-" is an empty group.
     void read_letters(const char *word) {
         for (const char *at = word + 1; *at; ++at) {
-            const char letter = options.yacc_mode ? *at : lowered(*at);
+            const char letter = options.posix_mode ? *at : lowered(*at);
             switch (letter) {
             case 'b': set_value(options.file_prefix, argument_of(at), repeated); return;
             case 'o': set_value(options.output_file_name, argument_of(at), repeated); return;
@@ -92,7 +92,7 @@ private:
             case 'w':
             case 'W': set_flag(options.warnings_as_errors_flag, repeated); break;
             case 'y': set_flag(options.fixed_names_flag, repeated); break;
-            // Reached only in yacc mode: elsewhere 'V' reads as 'v'.
+            // Reached only in POSIX mode: elsewhere 'V' reads as 'v'.
             case 'V': options.version_request = true; break;
             default: illegal_option(word);
             }
@@ -115,10 +115,10 @@ private:
     int index_ = 1;
 };
 
-// The pass that counts: in yacc mode when the program is named yacc or
+// The pass that counts: in POSIX mode when the program has the POSIX name or
 // the arguments say --yacc.
 Scan scan_command_line(int argc, char **argv) {
-    Scan scan(argc, argv, argc > 0 && named_yacc(argv[0]));
+    Scan scan(argc, argv, argc > 0 && has_posix_name(argv[0]));
     if (scan.read_arguments()) return scan;
     Scan again(argc, argv, true);
     again.read_arguments();
@@ -148,8 +148,8 @@ Options read_command_line(int argc, char **argv) {
 
 }  // namespace
 
-bool named_yacc(const char *program) {
-    return program && std::strcmp(name_part(program), "yacc") == 0;
+bool has_posix_name(const char *program) {
+    return program && std::strcmp(name_part(program), posix_command_name) == 0;
 }
 
 // Every error of the command line is followed by the usage.

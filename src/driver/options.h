@@ -10,7 +10,7 @@ struct Options {
     // of each state with its look-aheads, and the precedence decisions;
     // it implies -v.
     bool full_listing_flag = false;
-    bool fixed_names_flag = false;  // -y: murla's names from "y.y"; nothing in yacc mode
+    bool fixed_names_flag = false;  // -y: murla's names from "y.y"; nothing in POSIX mode
     bool warnings_as_errors_flag = false;  // -W: the grammar's warnings end the run
     bool no_line_directives = false;  // -l: no #line in the outputs
     bool debug_flag = false;          // -t: the trace compiled in
@@ -21,8 +21,8 @@ struct Options {
     // Run under the name yacc, or given --yacc: the names y.tab.c, y.tab.h
     // and y.output, letters in one case only, and the grammar opened as
     // named.
-    bool yacc_mode = false;
-    bool version_request = false;  // -V in yacc mode: print the version only
+    bool posix_mode = false;
+    bool version_request = false;  // -V in POSIX mode: print the version only
     const char *grammar_file_name = nullptr;  // as typed
 };
 
@@ -33,6 +33,10 @@ struct Options {
 // "murla: <message>" and the usage on standard error.
 Options parse_command_line(int argc, char **argv);
 
+// The name POSIX gives the parser generator: run under it, murla is in
+// POSIX mode.
+inline constexpr const char *posix_command_name = "yacc";
+
 // True when `program`, the name the program was run under (argv[0]), is
-// yacc once its folder is left off.
-bool named_yacc(const char *program);
+// posix_command_name once its folder is left off.
+bool has_posix_name(const char *program);

@@ -30,6 +30,6 @@ OutputNames named_after_grammar(const Options &options) {
 OutputNames output_names(const Options &options) {
     if (options.output_file_name) return named_by_output_file(options.output_file_name);
     if (options.file_prefix) return named_by_prefix(options.file_prefix);
-    if (options.yacc_mode) return named_by_prefix("y");
+    if (options.posix_mode) return named_by_prefix("y");
     return named_after_grammar(options);
 }

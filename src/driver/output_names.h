@@ -17,7 +17,7 @@ struct OutputNames {
 // murla's own names, without -b and -o: <base>.tbc, .tbh, .out, .sth,
 // .gdc and .dot, where <base> is the grammar file name less a trailing ".y" (under
 // -y, "y").
-// With -b prefix, and in yacc mode (prefix "y"): prefix.tab.c,
+// With -b prefix, and in POSIX mode (prefix "y"): prefix.tab.c,
 // prefix.tab.h, prefix.output, prefix.tab.sth, prefix.tab.gdc, prefix.dot.
 // With -o file, whatever else is given: the parser is file as named, and
 // the other names are file less a trailing ".c" or ".tbc" with ".h",

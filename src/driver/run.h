@@ -1,7 +1,7 @@
 // One run of the generator on a command line.
 #pragma once
 
-// Answers `murla --help` and `murla --version` (and -V in yacc mode);
+// Answers `murla --help` and `murla --version` (and -V in POSIX mode);
 // otherwise runs every phase once, in order, on the grammar the command
 // line names.  Returns the exit
 // code: 0 when the parser was written, 1 for an error in the command line

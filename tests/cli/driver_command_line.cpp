@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/options.h"
 #include "support/cli_run.h"
 
 using test_support::run_murla;
@@ -113,7 +114,7 @@ TEST(DriverCommandLine, NamingOptionsAndTheirArguments) {
     });
 }
 
-TEST(DriverCommandLine, YaccModeFromTheOption) {
+TEST(DriverCommandLine, PosixModeFromTheOption) {
     const std::string version = "murla " MURLA_VERSION "\n";
     run_cases({
         {{"--yacc", "g.y"}, 0, "", {"g.y", "y.tab.c"}},
@@ -229,21 +230,23 @@ TEST(DriverCommandLine, HelpThatCannotBeWrittenEndsWithCodeTwo) {
     }
 }
 
-// Run under the name yacc, through a link or as a copy, murla is in yacc
-// mode: POSIX names, letters in one case, -V, and the grammar read only
-// as named, while outside yacc mode a bare name is searched for.
-TEST(DriverCommandLine, YaccModeFromTheProgramName) {
+// Run under the POSIX command's name, through a link or as a copy, murla
+// is in POSIX mode: POSIX names, letters in one case, -V, and the grammar read only
+// as named, while outside POSIX mode a bare name is searched for.
+TEST(DriverCommandLine, PosixModeFromTheProgramName) {
     namespace fs = std::filesystem;
     TempDir programs, elsewhere;
-    fs::create_symlink(MURLA_EXE, programs.file("yacc"));
+    const std::string linked = programs.file(posix_command_name);
+    const std::string copied = programs.file(std::string("copy/") + posix_command_name);
+    fs::create_symlink(MURLA_EXE, linked);
     fs::create_directories(programs.file("copy"));
-    fs::copy_file(MURLA_EXE, programs.file("copy/yacc"));
+    fs::copy_file(MURLA_EXE, copied);
     elsewhere.write("far.y", valid_grammar);
     const test_support::Env env{{{"VEZUZERO", test_support::skeleton_dir() + ";" + elsewhere.path()}}, {}};
-    for (const std::string &yacc : {programs.file("yacc"), programs.file("copy/yacc")}) {
-        SCOPED_TRACE(yacc);
+    for (const std::string &program : {linked, copied}) {
+        SCOPED_TRACE(program);
         const auto run = [&](const TempDir &dir, const Names &args) {
-            return test_support::run_program(dir.path(), yacc, args, env);
+            return test_support::run_program(dir.path(), program, args, env);
         };
         TempDir dir;
         dir.write("g.y", valid_grammar);

@@ -67,7 +67,7 @@ TEST(GraphOutput, NamedLikeTheOtherOutputs) {
             EXPECT_EQ(dir.read("g.tbc"), plain.read("g.tbc"));
         }
     }
-    // Only in yacc mode is the letter's case kept.
+    // Only in POSIX mode is the letter's case kept.
     TempDir dir;
     dir.write("g.y", grammar);
     const auto result = run_murla(dir.path(), {"--yacc", "-G", "g.y"});

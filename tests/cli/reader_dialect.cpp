@@ -1,4 +1,4 @@
-// The directives and forms that grammars written for other yaccs use, end
+// The directives and forms that grammars written for other parser generators use, end
 // to end: %expect and %expect-rr against the conflicts found, the malformed
 // forms of every directive with their messages and lines, and the forms
 // that are accepted.
@@ -165,7 +165,7 @@ TEST(ReaderDialect, MalformedDirectivesNameTheDirectiveAndTheLine) {
     }
 }
 
-// The forms other yaccs accept read as the grammar they stand for.
+// The forms other parser generators accept read as the grammar they stand for.
 TEST(ReaderDialect, AcceptedFormsMakeTheSameParserAsTheirPlainSpelling) {
     struct Pair {
         std::string dialect;

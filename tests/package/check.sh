@@ -14,16 +14,18 @@
 # 5. builds the project with murla pulled in through add_subdirectory;
 # 6. makes the Debian package, unpacks it and runs its murla; runs its
 #    postinst and prerm on a scratch root and checks that murla is offered
-#    as /usr/bin/yacc and withdrawn again;
+#    as the POSIX parser generator's command and withdrawn again;
 # 7. configures murla with -DMURLA_INSTALL_YACC=ON, installs it, runs the
-#    bin/yacc link in yacc mode, and checks that its Debian package still
-#    leaves /usr/bin/yacc to the alternatives system.
+#    link of the POSIX command's name in POSIX mode, and checks that its
+#    Debian package still leaves that command to the alternatives system.
 set -euo pipefail
 
 build=$(realpath "$1")
 scratch=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 checkout=$(cd "$here/../.." && pwd)
+# The name POSIX gives the parser generator, under which murla is in POSIX mode.
+posix_name=yacc
 
 fail() {
     echo "package check: $*" >&2
@@ -75,17 +77,17 @@ by_hand() {
     expect "$murla's parser" $'6\nsyntax error\n10' "$sums" "$work/sum"
 }
 
-# yacc_by_hand <murla>: runs murla under the name yacc on sum.y in a fresh
+# posix_name_by_hand <murla>: runs murla under $posix_name on sum.y in a fresh
 # folder, which must give y.tab.c and y.tab.h, and builds and runs the
 # parser from them.
-yacc_by_hand() {
+posix_name_by_hand() {
     local murla=$1 work
-    work=$(mktemp -d "$scratch/yacc-XXXXXX")
+    work=$(mktemp -d "$scratch/posix-XXXXXX")
     cp "$here/grammars/sum.y" "$here/scanner.c" "$work/"
-    (cd "$work" && env -u VEZUZERO PATH=/usr/bin:/bin bash -c 'exec -a yacc "$0" -d sum.y' "$murla" &&
+    (cd "$work" && env -u VEZUZERO PATH=/usr/bin:/bin bash -c 'exec -a "$1" "$0" -d sum.y' "$murla" "$posix_name" &&
         [ "$(ls)" = "$(printf '%s\n' scanner.c sum.y y.tab.c y.tab.h)" ] && cp y.tab.h sum.h &&
-        cc -x c y.tab.c -x none scanner.c -o sum) || fail "$murla run as yacc did not make a working parser"
-    expect "$murla's parser as yacc" $'6\nsyntax error\n10' "$sums" "$work/sum"
+        cc -x c y.tab.c -x none scanner.c -o sum) || fail "$murla run as $posix_name did not make a working parser"
+    expect "$murla's parser as $posix_name" $'6\nsyntax error\n10' "$sums" "$work/sum"
 }
 
 # target_in <root> <link>: the file that the absolute symbolic link <link>
@@ -110,15 +112,15 @@ alternatives() {
     printf '#!/bin/sh\nexec "%s" --root "%s" "$@"\n' "$real" "$root" >"$wrap/update-alternatives"
     chmod +x "$wrap/update-alternatives"
     quiet env PATH="$wrap:$PATH" sh "$control/postinst" configure
-    query=$("$real" --root "$root" --query yacc) || fail "postinst registered no alternative for yacc"
-    grep -qx 'Value: /usr/bin/murla' <<<"$query" || fail "yacc is not murla after postinst: $query"
-    grep -qx 'Priority: 20' <<<"$query" || fail "murla's priority as yacc is not 20: $query"
-    [ "$(target_in "$root" /usr/bin/yacc)" = "$root/usr/bin/murla" ] ||
-        fail "/usr/bin/yacc does not lead to murla"
-    yacc_by_hand "$(target_in "$root" /usr/bin/yacc)"
+    query=$("$real" --root "$root" --query "$posix_name") || fail "postinst registered no alternative for $posix_name"
+    grep -qx 'Value: /usr/bin/murla' <<<"$query" || fail "$posix_name is not murla after postinst: $query"
+    grep -qx 'Priority: 20' <<<"$query" || fail "murla's priority as $posix_name is not 20: $query"
+    [ "$(target_in "$root" /usr/bin/$posix_name)" = "$root/usr/bin/murla" ] ||
+        fail "/usr/bin/$posix_name does not lead to murla"
+    posix_name_by_hand "$(target_in "$root" /usr/bin/$posix_name)"
     quiet env PATH="$wrap:$PATH" sh "$control/prerm" remove
-    if "$real" --root "$root" --query yacc >/dev/null 2>&1; then fail "prerm left the alternative for yacc"; fi
-    [ ! -e "$root/usr/bin/yacc" ] && [ ! -L "$root/usr/bin/yacc" ] || fail "prerm left /usr/bin/yacc"
+    if "$real" --root "$root" --query "$posix_name" >/dev/null 2>&1; then fail "prerm left the alternative for $posix_name"; fi
+    [ ! -e "$root/usr/bin/$posix_name" ] && [ ! -L "$root/usr/bin/$posix_name" ] || fail "prerm left /usr/bin/$posix_name"
 }
 
 # project_builds <build folder> <mark> <configure options...>: configures
@@ -191,21 +193,21 @@ layout "$scratch/unpacked/usr"
 by_hand "$scratch/unpacked/usr/bin/murla"
 alternatives "$deb"
 
-echo "-- the yacc link of -DMURLA_INSTALL_YACC=ON"
-quiet cmake -S "$checkout" -B "$scratch/with-yacc" -DMURLA_INSTALL_YACC=ON -DMURLA_BUILD_TESTS=OFF
-quiet cmake --build "$scratch/with-yacc" --target murla -j 4
-quiet cmake --install "$scratch/with-yacc" --prefix "$scratch/yacc-prefix"
-[ "$(ls "$scratch/yacc-prefix/bin")" = "$(printf '%s\n' murla yacc)" ] ||
-    fail "the yacc prefix's bin holds $(ls "$scratch/yacc-prefix/bin" | tr '\n' ' ')"
-[ "$(readlink "$scratch/yacc-prefix/bin/yacc")" = murla ] || fail "bin/yacc is not a link to murla"
+echo "-- the link of -DMURLA_INSTALL_YACC=ON"
+quiet cmake -S "$checkout" -B "$scratch/with-link" -DMURLA_INSTALL_YACC=ON -DMURLA_BUILD_TESTS=OFF
+quiet cmake --build "$scratch/with-link" --target murla -j 4
+quiet cmake --install "$scratch/with-link" --prefix "$scratch/link-prefix"
+[ "$(ls "$scratch/link-prefix/bin")" = "$(printf '%s\n' murla "$posix_name")" ] ||
+    fail "the link prefix's bin holds $(ls "$scratch/link-prefix/bin" | tr '\n' ' ')"
+[ "$(readlink "$scratch/link-prefix/bin/$posix_name")" = murla ] || fail "bin/$posix_name is not a link to murla"
 work=$(mktemp -d "$scratch/link-XXXXXX")
 cp "$here/grammars/sum.y" "$work/"
-(cd "$work" && env -u VEZUZERO PATH=/usr/bin:/bin "$scratch/yacc-prefix/bin/yacc" -dv sum.y) ||
-    fail "bin/yacc failed"
+(cd "$work" && env -u VEZUZERO PATH=/usr/bin:/bin "$scratch/link-prefix/bin/$posix_name" -dv sum.y) ||
+    fail "bin/$posix_name failed"
 [ "$(ls "$work")" = "$(printf '%s\n' sum.y y.output y.tab.c y.tab.h)" ] ||
-    fail "bin/yacc wrote $(ls "$work" | tr '\n' ' ')"
-quiet cpack -G DEB --config "$scratch/with-yacc/CPackConfig.cmake" -B "$scratch/deb-yacc"
-if dpkg-deb -c "$scratch/deb-yacc/"*.deb | grep -q '/usr/bin/yacc'; then
-    fail "the package of a build with MURLA_INSTALL_YACC holds /usr/bin/yacc"
+    fail "bin/$posix_name wrote $(ls "$work" | tr '\n' ' ')"
+quiet cpack -G DEB --config "$scratch/with-link/CPackConfig.cmake" -B "$scratch/deb-link"
+if dpkg-deb -c "$scratch/deb-link/"*.deb | grep -q "/usr/bin/$posix_name"; then
+    fail "the package of a build with MURLA_INSTALL_YACC holds /usr/bin/$posix_name"
 fi
 echo "-- package check passed"

@@ -1,4 +1,4 @@
-// Parsers made from grammars in the dialect other yaccs accept, compiled
+// Parsers made from grammars in the dialect other parser generators accept, compiled
 // and run: token strings in messages and in the trace, %debug,
 // %error-verbose and %define parse.error, %token-table, %define api.pure,
 // %ident, character escapes, and %{ %} blocks, // comments and extra ';'

@@ -1,4 +1,4 @@
-// Parsers built from parts in files of their own, as yacc users build
+// Parsers built from parts in files of their own, as the users of parser generators build
 // them: a scanner that includes only the -d header, two parsers with -p
 // prefixes in one program, the trace of -t, and yyerror declared for the
 // driver when the grammar leaves it to the trailing code.

@@ -2,6 +2,7 @@
 // line, in-process.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <deque>
 #include <string>
 #include <utility>
@@ -19,7 +20,7 @@ namespace {
 struct NamingCase {
     const char *grammar;
     bool fixed_names;  // -y
-    bool yacc_mode;
+    bool posix_mode;
     const char *file_prefix;  // -b
     const char *output_file;  // -o
     OutputNames names;
@@ -62,7 +63,7 @@ TEST(OutputNames, FromEachNamingRule) {
         {"calc.Y", false, false, nullptr, nullptr,
          {"calc.Y.tbc", "calc.Y.tbh", "calc.Y.out", "calc.Y.sth", "calc.Y.gdc", "calc.Y.dot"}},
         {"dir/calc.y", true, false, nullptr, nullptr, {"y.tbc", "y.tbh", "y.out", "y.sth", "y.gdc", "y.dot"}},
-        // yacc mode, whatever -y says.
+        // POSIX mode, whatever -y says.
         {"dir/calc.y", false, true, nullptr, nullptr,
          {"y.tab.c", "y.tab.h", "y.output", "y.tab.sth", "y.tab.gdc", "y.dot"}},
         {"calc.y", true, true, nullptr, nullptr,
@@ -89,23 +90,27 @@ TEST(OutputNames, FromEachNamingRule) {
         Options options;
         options.grammar_file_name = c.grammar;
         options.fixed_names_flag = c.fixed_names;
-        options.yacc_mode = c.yacc_mode;
+        options.posix_mode = c.posix_mode;
         options.file_prefix = c.file_prefix;
         options.output_file_name = c.output_file;
         expect_names(output_names(options), c.names);
     }
 }
 
-TEST(OutputNames, YaccIsTheProgramsNameLessItsFolder) {
-    for (const char *name : {"yacc", "/usr/bin/yacc", "./yacc", "bin\\yacc"})
-        EXPECT_TRUE(named_yacc(name)) << name;
-    for (const char *name : {"murla", "yacc/murla", "yacc.sh", "myyacc", "YACC", ""})
-        EXPECT_FALSE(named_yacc(name)) << name;
-    EXPECT_FALSE(named_yacc(nullptr));
+TEST(OutputNames, PosixNameIsTheProgramsNameLessItsFolder) {
+    const std::string posix = posix_command_name;
+    std::string upper = posix;
+    for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const std::string &name : {posix, "/usr/bin/" + posix, "./" + posix, "bin\\" + posix})
+        EXPECT_TRUE(has_posix_name(name.c_str())) << name;
+    for (const std::string &name : {std::string("murla"), posix + "/murla", posix + ".sh", "my" + posix, upper,
+                                    std::string()})
+        EXPECT_FALSE(has_posix_name(name.c_str())) << name;
+    EXPECT_FALSE(has_posix_name(nullptr));
 }
 
 // The options that only store their value: attached or separate, in
-// either case outside yacc mode, the first value given staying.
+// either case outside POSIX mode, the first value given staying.
 TEST(CommandLine, StoresTheArgumentsOfTheOptions) {
     CommandLines lines;
     const auto parsed = [&](std::vector<std::string> words) { return lines.parsed(std::move(words)); };
@@ -114,7 +119,7 @@ TEST(CommandLine, StoresTheArgumentsOfTheOptions) {
     EXPECT_TRUE(options.debug_flag);
     EXPECT_STREQ(options.symbol_prefix, "zz");
     EXPECT_STREQ(options.grammar_file_name, "g.y");
-    EXPECT_FALSE(options.yacc_mode);
+    EXPECT_FALSE(options.posix_mode);
 
     options = parsed({"murla", "g.y", "-P", "calc_", "-L", "-b", "out", "-oparse.c"});
     EXPECT_STREQ(options.symbol_prefix, "calc_");
@@ -124,11 +129,11 @@ TEST(CommandLine, StoresTheArgumentsOfTheOptions) {
     EXPECT_STREQ(options.output_file_name, "parse.c");
 
     CaptureStderr();
-    options = parsed({"/usr/bin/yacc", "-p", "a_", "g.y", "-pb_", "-t"});
+    options = parsed({std::string("/usr/bin/") + posix_command_name, "-p", "a_", "g.y", "-pb_", "-t"});
     EXPECT_EQ(GetCapturedStderr(), "warning: repeated arguments ignored\n");
     EXPECT_STREQ(options.symbol_prefix, "a_");
     EXPECT_TRUE(options.debug_flag);
-    EXPECT_TRUE(options.yacc_mode);
+    EXPECT_TRUE(options.posix_mode);
 
     options = parsed({"murla", "g.y"});
     EXPECT_EQ(options.symbol_prefix, nullptr);
@@ -137,6 +142,6 @@ TEST(CommandLine, StoresTheArgumentsOfTheOptions) {
     EXPECT_FALSE(options.no_line_directives || options.debug_flag || options.version_request);
 
     CaptureStderr();
-    EXPECT_THROW(parsed({"yacc", "-T", "g.y"}), RunEnd);
+    EXPECT_THROW(parsed({posix_command_name, "-T", "g.y"}), RunEnd);
     EXPECT_EQ(GetCapturedStderr().rfind("murla: illegal option:  -T\nusage: ", 0), 0u);
 }

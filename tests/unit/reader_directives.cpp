@@ -1,4 +1,4 @@
-// What the directives other yaccs use leave in the grammar description,
+// What the directives other parser generators use leave in the grammar description,
 // which the later stages read: the expected conflicts with their lines,
 // the name prefix, the flags, the %ident texts and the token strings.
 #include <gtest/gtest.h>

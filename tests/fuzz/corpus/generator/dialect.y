@@ -1,7 +1,7 @@
 %{
 #include <stdio.h>
 %}
-// directives that other yaccs read
+// directives that other parser generators read
 %expect 3
 %expect-rr 0
 %define api.pure full

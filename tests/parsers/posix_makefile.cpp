@@ -1,4 +1,4 @@
-// murla in a makefile written for yacc: the POSIX suffix rule .y.c with
+// murla in a makefile written for the POSIX parser generator: the POSIX suffix rule .y.c with
 // $(YACC) and $(YFLAGS), and the README's pattern rule that names the
 // parser with -o.  Each builds and runs a small program.
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ void write_sources(const TempDir &dir, const char *makefile) {
 
 }  // namespace
 
-TEST(YaccMakefile, PosixSuffixRuleWithYaccMode) {
+TEST(PosixMakefile, PosixSuffixRuleInPosixMode) {
     if (std::string(MURLA_MAKE).empty()) GTEST_SKIP() << "no make program was found";
     TempDir dir;
     write_sources(dir, posix_makefile);
@@ -98,7 +98,7 @@ TEST(YaccMakefile, PosixSuffixRuleWithYaccMode) {
 
 // With -o the #line directives back to the parser name sum.c, the file
 // that is compiled.
-TEST(YaccMakefile, PatternRuleNamesTheParserWithDashO) {
+TEST(PosixMakefile, PatternRuleNamesTheParserWithDashO) {
     if (std::string(MURLA_MAKE).empty()) GTEST_SKIP() << "no make program was found";
     TempDir dir;
     write_sources(dir, pattern_makefile);
