@@ -5,6 +5,7 @@
 // every message, the result and the error count) and, with the trace on,
 // every trace line must be the same.
 #include "parsers/parser_harness.h"
+#include "support/self_derivation.h"
 
 #include <gtest/gtest.h>
 
@@ -65,40 +66,12 @@ RandomGrammar random_grammar(std::mt19937 &random) {
 }
 
 // A grammar in which some nonterminal derives itself loops for ever: none
-// of those.  Mid-rule actions are empty rules and so vanish, as do the
-// nullable nonterminals.
+// of those.  Mid-rule actions are empty rules and so vanish.
 bool is_cyclic(const RandomGrammar &g) {
-    std::set<char> nullable;
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (const auto &[lhs, alternatives] : g.rules)
-            for (const Alternative &a : alternatives)
-                if (!nullable.count(lhs) && std::all_of(a.symbols.begin(), a.symbols.end(),
-                                                        [&](char c) { return nullable.count(c) > 0; })) {
-                    nullable.insert(lhs);
-                    changed = true;
-                }
-    }
-    std::map<char, std::set<char>> unit;
+    std::map<char, std::vector<std::string>> rules;
     for (const auto &[lhs, alternatives] : g.rules)
-        for (const Alternative &a : alternatives)
-            for (size_t k = 0; k < a.symbols.size(); ++k) {
-                bool others_vanish = true;
-                for (size_t m = 0; m < a.symbols.size(); ++m)
-                    if (m != k && !nullable.count(a.symbols[m])) others_vanish = false;
-                if (is_nonterminal(a.symbols[k]) && others_vanish) unit[lhs].insert(a.symbols[k]);
-            }
-    for (char start : kNonterminals) {
-        std::set<char> seen;
-        std::vector<char> work(unit[start].begin(), unit[start].end());
-        while (!work.empty()) {
-            const char c = work.back();
-            work.pop_back();
-            if (c == start) return true;
-            if (seen.insert(c).second) work.insert(work.end(), unit[c].begin(), unit[c].end());
-        }
-    }
-    return false;
+        for (const Alternative &a : alternatives) rules[lhs].push_back(a.symbols);
+    return test_support::has_self_derivation(rules);
 }
 
 // A symbol as the grammar names it; `suffix` follows the nonterminals' names.

@@ -2,6 +2,7 @@
 // are exactly those the parser would shift where it read the bad token,
 // default reductions notwithstanding.
 #include "parsers/parser_harness.h"
+#include "support/self_derivation.h"
 
 #include <gtest/gtest.h>
 
@@ -141,41 +142,8 @@ RandomGrammar random_grammar(std::mt19937 &random) {
 }
 
 // A cyclic grammar (some A derives A) makes a parser that loops forever:
-// none of those.  A derives B in one step when B stands in one of A's
-// alternatives and every other symbol there derives the empty string.
-bool is_cyclic(const RandomGrammar &g) {
-    std::set<char> nullable;
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (const auto &[lhs, alternatives] : g.rules)
-            for (const std::string &rhs : alternatives)
-                if (!nullable.count(lhs) &&
-                    std::all_of(rhs.begin(), rhs.end(), [&](char c) { return nullable.count(c) > 0; })) {
-                    nullable.insert(lhs);
-                    changed = true;
-                }
-    }
-    std::map<char, std::set<char>> unit;
-    for (const auto &[lhs, alternatives] : g.rules)
-        for (const std::string &rhs : alternatives)
-            for (size_t k = 0; k < rhs.size(); ++k) {
-                bool others_vanish = true;
-                for (size_t m = 0; m < rhs.size(); ++m)
-                    if (m != k && !nullable.count(rhs[m])) others_vanish = false;
-                if (is_nonterminal(rhs[k]) && others_vanish) unit[lhs].insert(rhs[k]);
-            }
-    for (char start : kNonterminals) {  // does start reach itself?
-        std::set<char> seen;
-        std::vector<char> work(unit[start].begin(), unit[start].end());
-        while (!work.empty()) {
-            char c = work.back();
-            work.pop_back();
-            if (c == start) return true;
-            if (seen.insert(c).second) work.insert(work.end(), unit[c].begin(), unit[c].end());
-        }
-    }
-    return false;
-}
+// none of those.
+bool is_cyclic(const RandomGrammar &g) { return test_support::has_self_derivation(g.rules); }
 
 std::string grammar_text(const RandomGrammar &g) {
     std::string text = "%{\nvoid yyerror(const char *);\n%}\n%token 'a' 'b' 'c' 'd' 'e' 'f' 'g'\n%%\n";

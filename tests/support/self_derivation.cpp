@@ -102,6 +102,17 @@ std::map<std::string, int> self_derivation_lengths(const GrammarDescription &des
     return lengths;
 }
 
+bool has_self_derivation(const std::map<char, std::vector<std::string>> &rules) {
+    GrammarDescription description;
+    for (const auto &[lhs, alternatives] : rules)
+        for (const std::string &symbols : alternatives) {
+            std::string text = std::string(1, lhs) + " :";
+            for (char c : symbols) text += std::string(" ") + c;
+            description.rules.push_back(text);
+        }
+    return !self_derivation_lengths(description).empty();
+}
+
 std::string describe_rules(const GrammarDescription &description) {
     std::string text;
     for (const std::string &rule : description.rules) text += rule + " ; ";

@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/grammar_builder.h"
 
@@ -28,6 +29,12 @@ std::set<std::string> nullable_nonterminals(const GrammarDescription &descriptio
 // the empty string.  Nonterminals that do not derive themselves are
 // absent.
 std::map<std::string, int> self_derivation_lengths(const GrammarDescription &description);
+
+// True when some nonterminal of a grammar written in characters derives
+// itself: each key of `rules` is a nonterminal, each string one of its
+// alternatives, a symbol to a character; a character that is no key is a
+// token.
+bool has_self_derivation(const std::map<char, std::vector<std::string>> &rules);
 
 // The rules as one line, for test messages.
 std::string describe_rules(const GrammarDescription &description);
