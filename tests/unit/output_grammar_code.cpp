@@ -7,6 +7,7 @@
 #include <string>
 
 #include "output/grammar_code.h"
+#include "support/declarations_text.h"
 #include "support/output_text.h"
 
 namespace {
@@ -38,12 +39,8 @@ Grammar read_grammar_of(bool semantic) {
     return grammar;
 }
 
-const std::string default_definitions =
-    "\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n\t   int first_line;\n"
-    "\t  int first_column;\n      int last_line;\n\t    int last_column;\n\t    char *text;\n   }\n"
-    "  yyltype;\n\n#define YYLTYPE yyltype\n#endif\n\n"
-    "#define\tYYACCEPT\treturn(0)\n#define\tYYABORT\treturn(1)\n#define\tYYERROR\treturn(1)\n";
-const std::string default_value_type = "#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n";
+using test_support::default_definitions;
+using test_support::default_value_type;
 
 std::string action_switch(const Grammar &grammar) {
     OutputText out("calc.tbc");

@@ -4,17 +4,14 @@
 #include <string>
 
 #include "reader_fixture.h"
+#include "support/declarations_text.h"
 
 using reader_test::read_text;
 
 namespace {
 
-const std::string default_definitions =
-    "\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n\t   int first_line;\n"
-    "\t  int first_column;\n      int last_line;\n\t    int last_column;\n\t    char *text;\n   }\n"
-    "  yyltype;\n\n#define YYLTYPE yyltype\n#endif\n\n"
-    "#define\tYYACCEPT\treturn(0)\n#define\tYYABORT\treturn(1)\n#define\tYYERROR\treturn(1)\n";
-const std::string default_value_type = "#ifndef YYSTYPE\n#define YYSTYPE int\n#endif\n";
+using test_support::default_definitions;
+using test_support::default_value_type;
 
 // The arms between the framing that the output phase writes.
 std::string arms(const std::string &actions) {
