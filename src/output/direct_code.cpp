@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,44 +31,52 @@ struct RuleGoto {
     count_t default_target = -1;
 };
 
-// The packed entry of vector `v` at `index`, as the driver reads it:
-// false when yycheck does not hold the index there.
-bool packed_entry(const PackedTables &packed, int v, count_t index, count_t &value) {
-    const count_t base = packed.vector_base[v];
-    if (base == flag_entry) return false;
-    const long position = static_cast<long>(base) + index;
-    if (position < 0 || position >= static_cast<long>(packed.packed_check.size())) return false;
-    if (packed.packed_check[position] != index) return false;
-    value = packed.packed_table[position];
-    return true;
+// One entry of a packed vector: its index and its value.
+using PackedEntry = std::pair<count_t, count_t>;
+
+// The entries of every vector, each in index order, read from the packed
+// table in one pass.  Only identical vectors share a base, so the entry at
+// position p with check i belongs to the vectors whose base is p - i,
+// exactly as the driver finds it there.
+std::vector<std::vector<PackedEntry>> packed_vectors(const PackedTables &packed) {
+    std::unordered_map<long, std::vector<int>> vectors_at_base;
+    for (size_t v = 0; v < packed.vector_base.size(); ++v)
+        if (packed.vector_base[v] != flag_entry) vectors_at_base[packed.vector_base[v]].push_back(static_cast<int>(v));
+    std::vector<std::vector<PackedEntry>> entries(packed.vector_base.size());
+    for (size_t p = 0; p < packed.packed_check.size(); ++p) {
+        const count_t index = packed.packed_check[p];
+        if (index < 0) continue;
+        const auto owners = vectors_at_base.find(static_cast<long>(p) - index);
+        if (owners == vectors_at_base.end()) continue;
+        for (int v : owners->second) entries[v].push_back({index, packed.packed_table[p]});
+    }
+    for (std::vector<PackedEntry> &each : entries) std::sort(each.begin(), each.end());
+    return entries;
 }
 
-StateMoves state_moves(const Grammar &grammar, const ParserTables &tables, int state) {
+StateMoves state_moves(const Grammar &grammar, const ParserTables &tables,
+                       const std::vector<PackedEntry> &row, int state) {
     StateMoves moves;
     moves.default_rule = tables.default_actions[state];
     moves.has_row = tables.packed.vector_base[state] != flag_entry;
-    if (!moves.has_row) return moves;
-    for (count_t t = 0; t < grammar.token_count; ++t) {
-        count_t action = 0;
-        if (packed_entry(tables.packed, state, t, action)) moves.tokens_by_action[action].push_back(t);
-    }
+    for (const auto &[token, action] : row)
+        if (token < grammar.token_count) moves.tokens_by_action[action].push_back(token);
     return moves;
 }
 
-// The gotos on nonterminal `a` (counted from YYNTBASE), read from every
-// state: the time this takes, and state_moves' over every token, grow with
-// states times symbols, which a grammar of tens of thousands of states
-// makes long.
-RuleGoto nonterminal_goto(const ParserTables &tables, int a) {
+// The entries of vector v; none for a vector past the packed ones.
+const std::vector<PackedEntry> &column_of(const std::vector<std::vector<PackedEntry>> &vectors, size_t v) {
+    static const std::vector<PackedEntry> none;
+    return v < vectors.size() ? vectors[v] : none;
+}
+
+// The gotos on nonterminal `a` (counted from YYNTBASE), from its column.
+RuleGoto nonterminal_goto(const ParserTables &tables, const std::vector<PackedEntry> &column, int a) {
     RuleGoto result;
-    if (a < 0 || a >= static_cast<int>(tables.default_gotos.size())) return result;
     result.default_target = tables.default_gotos[a];
-    for (count_t s = 0; s < tables.state_count; ++s) {
-        count_t target = 0;
-        if (packed_entry(tables.packed, tables.state_count + a, s, target) &&
-            target != result.default_target)
-            result.sources_by_target[target].push_back(s);
-    }
+    for (const auto &[source, target] : column)
+        if (source < tables.state_count && target != result.default_target)
+            result.sources_by_target[target].push_back(source);
     return result;
 }
 
@@ -495,9 +504,10 @@ void write_direct_support(OutputText &out, const ParserTables &tables) {
 void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTables &tables) {
     FILE *stream = out.stream();
     const std::vector<const RuleCode *> actions = actions_by_rule(grammar);
+    const std::vector<std::vector<PackedEntry>> vectors = packed_vectors(tables.packed);
     std::vector<StateMoves> states;
     states.reserve(tables.state_count);
-    for (int s = 0; s < tables.state_count; ++s) states.push_back(state_moves(grammar, tables, s));
+    for (int s = 0; s < tables.state_count; ++s) states.push_back(state_moves(grammar, tables, column_of(vectors, s), s));
 
     fputs("\n  {\n", stream);
     if (has_actions(actions))
@@ -507,7 +517,7 @@ void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTabl
 
     std::vector<RuleGoto> by_nonterminal;
     for (int a = 0; a < static_cast<int>(tables.default_gotos.size()); ++a)
-        by_nonterminal.push_back(nonterminal_goto(tables, a));
+        by_nonterminal.push_back(nonterminal_goto(tables, column_of(vectors, tables.state_count + a), a));
     std::vector<RuleGoto> gotos(grammar.rule_count + 1);
     for (int r = 1; r <= grammar.rule_count; ++r) {
         const int a = grammar.rule_lhs[r] - grammar.token_count;
