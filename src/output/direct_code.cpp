@@ -108,9 +108,12 @@ bool has_actions(const std::vector<const RuleCode *> &actions) {
 }
 
 // A grammar of more states than this translates the tokens it reads out
-// of line, in yydirect_token: at every state's read, the translation
+// of line, in yydirect_token, and asks gcc to leave out its global common
+// subexpression pass for yyparse: at every state's read, the translation
 // inline makes the code and the compile time grow much faster than the
-// time it saves.
+// time it saves, and that pass (and jump threading) take gcc's compile
+// time of so large a function up by four fifths for a few percent of
+// speed.
 constexpr int compact_read_state_limit = 200;
 
 bool has_compact_reads(const ParserTables &tables) { return tables.state_count > compact_read_state_limit; }
@@ -498,7 +501,11 @@ void write_direct_support(OutputText &out, const ParserTables &tables) {
               "   a copy of it at each state's read would make the parser of a grammar\n"
               "   this large much larger and slower to compile for little gain.  */\n"
               "#ifdef __GNUC__\n__attribute__((__noinline__))\n#endif\n"
-              "static int\nyydirect_token(int c)\n{\n  return yyinternal_token(c);\n}\n");
+              "static int\nyydirect_token(int c)\n{\n  return yyinternal_token(c);\n}\n"
+              "\n/* yyparse, which follows, is compiled without the two gcc passes whose\n"
+              "   time grows fastest with a function this large.  */\n"
+              "#if defined __GNUC__ && !defined __clang__\n"
+              "__attribute__((__optimize__(\"no-gcse\", \"no-thread-jumps\")))\n#endif\n");
 }
 
 void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTables &tables) {

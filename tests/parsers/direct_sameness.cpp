@@ -287,9 +287,9 @@ TEST(DirectSameness, RandomGrammarsAndTokensGiveTheSameOutputAndTrace) {
     EXPECT_GT(lines_compared, 40L * 5 * 40 * 3);
 }
 
-// A grammar of many states translates the tokens it reads out of line:
-// twenty random grammars side by side, each chosen by the first two
-// tokens of a line.
+// A grammar of many states translates the tokens it reads out of line,
+// and its yyparse goes without gcc's slowest passes: twenty random
+// grammars side by side, each chosen by the first two tokens of a line.
 TEST(DirectSameness, LargeGrammarsWithTheirReadsOutOfLineGiveTheSameOutputAndTrace) {
     std::mt19937 random(1213);
     std::string top = "top\t:";
@@ -307,6 +307,8 @@ TEST(DirectSameness, LargeGrammarsWithTheirReadsOutOfLineGiveTheSameOutputAndTra
     std::string direct_text;
     const long lines_compared = compare_direct_with_table(text, lines, direct_text);
     EXPECT_NE(direct_text.find("yytoken = yydirect_token(yychar)"), std::string::npos);
+    EXPECT_NE(direct_text.find("__optimize__(\"no-gcse\", \"no-thread-jumps\")))\n#endif\n\nint\nyyparse("),
+              std::string::npos);
     EXPECT_GT(lines_compared, 160L * 5 * 2);
 }
 
