@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <map>
-#include <unordered_set>
+#include <tuple>
 
 #include "output/table_text.h"
 #include "support/bitset.h"
@@ -56,47 +55,45 @@ private:
     Bits bits_;
 };
 
-// The action rows placed so far, one for each set of entries.  The order
-// keeps the vectors of one width and tally together, action rows before
-// goto columns, so an identical earlier vector is always an action row, and
-// all identical rows end up on one base: finding any of them is enough.
-class PlacedRows {
-public:
-    PlacedRows(const TableVectors &vectors, int rows)
-        : rows_(static_cast<size_t>(rows), EntriesHash{&vectors}, SameEntries{&vectors}) {}
-    // An earlier row with the entries of `v`, or -1 when there is none and
-    // `v` has been put in.
-    int find_or_insert(int v) {
-        auto [row, inserted] = rows_.insert(v);
-        return inserted ? -1 : *row;
+// Whether two vectors have the same width and tally: vectors with the same
+// entries always have, and the order keeps such vectors together.
+bool same_shape(const TableVectors &vectors, int a, int b) {
+    return vectors.vector_width[a] == vectors.vector_width[b] &&
+           vectors.vector_tally[a] == vectors.vector_tally[b];
+}
+
+// For every position of the order, the first earlier position of an action
+// row with the same entries, or -1.  Identical rows have one shape, so
+// they are looked for only among the rows of one run of equal shapes,
+// sorted by their entries; the stable sort keeps the earliest of equal
+// rows first.  Goto columns are never shared.
+std::vector<int> earlier_matches(const TableVectors &vectors, const std::vector<int> &order,
+                                 int state_count) {
+    const auto entries_less = [&vectors, &order](int i, int k) {
+        const int a = order[i];
+        const int b = order[k];
+        return std::tie(vectors.vector_froms[a], vectors.vector_tos[a]) <
+               std::tie(vectors.vector_froms[b], vectors.vector_tos[b]);
+    };
+    std::vector<int> matches(order.size(), -1);
+    std::vector<int> rows;
+    size_t start = 0;
+    while (start < order.size()) {
+        size_t end = start + 1;
+        while (end < order.size() && same_shape(vectors, order[start], order[end])) ++end;
+        rows.clear();
+        for (size_t i = start; i < end; ++i)
+            if (order[i] < state_count) rows.push_back(static_cast<int>(i));
+        std::stable_sort(rows.begin(), rows.end(), entries_less);
+        for (size_t k = 1, first = 0; k < rows.size(); ++k) {
+            if (entries_less(rows[first], rows[k]))
+                first = k;
+            else
+                matches[rows[k]] = rows[first];
+        }
+        start = end;
     }
-
-private:
-    struct EntriesHash {
-        const TableVectors *vectors;
-        size_t operator()(int v) const {
-            uint64_t h = 0;
-            for (const auto *list : {&vectors->vector_froms[v], &vectors->vector_tos[v]})
-                for (count_t x : *list) h = (h ^ static_cast<uint32_t>(x)) * 0x9E3779B97F4A7C15u;
-            return static_cast<size_t>(h ^ (h >> 32));
-        }
-    };
-    struct SameEntries {
-        const TableVectors *vectors;
-        bool operator()(int a, int b) const {
-            return vectors->vector_froms[a] == vectors->vector_froms[b] &&
-                   vectors->vector_tos[a] == vectors->vector_tos[b];
-        }
-    };
-    std::unordered_set<int, EntriesHash, SameEntries> rows_;
-};
-
-// An earlier vector of the order with the same entries as the action row at
-// position i, or -1; a row without one is put in the placed rows.  Goto
-// columns are never shared.
-int matching_vector(const PackedTables &packed, PlacedRows &rows, int state_count, int i) {
-    int v = packed.vector_order[i];
-    return v < state_count ? rows.find_or_insert(v) : -1;
+    return matches;
 }
 
 // Bases can be negative; this one is below them all.
@@ -338,13 +335,14 @@ void pack_table(const TableVectors &vectors, int state_count, PackedTables &pack
     for (int v : packed.vector_order)
         largest_index = std::max(largest_index, static_cast<int>(vectors.vector_froms[v].back()));
     BaseSet bases(largest_index);
-    PlacedRows rows(vectors, state_count);
+    const std::vector<int> matches = earlier_matches(vectors, packed.vector_order, state_count);
     TakenPositions taken;
     KeySearches searches;
     for (int i = 0; i < static_cast<int>(packed.vector_order.size()); ++i) {
         int v = packed.vector_order[i];
-        int m = matching_vector(packed, rows, state_count, i);
-        int base = m >= 0 ? packed.vector_base[m] : pack_vector(vectors, packed, bases, taken, searches, i);
+        int m = matches[i];
+        int base = m >= 0 ? packed.vector_base[packed.vector_order[m]]
+                          : pack_vector(vectors, packed, bases, taken, searches, i);
         bases.insert(base);
         packed.vector_base[v] = base;
     }
