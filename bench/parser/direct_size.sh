@@ -4,7 +4,8 @@
 # the benchmark's grammar and the grammars of size_grammar.py with about
 # 350 and 900 states.  The sizes are the object's code and data (text and
 # data as size counts them); both parsers also have the same zeroed
-# arrays (bss), shown on their own.
+# arrays (bss), shown on their own.  The compile times are the best of
+# three.
 # Usage, from the top of the checkout after a build: bench/parser/direct_size.sh [murla]
 set -e
 murla=${1:-build/default/bin/murla}
@@ -26,10 +27,16 @@ for grammar in calc nested expr c_size big; do
   for cc in gcc clang; do
     command -v $cc >/dev/null 2>&1 || continue
     for mode in t d; do
-      start=$(date +%s.%N)
-      $cc -O2 -w -I"$here" -c -x c $mode/$grammar.tbc -o $mode/$grammar.o
-      end=$(date +%s.%N)
-      eval time_$mode=$(echo "$end - $start" | bc)
+      # The best of three compiles, to keep out noise from the rest of the machine.
+      best=
+      for run in 1 2 3; do
+        start=$(date +%s.%N)
+        $cc -O2 -w -I"$here" -c -x c $mode/$grammar.tbc -o $mode/$grammar.o
+        end=$(date +%s.%N)
+        took=$(echo "$end - $start" | bc)
+        if [ -z "$best" ] || [ "$(echo "$took < $best" | bc)" = 1 ]; then best=$took; fi
+      done
+      eval time_$mode=$best
       eval size_$mode=$(size $mode/$grammar.o | awk 'NR == 2 { print $1 + $2 }')
       bss=$(size $mode/$grammar.o | awk 'NR == 2 { print $3 }')
     done
