@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -333,7 +334,10 @@ Result measure(const char *shape, const GrammarDescription &description, int wan
     // A child's peak counts the pages it shares with this process when it
     // is forked: hand the kept memory back first.
     malloc_trim(0);
-    run_murla(text, runs, end_to_end, murla_peak);
+    // murla -d runs at least seven times: the growth figures start from a
+    // run of some tens of milliseconds, which the rest of the machine
+    // easily disturbs.
+    run_murla(text, std::max(runs, 7), end_to_end, murla_peak);
     const double total = best.derivations + best.lr0 + best.lalr + best.conflicts + best.output;
     std::printf("%-10s %6d rules %5d symbols %6d states %6d gotos %4d conflict states | reading %8.3f ms | "
                 "derivations+nullable %8.3f ms  lr0 %8.3f ms  lalr %8.3f ms  conflicts %8.3f ms  "
