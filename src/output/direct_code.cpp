@@ -10,6 +10,7 @@
 
 #include "output/grammar_code.h"
 #include "output/line_directives.h"
+#include "output/table_text.h"
 
 namespace {
 
@@ -280,6 +281,33 @@ Labels find_labels(const Grammar &grammar, const ParserTables &tables,
 
 // The move on end of input into `target`: the parse is complete in
 // YYFINAL; elsewhere end of input is pushed and stays the look-ahead.
+// The numbers the scanner returns for each token, by the token's internal
+// number: those that YYTRANSLATE takes to it (end of input is 0), or the
+// number itself in a parser without a translation table.  A state's code
+// switches on yychar, the scanner's number, so that its jump does not wait
+// for the translation; the numbers YYTRANSLATE does not take, and those
+// it takes to the illegal token, which no state has a move on, go to the
+// default as the illegal token does.
+using ScannerCodes = std::vector<std::vector<count_t>>;
+
+ScannerCodes scanner_codes(const Grammar &grammar) {
+    ScannerCodes codes(static_cast<size_t>(std::max(grammar.token_count, 1)));
+    if (!grammar.translations_flag) {
+        for (int t = 0; t < grammar.token_count; ++t) codes[t].push_back(t);
+        return codes;
+    }
+    codes[0].push_back(0);
+    for (int u = 1; u <= grammar.max_user_token; ++u) {
+        const count_t t = entry_or(grammar.token_translation, u, 2);
+        if (t >= 0 && t < grammar.token_count) codes[t].push_back(u);
+    }
+    return codes;
+}
+
+void write_cases(FILE *out, const ScannerCodes &codes, count_t token) {
+    for (count_t code : codes[token]) fprintf(out, "      case %d:\n", code);
+}
+
 void write_end_shift(FILE *out, count_t target, const ParserTables &tables) {
     if (target == tables.final_state)
         fputs("\tgoto yyacceptlab;\n", out);
@@ -302,12 +330,12 @@ void write_unit_shift(FILE *out, count_t target, const ParserTables &tables) {
 // reduction, or an error, which the table driver reports.
 void write_move(FILE *out, int state, count_t action, const std::vector<count_t> &tokens,
                 const ParserTables &tables, const std::vector<StateMoves> &states,
-                const std::vector<RuleGoto> &gotos) {
+                const std::vector<RuleGoto> &gotos, const ScannerCodes &codes) {
     if (action > 0 && action < tables.state_count) {
         bool other_tokens = false;
         for (count_t t : tokens) {
             if (t == 0) {
-                fputs("      case 0:\n", out);
+                write_cases(out, codes, 0);
                 write_end_shift(out, action, tables);
             } else {
                 other_tokens = true;
@@ -315,14 +343,14 @@ void write_move(FILE *out, int state, count_t action, const std::vector<count_t>
         }
         if (!other_tokens) return;
         for (count_t t : tokens)
-            if (t != 0) fprintf(out, "      case %d:\n", t);
+            if (t != 0) write_cases(out, codes, t);
         if (states[action].unit_reduction)
             write_unit_shift(out, goto_from(gotos[states[action].default_rule], state), tables);
         else
             fprintf(out, "\tgoto yysh_%d;\n", action);
         return;
     }
-    for (count_t t : tokens) fprintf(out, "      case %d:\n", t);
+    for (count_t t : tokens) write_cases(out, codes, t);
     if (action < 0 && action != flag_entry)
         fprintf(out, "\tgoto yyrule_%d;\n", -action);
     else
@@ -355,7 +383,7 @@ void write_state_entries(FILE *out, int state, const StateMoves &moves, const La
 }
 
 void write_state(FILE *out, int state, const std::vector<StateMoves> &states, const ParserTables &tables,
-                 const Labels &labels, const std::vector<RuleGoto> &gotos) {
+                 const Labels &labels, const std::vector<RuleGoto> &gotos, const ScannerCodes &codes) {
     const StateMoves &moves = states[state];
     write_state_entries(out, state, moves, labels);
     fprintf(out, "  yyst_%d:\n", state);
@@ -366,9 +394,9 @@ void write_state(FILE *out, int state, const std::vector<StateMoves> &states, co
     }
     fputs("    if (yychar == YYEMPTY)\n      {\n", out);
     if (labels.shifted_into[state]) fprintf(out, "  yyrd_%d:\n", state);
-    fputs("\tYYDIRECT_READ();\n      }\n    switch (yytoken)\n      {\n", out);
+    fputs("\tYYDIRECT_READ();\n      }\n    switch (yychar)\n      {\n", out);
     for (const auto &[action, tokens] : moves.tokens_by_action)
-        write_move(out, state, action, tokens, tables, states, gotos);
+        write_move(out, state, action, tokens, tables, states, gotos, codes);
     fputs("      default:\n\t", out);
     write_default_move(out, moves.default_rule);
     fputs("      }\n", out);
@@ -534,7 +562,8 @@ void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTabl
         moves.unit_reduction = !moves.has_row && moves.default_rule > 0 && !actions[moves.default_rule] &&
                                rule_length(grammar, moves.default_rule) == 1;
     const Labels labels = find_labels(grammar, tables, states, gotos, actions);
-    for (int s = 0; s < tables.state_count; ++s) write_state(stream, s, states, tables, labels, gotos);
+    const ScannerCodes codes = scanner_codes(grammar);
+    for (int s = 0; s < tables.state_count; ++s) write_state(stream, s, states, tables, labels, gotos, codes);
     std::set<GotoSwitch> switches;
     for (int r = 1; r <= grammar.rule_count; ++r)
         if (labels.rule_reduced[r] || actions[r])
