@@ -281,18 +281,21 @@ Labels find_labels(const Grammar &grammar, const ParserTables &tables,
 
 // The move on end of input into `target`: the parse is complete in
 // YYFINAL; elsewhere end of input is pushed and stays the look-ahead.
-// The numbers the scanner returns for each token, by the token's internal
-// number: those that YYTRANSLATE takes to it (end of input is 0), or the
-// number itself in a parser without a translation table.  A state's code
+// The case labels of each token, by its internal number.  A state's code
 // switches on yychar, the scanner's number, so that its jump does not wait
-// for the translation; the numbers YYTRANSLATE does not take, and those
-// it takes to the illegal token, which no state has a move on, go to the
-// default as the illegal token does.
+// for the translation: a token's labels are the numbers that YYTRANSLATE
+// takes to it (end of input is 0), or the number itself in a parser
+// without a translation table.  The numbers YYTRANSLATE does not take, and
+// those it takes to the illegal token, which no state has a move on, go to
+// the default as the illegal token does.  A grammar of more states than
+// compact_read_state_limit switches on yytoken, the internal number, as
+// clang's compile time of the larger switches on yychar went past 10 s at
+// 900 states.
 using ScannerCodes = std::vector<std::vector<count_t>>;
 
-ScannerCodes scanner_codes(const Grammar &grammar) {
+ScannerCodes case_labels(const Grammar &grammar, bool on_yychar) {
     ScannerCodes codes(static_cast<size_t>(std::max(grammar.token_count, 1)));
-    if (!grammar.translations_flag) {
+    if (!on_yychar || !grammar.translations_flag) {
         for (int t = 0; t < grammar.token_count; ++t) codes[t].push_back(t);
         return codes;
     }
@@ -394,7 +397,8 @@ void write_state(FILE *out, int state, const std::vector<StateMoves> &states, co
     }
     fputs("    if (yychar == YYEMPTY)\n      {\n", out);
     if (labels.shifted_into[state]) fprintf(out, "  yyrd_%d:\n", state);
-    fputs("\tYYDIRECT_READ();\n      }\n    switch (yychar)\n      {\n", out);
+    fprintf(out, "\tYYDIRECT_READ();\n      }\n    switch (%s)\n      {\n",
+            has_compact_reads(tables) ? "yytoken" : "yychar");
     for (const auto &[action, tokens] : moves.tokens_by_action)
         write_move(out, state, action, tokens, tables, states, gotos, codes);
     fputs("      default:\n\t", out);
@@ -562,7 +566,7 @@ void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTabl
         moves.unit_reduction = !moves.has_row && moves.default_rule > 0 && !actions[moves.default_rule] &&
                                rule_length(grammar, moves.default_rule) == 1;
     const Labels labels = find_labels(grammar, tables, states, gotos, actions);
-    const ScannerCodes codes = scanner_codes(grammar);
+    const ScannerCodes codes = case_labels(grammar, !has_compact_reads(tables));
     for (int s = 0; s < tables.state_count; ++s) write_state(stream, s, states, tables, labels, gotos, codes);
     std::set<GotoSwitch> switches;
     for (int r = 1; r <= grammar.rule_count; ++r)
