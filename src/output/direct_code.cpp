@@ -170,6 +170,22 @@ void write_direct_macros(FILE *out, bool compact_reads) {
               "  } while (0)\n",
               out);
     }
+    // The scanner stores the fields of yylloc one by one; a copy of the
+    // whole loads it in wider pieces, which cannot take their values from
+    // those stores and wait until they are written.  The default type is
+    // copied field by field.
+    fputs("#ifdef YYDIRECT_DEFAULT_LTYPE\n"
+          "#define YYDIRECT_COPY_LLOC(yyto) \\\n"
+          "  ((yyto).timestamp = yylloc.timestamp, \\\n"
+          "   (yyto).first_line = yylloc.first_line, \\\n"
+          "   (yyto).first_column = yylloc.first_column, \\\n"
+          "   (yyto).last_line = yylloc.last_line, \\\n"
+          "   (yyto).last_column = yylloc.last_column, \\\n"
+          "   (yyto).text = yylloc.text)\n"
+          "#else\n"
+          "#define YYDIRECT_COPY_LLOC(yyto) ((yyto) = yylloc)\n"
+          "#endif\n",
+          out);
     fputs("#define YYDIRECT_PUSH_TOKEN(yytarget) \\\n"
           "  do { \\\n"
           "    if (YYUNLIKELY(yyssp >= yysslimit)) \\\n"
@@ -177,7 +193,8 @@ void write_direct_macros(FILE *out, bool compact_reads) {
           "    YYDIRECT_UNCHECK(); \\\n"
           "    *++yyssp = (YYSTATE_TYPE) (yytarget); \\\n"
           "    *++yyvsp = yylval; \\\n"
-          "    *++yylsp = yylloc; \\\n"
+          "    ++yylsp; \\\n"
+          "    YYDIRECT_COPY_LLOC(*yylsp); \\\n"
           "  } while (0)\n",
           out);
     fputs("#define YYDIRECT_HOLD(yytarget) \\\n"
@@ -521,7 +538,8 @@ void write_hand_over(FILE *out, const ParserTables &tables, bool actions) {
 // room for an empty rule's push first, as YYDIRECT_HOLD does.
 void write_macro_ends(FILE *out) {
     for (const char *name : {"YYDIRECT_TRACING", "YYDIRECT_TABLE", "YYDIRECT_UNCHECK", "YYDIRECT_CHECK",
-                             "YYDIRECT_READ", "YYDIRECT_PUSH_TOKEN", "YYDIRECT_HOLD", "YYDIRECT_PUSH_RULE"})
+                             "YYDIRECT_READ", "YYDIRECT_COPY_LLOC", "YYDIRECT_PUSH_TOKEN", "YYDIRECT_HOLD",
+                             "YYDIRECT_PUSH_RULE"})
         fprintf(out, "#undef %s\n", name);
 }
 

@@ -50,15 +50,17 @@ void write_case_arms(OutputText &out, const std::vector<RuleCode> &codes,
 
 }  // namespace
 
-void write_default_location_type(FILE *out) {
+void write_default_location_type(FILE *out, bool direct) {
     fputs("\n#ifndef YYLTYPE\ntypedef\n  struct yyltype\n    {\n      int timestamp;\n\t   int "
           "first_line;\n\t  int first_column;\n      int last_line;\n\t    int last_column;\n\t "
-          "   char *text;\n   }\n  yyltype;\n\n#define YYLTYPE yyltype\n#endif\n\n",
+          "   char *text;\n   }\n  yyltype;\n\n#define YYLTYPE yyltype\n",
           out);
+    if (direct) fputs("#define YYDIRECT_DEFAULT_LTYPE 1\n", out);
+    fputs("#endif\n\n", out);
 }
 
-void write_default_definitions(FILE *out) {
-    write_default_location_type(out);
+void write_default_definitions(FILE *out, bool direct) {
+    write_default_location_type(out, direct);
     fputs("#define\tYYACCEPT\treturn(0)\n", out);
     fputs("#define\tYYABORT\treturn(1)\n", out);
     fputs("#define\tYYERROR\treturn(1)\n", out);
@@ -85,12 +87,12 @@ void write_scanner_declarations(FILE *out, const Grammar &grammar) {
     fputs("extern YYSTYPE yylval;\nextern YYLTYPE yylloc;\n", out);
 }
 
-void write_declarations_text(OutputText &out, const Grammar &grammar) {
+void write_declarations_text(OutputText &out, const Grammar &grammar, bool direct) {
     const GrammarText &text = grammar.text;
     const bool copied = write_declarations_of(out, grammar, false);
     if (!text.declarations_read) return;
     if (copied) write_line_directive_back(out);
-    write_default_definitions(out.stream());
+    write_default_definitions(out.stream(), direct);
     const bool copied_between_rules = write_declarations_of(out, grammar, true);
     if (!text.rules_read) return;
     if (!grammar.union_declared_flag) write_default_value_type(out.stream());

@@ -11,10 +11,12 @@
 #include "reader/grammar.h"
 #include "support/output_text.h"
 
-// The default YYLTYPE, guarded: defined unless YYLTYPE is.
-void write_default_location_type(FILE *out);
+// The default YYLTYPE, guarded: defined unless YYLTYPE is.  With `direct`
+// it also defines YYDIRECT_DEFAULT_LTYPE, by which the direct parser knows
+// the type's fields.
+void write_default_location_type(FILE *out, bool direct = false);
 // The default YYLTYPE and the plain YYACCEPT, YYABORT and YYERROR.
-void write_default_definitions(FILE *out);
+void write_default_definitions(FILE *out, bool direct = false);
 // What a scanner in a file of its own needs besides the token numbers, for
 // the -d header: YYSTYPE (the %union's typedef, guarded as the parser's
 // own, or the default), the default YYLTYPE, and unless the parser is
@@ -29,7 +31,7 @@ void write_default_value_type(FILE *out);
 // default definitions after those of the declarations section: the text
 // that opens the parser file, or the .sth file of a semantic parser.  Of
 // a grammar whose reading ended early, the text as far as it was read.
-void write_declarations_text(OutputText &out, const Grammar &grammar);
+void write_declarations_text(OutputText &out, const Grammar &grammar, bool direct = false);
 // One case arm of an action or guard switch.
 void write_case_arm(OutputText &out, const RuleCode &code, const char *grammar_file_name);
 // The heads of the semantic parser's yyaction and yyguard functions, which

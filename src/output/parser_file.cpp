@@ -20,11 +20,11 @@ namespace {
 // The declarations text itself, or in semantic-parser mode an #include of
 // the .sth file that holds it.
 void write_declarations(OutputText &out, const Grammar &grammar,
-                        const std::string &attrs_file_name) {
+                        const std::string &attrs_file_name, bool direct) {
     if (grammar.semantic_parser_flag)
         fprintf(out.stream(), "#include \"%s\"\n", attrs_file_name.c_str());
     else
-        write_declarations_text(out, grammar);
+        write_declarations_text(out, grammar, direct);
 }
 
 // A grammar that names the end of input YYEOF in its rules gets the
@@ -79,7 +79,7 @@ void write_parser_file(OutputText &parser, const ParserFileSources &sources, con
     // A semantic parser has its requires and provides blocks from the
     // .sth file, around the declarations there.
     if (!grammar.semantic_parser_flag) write_code_blocks(parser, grammar, CodePlace::requires_);
-    write_declarations(parser, grammar, sources.attrs_file_name);
+    write_declarations(parser, grammar, sources.attrs_file_name, sources.direct);
     write_directive_defines(out, grammar, sources.settings);
     if (!grammar.semantic_parser_flag) write_code_blocks(parser, grammar, CodePlace::provides);
     write_code_blocks(parser, grammar, CodePlace::plain);

@@ -118,10 +118,11 @@ TEST(OutputParserFile, SemanticParserIncludesAttributesAndFramesTheGuards) {
     EXPECT_EQ(guards.substr(guards.size() - close.size()), close) << guards;
 }
 
-// --direct keeps everything before the action splice and after it, puts
-// each action in the file once, and is refused for a semantic parser,
-// leaving an earlier parser file as it was (the other files of a failed
-// semantic run keep their text, as after any error).
+// --direct keeps everything before the action splice and after it, but
+// for the line of the default YYLTYPE that names it the default, puts each
+// action in the file once, and is refused for a semantic parser, leaving
+// an earlier parser file as it was (the other files of a failed semantic
+// run keep their text, as after any error).
 TEST(OutputParserFile, DirectParserAroundTheSameSkeletonAndRefusedForSemanticParsers) {
     TempDir dir;
     dir.write("calc.y", std::string(calculator) + "%%\nint main(void) { return yyparse(); }\n");
@@ -134,8 +135,13 @@ TEST(OutputParserFile, DirectParserAroundTheSameSkeletonAndRefusedForSemanticPar
     auto direct_run = run_murla(dir.path(), {"--direct", "calc.y"}, env);
     ASSERT_EQ(direct_run.exit_code, 0) << direct_run.err;
     const std::string direct = dir.read("calc.tbc");
-    const size_t head = table.find("head ") + 5;
-    EXPECT_EQ(direct.substr(0, head), table.substr(0, head));
+    const std::string type_end = "#define YYLTYPE yyltype\n";
+    const std::string marker = "#define YYDIRECT_DEFAULT_LTYPE 1\n";
+    const size_t marker_at = direct.find(type_end + marker);
+    ASSERT_NE(marker_at, std::string::npos);
+    std::string direct_head = direct.substr(0, direct.find("head ") + 5);
+    direct_head.erase(marker_at + type_end.size(), marker.size());
+    EXPECT_EQ(direct_head, table.substr(0, table.find("head ") + 5));
     const size_t table_tail = table.find(" tail\n"), direct_tail = direct.find(" tail\n");
     ASSERT_NE(direct_tail, std::string::npos);
     EXPECT_EQ(direct.substr(direct_tail), table.substr(table_tail));

@@ -47,7 +47,7 @@ inline ReadResult read_text(const std::string &text, const char *file_name = "g.
     const Grammar &g = result.grammar;
     result.line = g.source.line;
     result.rest = g.text.trailing_code.text;
-    result.attrs = rendered("g.tbc", write_declarations_text, g);
+    result.attrs = rendered("g.tbc", [](OutputText &out, const Grammar &grammar) { write_declarations_text(out, grammar); }, g);
     result.actions = rendered(
         "g.tbc", [](OutputText &out, const Grammar &grammar) { write_action_switch(out, grammar, "g.sth"); }, g);
     if (g.semantic_parser_flag)
