@@ -376,4 +376,50 @@ e	: /* empty */	{ $$ = 1; yyloc.first_line = 50; }
     EXPECT_EQ(run_on(dir, "g", nested(12)).out, "depth 12\nresult 0 nerrs 0\n");
 }
 
+// Every field of the default location that the scanner sets reaches the
+// actions, the name's pointer among them.  The empty e comes first, so
+// that the tokens after it are shifted by the direct code, which takes
+// over at the table driver's first reduction.
+TEST(Driver, EveryFieldOfTheDefaultLocationReachesTheActions) {
+    const std::string grammar = prologue() + R"(
+%token A B
+%%
+s	: e A B	{ printf("%d %d %d %d %d %s | %d %d %d %d %d %s\n",
+		         @2.timestamp, @2.first_line, @2.first_column, @2.last_line, @2.last_column, @2.text,
+		         @3.timestamp, @3.first_line, @3.first_column, @3.last_line, @3.last_column, @3.text); }
+	;
+e	: /* empty */
+	;
+)";
+    const std::string trailing = R"(
+static char harness_words[][6] = {"alpha", "beta"};
+static int harness_count;
+
+int yylex(void)
+{
+  if (harness_count == 2)
+    return 0;
+  yylloc.timestamp = 10 + harness_count;
+  yylloc.first_line = 20 + harness_count;
+  yylloc.first_column = 30 + harness_count;
+  yylloc.last_line = 40 + harness_count;
+  yylloc.last_column = 50 + harness_count;
+  yylloc.text = harness_words[harness_count];
+  return harness_count++ == 0 ? A : B;
+}
+
+void yyerror(const char *message)
+{
+  printf("error: %s\n", message);
+}
+
+int main(void)
+{
+  printf("result %d\n", yyparse());
+  return 0;
+}
+)";
+    check_cases(grammar, {{"", "10 20 30 40 50 alpha | 11 21 31 41 51 beta\nresult 0\n"}}, "", trailing);
+}
+
 }  // namespace
