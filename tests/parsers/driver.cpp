@@ -282,6 +282,28 @@ s	: NUM 'x'	{ printf("ok\n"); }
         {"1 x #70000", illegal("token number 70000") + "T130\n" + failed},
         {"1 x #-1", end + "T130\n" + failed},
     }, flags);
+
+    // The same numbers read after a reduction, where the direct parser
+    // reads them with its own code, switching on the scanner's number.
+    const std::string after_reduction = prologue() + R"(
+%token NUM
+%%
+s	: e NUM 'x'	{ printf("ok\n"); }
+	;
+e	: /* empty */
+	;
+)";
+    check_cases(after_reduction, {
+        {"1 x", "ok\nresult 0 nerrs 0\n"},
+        {"#258 #120", "ok\nresult 0 nerrs 0\n"},
+        {"#257", illegal("token number 257") + "NUM\n" + failed},
+        {"#2", illegal("character code 2") + "NUM\n" + failed},
+        {"1 #121", illegal("character 'y'") + "'x'\n" + failed},
+        {"1 #259", illegal("token number 259") + "'x'\n" + failed},
+        {"1 #2147483647", illegal("token number 2147483647") + "'x'\n" + failed},
+        {"1 #-7", end + "'x'\n" + failed},
+        {"#0", end + "NUM\n" + failed},
+    }, flags);
 }
 
 // Nesting that needs deep stacks: the stacks grow from YYINITDEPTH up to
