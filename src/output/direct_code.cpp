@@ -114,7 +114,9 @@ bool has_actions(const std::vector<const RuleCode *> &actions) {
 // inline makes the code and the compile time grow much faster than the
 // time it saves, and that pass (and jump threading) take gcc's compile
 // time of so large a function up by four fifths for a few percent of
-// speed.
+// speed.  For the same reason its states switch on the internal token
+// number and its tokens' locations are copied whole (see case_labels and
+// write_direct_macros).
 constexpr int compact_read_state_limit = 200;
 
 bool has_compact_reads(const ParserTables &tables) { return tables.state_count > compact_read_state_limit; }
@@ -301,8 +303,6 @@ Labels find_labels(const Grammar &grammar, const ParserTables &tables,
     return labels;
 }
 
-// The move on end of input into `target`: the parse is complete in
-// YYFINAL; elsewhere end of input is pushed and stays the look-ahead.
 // The case labels of each token, by its internal number.  A state's code
 // switches on yychar, the scanner's number, so that its jump does not wait
 // for the translation: a token's labels are the numbers that YYTRANSLATE
@@ -333,6 +333,8 @@ void write_cases(FILE *out, const ScannerCodes &codes, count_t token) {
     for (count_t code : codes[token]) fprintf(out, "      case %d:\n", code);
 }
 
+// The move on end of input into `target`: the parse is complete in
+// YYFINAL; elsewhere end of input is pushed and stays the look-ahead.
 void write_end_shift(FILE *out, count_t target, const ParserTables &tables) {
     if (target == tables.final_state)
         fputs("\tgoto yyacceptlab;\n", out);
