@@ -21,8 +21,10 @@ std::string rule_text(const Grammar &grammar, int r) {
     std::string text = symbol_name(grammar, entry_or(grammar.rule_lhs, r, 0)) + ":";
     int item = entry_or(grammar.rule_rhs_start, r, 0);
     if (entry_or(grammar.rule_items, item, -1) < 0) return text + " (empty)";
-    for (count_t symbol; (symbol = entry_or(grammar.rule_items, item, -1)) >= 0; ++item)
-        text += " " + symbol_name(grammar, symbol);
+    for (count_t symbol; (symbol = entry_or(grammar.rule_items, item, -1)) >= 0; ++item) {
+        text += ' ';
+        text += symbol_name(grammar, symbol);
+    }
     if (text.size() > kLongestText)
         text = text.substr(0, kLongestText - kCutMark.size()) + kCutMark;
     return text;
