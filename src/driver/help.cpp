@@ -35,7 +35,7 @@ const char *const help_text =
     "  -y         name the outputs y.tbc, y.tbh, y.out whatever the grammar is called\n"
     "             (in POSIX mode: accepted, and changes nothing)\n"
     "  -V         in POSIX mode: print the version and exit (elsewhere the same as -v)\n"
-    "  --yacc     POSIX mode, as when run under the name yacc\n"
+    "  --yacc     POSIX mode, as when run under the command name POSIX defines\n"
     "  --full-listing  write the listing as -v does, and in it also number the\n"
     "             rules, show every item of each state with the look-ahead tokens\n"
     "             of each reduction, and the precedences each decision compared\n"

@@ -18,7 +18,7 @@ struct Options {
     const char *symbol_prefix = nullptr;     // -p sym_prefix, or null
     const char *file_prefix = nullptr;       // -b file_prefix, or null
     const char *output_file_name = nullptr;  // -o file, or null
-    // Run under the name yacc, or given --yacc: the names y.tab.c, y.tab.h
+    // Run under posix_command_name, or given --yacc: the names y.tab.c, y.tab.h
     // and y.output, letters in one case only, and the grammar opened as
     // named.
     bool posix_mode = false;
