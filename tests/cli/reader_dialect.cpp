@@ -9,12 +9,11 @@
 
 #include "support/cli_run.h"
 
-using test_support::run_murla;
-using test_support::TempDir;
+using test_support::earlier_parser_text;
+using test_support::run_over_earlier_parser;
+using test_support::RunOverEarlier;
 
 namespace {
-
-const char *const earlier_parser = "earlier parser\n";
 
 // One shift/reduce conflict (e '+' e . '+') and, with the rules of `both`,
 // also one reduce/reduce conflict (a and b both reduce 'x' before the end;
@@ -22,26 +21,6 @@ const char *const earlier_parser = "earlier parser\n";
 const char *const shift_reduce_rules = "%%\ne : e '+' e | 'n' ;\n";
 const char *const both_rules =
     "%%\ns : e | a | b | b 'y' ;\ne : e '+' e | 'n' ;\na : 'x' ;\nb : 'x' ;\n";
-
-struct Outcome {
-    int exit_code;
-    std::string err;
-    std::string parser;  // g.tbc after the run
-};
-
-Outcome run_in_fresh_dir(const std::string &grammar, const std::vector<std::string> &options = {}) {
-    TempDir dir;
-    dir.write("g.y", grammar);
-    dir.write("g.tbc", earlier_parser);
-    auto args = options;
-    args.push_back("g.y");
-    auto result = run_murla(dir.path(), args);
-    for (const auto &name : dir.files()) {
-        auto prefix = name.substr(0, 2);
-        EXPECT_FALSE(prefix == "ac" || prefix == "at" || prefix == "ta") << name;
-    }
-    return {result.exit_code, result.err, dir.read("g.tbc")};
-}
 
 struct ExpectCase {
     std::string grammar;
@@ -79,27 +58,29 @@ TEST(ReaderDialect, ExpectDirectivesAgainstTheConflictsFound) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.grammar);
-        const Outcome run = run_in_fresh_dir(c.grammar);
+        const RunOverEarlier run = run_over_earlier_parser(c.grammar);
         EXPECT_EQ(run.exit_code, c.exit_code);
         EXPECT_EQ(run.err, c.err);
         if (c.exit_code == 0)
-            EXPECT_NE(run.parser, earlier_parser);
+            EXPECT_NE(run.parser, earlier_parser_text);
         else
-            EXPECT_EQ(run.parser, earlier_parser);
+            EXPECT_EQ(run.parser, earlier_parser_text);
     }
 }
 
 // -e explains every conflict whatever %expect says, and a mismatch still
 // ends the run after the examples.
 TEST(ReaderDialect, ExamplesStillExplainExpectedConflicts) {
-    const Outcome matched = run_in_fresh_dir(std::string("%expect 1\n") + shift_reduce_rules, {"-e"});
+    const RunOverEarlier matched =
+        run_over_earlier_parser(std::string("%expect 1\n") + shift_reduce_rules, {"-e"});
     EXPECT_EQ(matched.exit_code, 0);
     EXPECT_NE(matched.err.find("conflict on '+'"), std::string::npos) << matched.err;
     EXPECT_EQ(matched.err.find("contains"), std::string::npos) << matched.err;
 
-    const Outcome mismatched = run_in_fresh_dir(std::string("%expect 3\n") + shift_reduce_rules, {"-e"});
+    const RunOverEarlier mismatched =
+        run_over_earlier_parser(std::string("%expect 3\n") + shift_reduce_rules, {"-e"});
     EXPECT_EQ(mismatched.exit_code, 1);
-    EXPECT_EQ(mismatched.parser, earlier_parser);
+    EXPECT_EQ(mismatched.parser, earlier_parser_text);
     const std::string head = "g.y contains 1 shift/reduce conflict.\n"
                              "\"g.y\", line 1: expected 3 shift/reduce conflicts\n";
     EXPECT_EQ(mismatched.err.substr(0, head.size()), head);
@@ -158,10 +139,10 @@ TEST(ReaderDialect, MalformedDirectivesNameTheDirectiveAndTheLine) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.grammar);
-        const Outcome run = run_in_fresh_dir(c.grammar);
+        const RunOverEarlier run = run_over_earlier_parser(c.grammar);
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(run.err, "\"g.y\", line " + std::to_string(c.line) + ": " + c.message + "\n");
-        EXPECT_EQ(run.parser, earlier_parser);
+        EXPECT_EQ(run.parser, earlier_parser_text);
     }
 }
 
@@ -186,8 +167,8 @@ TEST(ReaderDialect, AcceptedFormsMakeTheSameParserAsTheirPlainSpelling) {
     };
     for (const auto &pair : pairs) {
         SCOPED_TRACE(pair.dialect);
-        const Outcome dialect = run_in_fresh_dir(pair.dialect);
-        const Outcome plain = run_in_fresh_dir(pair.plain);
+        const RunOverEarlier dialect = run_over_earlier_parser(pair.dialect);
+        const RunOverEarlier plain = run_over_earlier_parser(pair.plain);
         ASSERT_EQ(dialect.exit_code, 0) << dialect.err;
         ASSERT_EQ(plain.exit_code, 0) << plain.err;
         EXPECT_EQ(dialect.err, plain.err);

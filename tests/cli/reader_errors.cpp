@@ -9,12 +9,11 @@
 
 #include "support/cli_run.h"
 
-using test_support::run_murla;
-using test_support::TempDir;
+using test_support::earlier_parser_text;
+using test_support::run_over_earlier_parser;
+using test_support::RunOverEarlier;
 
 namespace {
-
-const char *const earlier_parser = "earlier parser\n";
 
 struct ErrorCase {
     std::string grammar;
@@ -27,22 +26,13 @@ std::string fatal_line(int line, const std::string &message) {
     return "\"g.y\", line " + std::to_string(line) + ": " + message + "\n";
 }
 
-// Runs murla on the grammar in a fresh directory holding an earlier g.tbc
-// and checks the common rules of a failed run; returns standard error.
+// Runs murla on the grammar over an earlier g.tbc and checks the common
+// rules of a failed run; returns standard error.
 std::string run_failing(const std::string &grammar, const std::vector<std::string> &options = {}) {
-    TempDir dir;
-    dir.write("g.y", grammar);
-    dir.write("g.tbc", earlier_parser);
-    auto args = options;
-    args.push_back("g.y");
-    auto result = run_murla(dir.path(), args);
-    EXPECT_EQ(result.exit_code, 1);
-    EXPECT_EQ(dir.read("g.tbc"), earlier_parser);
-    for (const auto &name : dir.files()) {
-        auto prefix = name.substr(0, 2);
-        EXPECT_FALSE(prefix == "ac" || prefix == "at" || prefix == "ta") << name;
-    }
-    return result.err;
+    const RunOverEarlier run = run_over_earlier_parser(grammar, options);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.parser, earlier_parser_text);
+    return run.err;
 }
 
 void check_cases(const std::vector<ErrorCase> &cases) {

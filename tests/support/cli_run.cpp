@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <algorithm>
 #include <filesystem>
@@ -139,6 +141,21 @@ RunResult run_murla(const std::string &dir, const std::vector<std::string> &args
     for (const auto &name : env.unset) mentioned = mentioned || name == "VEZUZERO";
     if (!mentioned) env.set["VEZUZERO"] = skeleton_dir();
     return run_program(dir, MURLA_EXE, args, env);
+}
+
+RunOverEarlier run_over_earlier_parser(const std::string &grammar,
+                                       const std::vector<std::string> &options) {
+    TempDir dir;
+    dir.write("g.y", grammar);
+    dir.write("g.tbc", earlier_parser_text);
+    std::vector<std::string> args = options;
+    args.push_back("g.y");
+    const RunResult result = run_murla(dir.path(), args);
+    for (const auto &name : dir.files()) {
+        const std::string prefix = name.substr(0, 2);
+        EXPECT_FALSE(prefix == "ac" || prefix == "at" || prefix == "ta") << name;
+    }
+    return {result.exit_code, result.err, dir.read("g.tbc")};
 }
 
 Scene::Scene(const std::string &dir,

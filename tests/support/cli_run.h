@@ -55,6 +55,22 @@ RunResult run_program(const std::string &dir, const std::string &program,
 RunResult run_murla(const std::string &dir, const std::vector<std::string> &args,
                     Env env = {});
 
+// What a run of murla on g.y did in a fresh directory that held an earlier
+// parser file g.tbc (earlier_parser_text): the exit code, standard error
+// and g.tbc as the run left it.
+inline constexpr const char *earlier_parser_text = "earlier parser\n";
+struct RunOverEarlier {
+    int exit_code = -1;
+    std::string err;
+    std::string parser;
+};
+
+// Runs murla with `options` and g.y, whose text is `grammar`, in such a
+// directory, and checks that none of the working files ("ac", "at", "ta"
+// and six characters) that murla once made there is left.
+RunOverEarlier run_over_earlier_parser(const std::string &grammar,
+                                       const std::vector<std::string> &options = {});
+
 // Copies the built murla to <dir>/<prefix>/bin/murla, the layout of an
 // installed prefix, and returns that path.  The copy looks for its own
 // skeletons in <dir>/<prefix>/share/murla, which is left to the caller.
