@@ -1,4 +1,4 @@
-# murla_target(<Name> <grammar> [DEFINES] [VERBOSE] [SEMANTIC] [LANGUAGE C|CXX])
+# murla_target(<Name> <grammar> [DEFINES] [VERBOSE] [SEMANTIC] [DIRECT] [LANGUAGE C|CXX])
 #
 # Adds a custom command that runs murla::murla on <grammar> (a path relative
 # to the current source folder) and writes into CMAKE_CURRENT_BINARY_DIR,
@@ -21,6 +21,10 @@
 #   MURLA_<Name>_OUTPUT_REPORT  <base>.out (VERBOSE)
 #   MURLA_<Name>_OUTPUT_GUARD   <base>_guard.c (SEMANTIC)
 #   MURLA_<Name>_OUTPUTS        every file above that is written
+#
+# DIRECT writes the automaton as C code as well (murla --direct); a
+# semantic parser has no such form, so DIRECT and SEMANTIC stop the
+# configure.
 #
 # LANGUAGE says how the parser is compiled, as C or as C++; the project
 # must have enabled that language by then.  Without it the parser is C,
@@ -98,9 +102,13 @@ function(_murla_claim_base name base source)
 endfunction()
 
 function(murla_target name grammar)
-  cmake_parse_arguments(PARSE_ARGV 2 murla "DEFINES;VERBOSE;SEMANTIC" "LANGUAGE" "")
+  cmake_parse_arguments(PARSE_ARGV 2 murla "DEFINES;VERBOSE;SEMANTIC;DIRECT" "LANGUAGE" "")
   if(murla_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "murla_target(${name}): unknown arguments: ${murla_UNPARSED_ARGUMENTS}")
+  endif()
+  if(murla_DIRECT AND murla_SEMANTIC)
+    message(FATAL_ERROR "murla_target(${name}): a semantic parser has no direct form: "
+                        "leave out DIRECT or SEMANTIC")
   endif()
   if("LANGUAGE" IN_LIST murla_KEYWORDS_MISSING_VALUES)
     message(FATAL_ERROR "murla_target(${name}): LANGUAGE needs a value, C or CXX")
@@ -153,6 +161,9 @@ function(murla_target name grammar)
   set(sources ${source})
   set(renames COMMAND ${CMAKE_COMMAND} -E rename ${work}/${generated}.tbc ${source})
   _murla_line_names(${source} ${generated}.tbc)
+  if(murla_DIRECT)
+    list(APPEND run --direct)
+  endif()
   _murla_optional_output(DEFINES d tbh h HEADER)
   _murla_optional_output(VERBOSE v out out REPORT)
   if(murla_SEMANTIC)

@@ -137,6 +137,9 @@ TEST(PackageMurlaTarget, LanguageOfTheParser) {
         {"CXX", {"calc.y SEMANTIC"}, semantic_needs_c.c_str()},
         {"C CXX", {"calc.y SEMANTIC LANGUAGE CXX"}, semantic_not_cxx.c_str()},
         {"CXX", {"calc.y", "sub/calc.y"}, clash.c_str()},
+        {"C", {"calc.y DIRECT"}, "P0: calc.c"},
+        {"C", {"calc.y SEMANTIC DIRECT"},
+         "murla_target(P0): a semantic parser has no direct form: leave out DIRECT or SEMANTIC"},
     };
     for (const Case &c : cases) {
         std::string calls;
@@ -194,7 +197,7 @@ int main(int argc, char **argv)
 
 // A project that enables only C++ builds its parsers with the murla built
 // here, and they link and run: one without LANGUAGE, one with LANGUAGE
-// CXX and its header.
+// CXX, its header and the automaton written as code (DIRECT).
 TEST(PackageMurlaTarget, ProjectWithOnlyCxxBuildsItsParsers) {
     TempDir dir;
     dir.write("plain.y", std::string("%{\n#define PREFIX \"plain \"\n%}\n") + kCxxSum);
@@ -207,7 +210,7 @@ TEST(PackageMurlaTarget, ProjectWithOnlyCxxBuildsItsParsers) {
               "add_compile_options(-Wall -Wextra -Wwrite-strings -Werror)\n"
               "murla_target(Plain plain.y)\n"
               "add_executable(plain ${MURLA_Plain_OUTPUT_SOURCE})\n"
-              "murla_target(Chosen chosen.y LANGUAGE CXX DEFINES)\n"
+              "murla_target(Chosen chosen.y LANGUAGE CXX DEFINES DIRECT)\n"
               "add_executable(chosen ${MURLA_Chosen_OUTPUT_SOURCE})\n");
     const std::string cmake = std::string("'") + MURLA_CMAKE_COMMAND + "'";
     RunResult configured = test_support::run_shell(dir.path(), cmake + " -S . -B build 2>&1");
@@ -216,6 +219,9 @@ TEST(PackageMurlaTarget, ProjectWithOnlyCxxBuildsItsParsers) {
     ASSERT_EQ(built.exit_code, 0) << built.out;
     EXPECT_TRUE(dir.exists("build/plain.cpp"));
     EXPECT_TRUE(dir.exists("build/chosen.h"));
+    const std::string direct_jump = "goto yydirect_table";
+    EXPECT_EQ(dir.read("build/plain.cpp").find(direct_jump), std::string::npos);
+    EXPECT_NE(dir.read("build/chosen.cpp").find(direct_jump), std::string::npos);
     EXPECT_EQ(test_support::run_program(dir.path(), dir.file("build/plain"), {"1 + 2 + 3"}).out, "plain 6\n");
     EXPECT_EQ(test_support::run_program(dir.path(), dir.file("build/chosen"), {"4 + 5"}).out, "chosen 9\n");
     EXPECT_EQ(test_support::run_program(dir.path(), dir.file("build/chosen"), {"4 +"}).out, "syntax error\n");

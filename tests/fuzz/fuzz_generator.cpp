@@ -1,6 +1,7 @@
 // fuzz_generator: the whole run of murla, in this process, with the
-// fuzzer's bytes as the grammar file: `murla -dve g.y` on the bytes as
-// they are (the conflict examples included) and `murla -dv g.y` with
+// fuzzer's bytes as the grammar file: `murla -dve g.y` and `murla -d
+// --direct g.y` on the bytes as they are (the conflict examples and the
+// automaton written as code included) and `murla -dv g.y` with
 // "%semantic_parser" in front of them.  Each run
 // works in a scratch directory of this process, where every file can be
 // written, and finds the skeletons through the usual search (the program
@@ -55,11 +56,14 @@ std::vector<std::string> files_of_scratch_dir() {
     return names;
 }
 
-void run_murla(const uint8_t *data, size_t size, bool semantic) {
+void run_murla(const uint8_t *data, size_t size, bool semantic, std::vector<std::string> words) {
     write_grammar(data, size, semantic);
-    std::string words[] = {"murla", semantic ? "-dv" : "-dve", "g.y"};
-    char *argv[] = {words[0].data(), words[1].data(), words[2].data(), nullptr};
-    const int code = run(3, argv);
+    words.insert(words.begin(), "murla");
+    words.push_back("g.y");
+    std::vector<char *> argv;
+    for (std::string &word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int code = run(static_cast<int>(words.size()), argv.data());
     if (code != 0 && code != 1) fault("the run ended with code " + std::to_string(code));
     bool parser_written = false;
     for (const std::string &name : files_of_scratch_dir()) {
@@ -89,8 +93,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 // the directory it was started in, where relative corpus paths lead.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fs::current_path(scratch_dir);
-    run_murla(data, size, false);
-    run_murla(data, size, true);
+    run_murla(data, size, false, {"-dve"});
+    run_murla(data, size, false, {"-d", "--direct"});
+    run_murla(data, size, true, {"-dv"});
     fs::current_path(start_dir);
     return 0;
 }

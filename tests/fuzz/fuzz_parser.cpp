@@ -2,7 +2,8 @@
 // the fuzzer's bytes (tests/fuzz/token_stream.h says how): the calculator
 // example, a statement grammar with error rules, %nonassoc and mid-rule
 // actions (statements.y) and the semantic example, each compiled with the
-// sanitizers.  A parse must end with 0,
+// sanitizers, and the first two also with the automaton written as code
+// (murla --direct).  A parse must end with 0,
 // 1 or 2 from yyparse and no sanitizer report; the statement grammar's
 // actions also check the stacks against YYMAXDEPTH.  The first byte picks
 // the parser, counted from '0' (so a seed "2x=1;" goes to the statement
@@ -18,6 +19,8 @@ int calc_verbose_run(const unsigned char *data, size_t size);
 int statements_small_run(const unsigned char *data, size_t size);
 int statements_traced_run(const unsigned char *data, size_t size);
 int bytes_semantic_run(const unsigned char *data, size_t size);
+int calc_direct_run(const unsigned char *data, size_t size);
+int statements_direct_run(const unsigned char *data, size_t size);
 }
 
 namespace {
@@ -35,6 +38,8 @@ const FuzzedParser parsers[] = {
     {"statements, small stacks", statements_small_run},
     {"statements, verbose messages and the trace", statements_traced_run},
     {"semantic example, verbose messages", bytes_semantic_run},
+    {"calculator, direct, small stacks", calc_direct_run},
+    {"statements, direct, verbose messages and small stacks", statements_direct_run},
 };
 
 }  // namespace
