@@ -123,7 +123,12 @@ constexpr count_t largest_token_number = 32767;
 // it and hands it to every piece of the reader.
 struct ReaderState {
     ReaderState(std::string_view input_text, const char *grammar_file_name, Grammar &read_into)
-        : input(input_text), position{grammar_file_name, 1}, grammar(read_into) {}
+        : input(input_text), position{grammar_file_name, 1}, grammar(read_into) {
+        // Room for a symbol in every 32 bytes of text from the start, so
+        // that a large grammar's table of names is not made again and
+        // again as it grows.
+        symbols_by_name.reserve(input_text.size() / 32);
+    }
 
     // The grammar file's text and the place of the next character in it.
     std::string_view input;
