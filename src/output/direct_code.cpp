@@ -129,7 +129,14 @@ void write_direct_macros(FILE *out, bool compact_reads) {
           "       Whatever else happens goes back to the table driver, in the state\n"
           "       on top of the stack.  */\n",
           out);
-    fputs("#if YYDEBUG\n#define YYDIRECT_TRACING (yydebug != 0)\n#else\n#define YYDIRECT_TRACING 0\n#endif\n",
+    // A scanner or an action may switch the trace on: the line that the
+    // table driver writes for that read or that reduction's push is
+    // written before it takes over.
+    fputs("#if YYDEBUG\n#define YYDIRECT_TRACING (yydebug != 0)\n"
+          "#define YYDIRECT_TRACE_READ() yytrace_read(yychar, (int) yytoken, *yyssp, &yylval)\n"
+          "#define YYDIRECT_TRACE_STACK() yytrace_stack(yyss, yyssp)\n"
+          "#else\n#define YYDIRECT_TRACING 0\n"
+          "#define YYDIRECT_TRACE_READ() ((void) 0)\n#define YYDIRECT_TRACE_STACK() ((void) 0)\n#endif\n",
           out);
     fputs("#define YYDIRECT_TABLE() goto yydirect_table\n", out);
     fputs("#if YYERROR_VERBOSE\n#define YYDIRECT_UNCHECK() (yychecked = 0)\n"
@@ -151,7 +158,10 @@ void write_direct_macros(FILE *out, bool compact_reads) {
               "      yychar = YYEOI; \\\n"
               "    yytoken = yydirect_token(yychar); \\\n"
               "    if (YYDIRECT_TRACING) \\\n"
-              "      YYDIRECT_TABLE(); \\\n"
+              "      { \\\n"
+              "\tYYDIRECT_TRACE_READ(); \\\n"
+              "\tYYDIRECT_TABLE(); \\\n"
+              "      } \\\n"
               "  } while (0)\n",
               out);
     } else {
@@ -168,7 +178,10 @@ void write_direct_macros(FILE *out, bool compact_reads) {
               "\tyytoken = yyinternal_token(yychar); \\\n"
               "      } \\\n"
               "    if (YYDIRECT_TRACING) \\\n"
-              "      YYDIRECT_TABLE(); \\\n"
+              "      { \\\n"
+              "\tYYDIRECT_TRACE_READ(); \\\n"
+              "\tYYDIRECT_TABLE(); \\\n"
+              "      } \\\n"
               "  } while (0)\n",
               out);
     }
@@ -222,7 +235,10 @@ void write_direct_macros(FILE *out, bool compact_reads) {
           "    *++yyvsp = yyval; \\\n"
           "    *++yylsp = yyloc; \\\n"
           "    if (YYDIRECT_TRACING) \\\n"
-          "      YYDIRECT_TABLE(); \\\n"
+          "      { \\\n"
+          "\tYYDIRECT_TRACE_STACK(); \\\n"
+          "\tYYDIRECT_TABLE(); \\\n"
+          "      } \\\n"
           "  } while (0)\n",
           out);
 }
@@ -544,7 +560,7 @@ void write_hand_over(FILE *out, const ParserTables &tables, bool actions) {
 // The goto of a rule found in the tables: yydirect_goto_room looks at the
 // room for an empty rule's push first, as YYDIRECT_HOLD does.
 void write_macro_ends(FILE *out) {
-    for (const char *name : {"YYDIRECT_TRACING", "YYDIRECT_TABLE", "YYDIRECT_UNCHECK", "YYDIRECT_CHECK",
+    for (const char *name : {"YYDIRECT_TRACING", "YYDIRECT_TRACE_READ", "YYDIRECT_TRACE_STACK", "YYDIRECT_TABLE", "YYDIRECT_UNCHECK", "YYDIRECT_CHECK",
                              "YYDIRECT_READ", "YYDIRECT_COPY_LLOC", "YYDIRECT_PUSH_TOKEN", "YYDIRECT_HOLD",
                              "YYDIRECT_PUSH_RULE"})
         fprintf(out, "#undef %s\n", name);

@@ -312,4 +312,92 @@ TEST(DirectSameness, LargeGrammarsWithTheirReadsOutOfLineGiveTheSameOutputAndTra
     EXPECT_GT(lines_compared, 160L * 5 * 2);
 }
 
+// A grammar whose scanner switches the trace on when it meets a '!' (the
+// token after it is the one it returns) and whose action of '@' does the
+// same: the trace lines of the direct parser from there on are the table
+// parser's, the line of that token's reading and the stack after that
+// reduction included.
+const char *const kTraceSwitchedOn = R"grammar(%{
+#include <stdio.h>
+int yylex(void);
+void yyerror(const char *text);
+%}
+%token NUM
+%%
+list	: /* empty */
+	| list item
+	;
+item	: NUM		{ printf("num %d\n", $1); }
+	| '@'		{ yydebug = 1; printf("on in an action\n"); }
+	| '(' list ')'
+	| error ';'	{ printf("recovered\n"); }
+	;
+%%
+static const char *input;
+
+int yylex(void)
+{
+  int c = (unsigned char) *input;
+  if (c == '!')
+    {
+      yydebug = 1;
+      c = (unsigned char) *++input;
+    }
+  if (c == 0)
+    return 0;
+  input++;
+  if (c >= '0' && c <= '9')
+    {
+      yylval = c - '0';
+      return NUM;
+    }
+  return c;
+}
+
+void yyerror(const char *text)
+{
+  printf("error: %s\n", text);
+}
+
+int main(void)
+{
+  static const char *const lines[] = {"12!3(4)5", "1(2!)3", "1@2(3)4", "(@)", "!", "1!;2", "1)!;2", "@)3;4"};
+  unsigned k;
+  for (k = 0; k < sizeof lines / sizeof lines[0]; k++)
+    {
+      int result;
+      yydebug = 0;
+      input = lines[k];
+      printf("line %s\n", lines[k]);
+      fflush(stdout);
+      fprintf(stderr, "line %s\n", lines[k]);
+      result = yyparse();
+      printf("result %d\n", result);
+      fflush(stdout);
+    }
+  return 0;
+}
+)grammar";
+
+TEST(DirectSameness, TraceSwitchedOnInTheMiddleOfAParseHasTheTableParsersLines) {
+    TempDir dir;
+    dir.write("t.y", kTraceSwitchedOn);
+    dir.write("d.y", kTraceSwitchedOn);
+    ASSERT_EQ(test_support::run_murla(dir.path(), {"t.y"}).exit_code, 0);
+    ASSERT_EQ(test_support::run_murla(dir.path(), {"--direct", "d.y"}).exit_code, 0);
+    for (const char *mode : {"t", "d"}) {
+        const RunResult built = test_support::run_shell(
+            dir.path(), "'" MURLA_C_COMPILER "' " + c_flags("c89") + " -Werror -DYYDEBUG=1 " + mode + ".tbc -o " +
+                            mode + " 2>&1");
+        ASSERT_EQ(built.exit_code, 0) << built.out;
+    }
+    const RunResult table = test_support::run_program(dir.path(), dir.file("t"), {});
+    const RunResult direct = test_support::run_program(dir.path(), dir.file("d"), {});
+    EXPECT_EQ(table.exit_code, 0);
+    EXPECT_NE(table.err.find("Reading NUM in state 1\nShifting NUM"), std::string::npos) << table.err;
+    EXPECT_NE(table.out.find("recovered"), std::string::npos) << table.out;
+    EXPECT_EQ(direct.out, table.out);
+    EXPECT_EQ(direct.err, table.err);
+}
+
 }  // namespace
