@@ -1,8 +1,8 @@
 // fuzz_generator: the whole run of murla, in this process, with the
-// fuzzer's bytes as the grammar file: `murla -dve g.y` and `murla -d
-// --direct g.y` on the bytes as they are (the conflict examples and the
-// automaton written as code included) and `murla -dv g.y` with
-// "%semantic_parser" in front of them.  Each run
+// fuzzer's bytes as the grammar file: `murla -dve g.y` on the bytes as
+// they are (the conflict examples included), then, when that run
+// succeeds, `murla -d --direct g.y` (the automaton written as code), and
+// `murla -dv g.y` with "%semantic_parser" in front of them.  Each run
 // works in a scratch directory of this process, where every file can be
 // written, and finds the skeletons through the usual search (the program
 // lies in bin/ beside the build tree's share/murla/).  A run must end with
@@ -56,7 +56,7 @@ std::vector<std::string> files_of_scratch_dir() {
     return names;
 }
 
-void run_murla(const uint8_t *data, size_t size, bool semantic, std::vector<std::string> words) {
+int run_murla(const uint8_t *data, size_t size, bool semantic, std::vector<std::string> words) {
     write_grammar(data, size, semantic);
     words.insert(words.begin(), "murla");
     words.push_back("g.y");
@@ -73,6 +73,7 @@ void run_murla(const uint8_t *data, size_t size, bool semantic, std::vector<std:
     }
     if (parser_written != (code == 0))
         fault(parser_written ? "a failed run wrote g.tbc" : "a successful run wrote no g.tbc");
+    return code;
 }
 
 }  // namespace
@@ -93,8 +94,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 // the directory it was started in, where relative corpus paths lead.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     fs::current_path(scratch_dir);
-    run_murla(data, size, false, {"-dve"});
-    run_murla(data, size, false, {"-d", "--direct"});
+    // A grammar the first run refuses is refused with --direct alike.
+    if (run_murla(data, size, false, {"-dve"}) == 0) run_murla(data, size, false, {"-d", "--direct"});
     run_murla(data, size, true, {"-dv"});
     fs::current_path(start_dir);
     return 0;
