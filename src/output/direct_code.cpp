@@ -560,9 +560,9 @@ void write_hand_over(FILE *out, const ParserTables &tables, bool actions) {
 // The goto of a rule found in the tables: yydirect_goto_room looks at the
 // room for an empty rule's push first, as YYDIRECT_HOLD does.
 void write_macro_ends(FILE *out) {
-    for (const char *name : {"YYDIRECT_TRACING", "YYDIRECT_TRACE_READ", "YYDIRECT_TRACE_STACK", "YYDIRECT_TABLE", "YYDIRECT_UNCHECK", "YYDIRECT_CHECK",
-                             "YYDIRECT_READ", "YYDIRECT_COPY_LLOC", "YYDIRECT_PUSH_TOKEN", "YYDIRECT_HOLD",
-                             "YYDIRECT_PUSH_RULE"})
+    for (const char *name : {"YYDIRECT_TRACING", "YYDIRECT_TRACE_READ", "YYDIRECT_TRACE_STACK",
+                             "YYDIRECT_TABLE", "YYDIRECT_UNCHECK", "YYDIRECT_CHECK", "YYDIRECT_READ",
+                             "YYDIRECT_COPY_LLOC", "YYDIRECT_PUSH_TOKEN", "YYDIRECT_HOLD", "YYDIRECT_PUSH_RULE"})
         fprintf(out, "#undef %s\n", name);
 }
 
