@@ -149,42 +149,37 @@ void write_direct_macros(FILE *out, bool compact_reads) {
           "    }\n"
           "#else\n#define YYDIRECT_UNCHECK() ((void) 0)\n#define YYDIRECT_CHECK() ((void) 0)\n#endif\n",
           out);
+    // The read: the scanner's number and its translation (out of line in a
+    // grammar of compact reads), then, with the trace switched on by now,
+    // the trace's line for the read and the table driver.
+    fputs("#define YYDIRECT_READ() \\\n"
+          "  do { \\\n"
+          "    yychar = YYLEX; \\\n"
+          "    YYDIRECT_UNCHECK(); \\\n",
+          out);
     if (compact_reads) {
-        fputs("#define YYDIRECT_READ() \\\n"
-              "  do { \\\n"
-              "    yychar = YYLEX; \\\n"
-              "    YYDIRECT_UNCHECK(); \\\n"
-              "    if (yychar < 0) \\\n"
+        fputs("    if (yychar < 0) \\\n"
               "      yychar = YYEOI; \\\n"
-              "    yytoken = yydirect_token(yychar); \\\n"
-              "    if (YYDIRECT_TRACING) \\\n"
-              "      { \\\n"
-              "\tYYDIRECT_TRACE_READ(); \\\n"
-              "\tYYDIRECT_TABLE(); \\\n"
-              "      } \\\n"
-              "  } while (0)\n",
+              "    yytoken = yydirect_token(yychar); \\\n",
               out);
     } else {
-        fputs("#define YYDIRECT_READ() \\\n"
-              "  do { \\\n"
-              "    yychar = YYLEX; \\\n"
-              "    YYDIRECT_UNCHECK(); \\\n"
-              "    if ((unsigned) yychar < (unsigned) YYTRANSLATE_LIMIT) \\\n"
+        fputs("    if ((unsigned) yychar < (unsigned) YYTRANSLATE_LIMIT) \\\n"
               "      yytoken = YYTRANSLATE(yychar); \\\n"
               "    else \\\n"
               "      { \\\n"
               "\tif (yychar < 0) \\\n"
               "\t  yychar = YYEOI; \\\n"
               "\tyytoken = yyinternal_token(yychar); \\\n"
-              "      } \\\n"
-              "    if (YYDIRECT_TRACING) \\\n"
-              "      { \\\n"
-              "\tYYDIRECT_TRACE_READ(); \\\n"
-              "\tYYDIRECT_TABLE(); \\\n"
-              "      } \\\n"
-              "  } while (0)\n",
+              "      } \\\n",
               out);
     }
+    fputs("    if (YYDIRECT_TRACING) \\\n"
+          "      { \\\n"
+          "\tYYDIRECT_TRACE_READ(); \\\n"
+          "\tYYDIRECT_TABLE(); \\\n"
+          "      } \\\n"
+          "  } while (0)\n",
+          out);
     // The scanner stores the fields of yylloc one by one; a copy of the
     // whole loads it in wider pieces, which cannot take their values from
     // those stores and wait until they are written.  The default type is
