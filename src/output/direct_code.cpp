@@ -2,124 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <set>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "output/ascent_code.h"
+#include "output/direct_moves.h"
 #include "output/grammar_code.h"
 #include "output/line_directives.h"
-#include "output/table_text.h"
 
 namespace {
-
-// One state's moves, as the table driver finds them.
-struct StateMoves {
-    bool has_row = false;              // it reads the look-ahead
-    std::map<count_t, std::vector<count_t>> tokens_by_action;  // action -> tokens
-    count_t default_rule = 0;          // 0: an error on every other token
-    // A state without a row whose default rule has one symbol and no
-    // action: a shift into it is followed at once by that reduction,
-    // which only takes the token's value and location for the rule's.
-    bool unit_reduction = false;
-};
-
-// A rule's goto: the target for each uncovered state that differs from
-// the nonterminal's default.
-struct RuleGoto {
-    std::map<count_t, std::vector<count_t>> sources_by_target;
-    count_t default_target = -1;
-};
-
-// One entry of a packed vector: its index and its value.
-using PackedEntry = std::pair<count_t, count_t>;
-
-// The entries of every vector, each in index order, read from the packed
-// table in one pass.  Only identical vectors share a base, so the entry at
-// position p with check i belongs to the vectors whose base is p - i,
-// exactly as the driver finds it there.
-std::vector<std::vector<PackedEntry>> packed_vectors(const PackedTables &packed) {
-    std::unordered_map<long, std::vector<int>> vectors_at_base;
-    for (size_t v = 0; v < packed.vector_base.size(); ++v)
-        if (packed.vector_base[v] != flag_entry) vectors_at_base[packed.vector_base[v]].push_back(static_cast<int>(v));
-    std::vector<std::vector<PackedEntry>> entries(packed.vector_base.size());
-    for (size_t p = 0; p < packed.packed_check.size(); ++p) {
-        const count_t index = packed.packed_check[p];
-        if (index < 0) continue;
-        const auto owners = vectors_at_base.find(static_cast<long>(p) - index);
-        if (owners == vectors_at_base.end()) continue;
-        for (int v : owners->second) entries[v].push_back({index, packed.packed_table[p]});
-    }
-    for (std::vector<PackedEntry> &each : entries) std::sort(each.begin(), each.end());
-    return entries;
-}
-
-StateMoves state_moves(const Grammar &grammar, const ParserTables &tables,
-                       const std::vector<PackedEntry> &row, int state) {
-    StateMoves moves;
-    moves.default_rule = tables.default_actions[state];
-    moves.has_row = tables.packed.vector_base[state] != flag_entry;
-    for (const auto &[token, action] : row)
-        if (token < grammar.token_count) moves.tokens_by_action[action].push_back(token);
-    return moves;
-}
-
-// The entries of vector v; none for a vector past the packed ones.
-const std::vector<PackedEntry> &column_of(const std::vector<std::vector<PackedEntry>> &vectors, size_t v) {
-    static const std::vector<PackedEntry> none;
-    return v < vectors.size() ? vectors[v] : none;
-}
-
-// The gotos on nonterminal `a` (counted from YYNTBASE), from its column.
-RuleGoto nonterminal_goto(const ParserTables &tables, const std::vector<PackedEntry> &column, int a) {
-    RuleGoto result;
-    result.default_target = tables.default_gotos[a];
-    for (const auto &[source, target] : column)
-        if (source < tables.state_count && target != result.default_target)
-            result.sources_by_target[target].push_back(source);
-    return result;
-}
-
-int rule_length(const Grammar &grammar, int rule) {
-    const int next = rule < grammar.rule_count ? grammar.rule_rhs_start[rule + 1] : grammar.item_count;
-    return next - grammar.rule_rhs_start[rule] - 1;
-}
-
-// The goto target of `gotos` from `source`, as the table driver finds it.
-count_t goto_from(const RuleGoto &gotos, count_t source) {
-    for (const auto &[target, sources] : gotos.sources_by_target)
-        if (std::find(sources.begin(), sources.end(), source) != sources.end()) return target;
-    return gotos.default_target;
-}
-
-// The rule number of each action's case arm, null for a rule without one.
-std::vector<const RuleCode *> actions_by_rule(const Grammar &grammar) {
-    std::vector<const RuleCode *> by_rule(grammar.rule_count + 1, nullptr);
-    for (const RuleCode &code : grammar.text.actions)
-        if (code.case_number > 0 && code.case_number <= grammar.rule_count)
-            by_rule[code.case_number] = &code;
-    return by_rule;
-}
-
-bool has_actions(const std::vector<const RuleCode *> &actions) {
-    for (const RuleCode *action : actions)
-        if (action) return true;
-    return false;
-}
-
-// A grammar of more states than this translates the tokens it reads out
-// of line, in yydirect_token, and asks gcc to leave out its global common
-// subexpression pass for yyparse: at every state's read, the translation
-// inline makes the code and the compile time grow much faster than the
-// time it saves, and that pass (and jump threading) take gcc's compile
-// time of so large a function up by four fifths for a few percent of
-// speed.  For the same reason its states switch on the internal token
-// number and its tokens' locations are copied whole (see case_labels and
-// write_direct_macros).
-constexpr int compact_read_state_limit = 200;
-
-bool has_compact_reads(const ParserTables &tables) { return tables.state_count > compact_read_state_limit; }
 
 // The macros of the direct code.  YYDIRECT_TABLE goes back to the table
 // driver in the state on top of the stack.
@@ -314,36 +206,6 @@ Labels find_labels(const Grammar &grammar, const ParserTables &tables,
     return labels;
 }
 
-// The case labels of each token, by its internal number.  A state's code
-// switches on yychar, the scanner's number, so that its jump does not wait
-// for the translation: a token's labels are the numbers that YYTRANSLATE
-// takes to it (end of input is 0), or the number itself in a parser
-// without a translation table.  The numbers YYTRANSLATE does not take, and
-// those it takes to the illegal token, which no state has a move on, go to
-// the default as the illegal token does.  A grammar of more states than
-// compact_read_state_limit switches on yytoken, the internal number, as
-// clang's compile time of the larger switches on yychar went past 10 s at
-// 900 states.
-using ScannerCodes = std::vector<std::vector<count_t>>;
-
-ScannerCodes case_labels(const Grammar &grammar, bool on_yychar) {
-    ScannerCodes codes(static_cast<size_t>(std::max(grammar.token_count, 1)));
-    if (!on_yychar || !grammar.translations_flag) {
-        for (int t = 0; t < grammar.token_count; ++t) codes[t].push_back(t);
-        return codes;
-    }
-    codes[0].push_back(0);
-    for (int u = 1; u <= grammar.max_user_token; ++u) {
-        const count_t t = entry_or(grammar.token_translation, u, 2);
-        if (t >= 0 && t < grammar.token_count) codes[t].push_back(u);
-    }
-    return codes;
-}
-
-void write_cases(FILE *out, const ScannerCodes &codes, count_t token) {
-    for (count_t code : codes[token]) fprintf(out, "      case %d:\n", code);
-}
-
 // The move on end of input into `target`: the parse is complete in
 // YYFINAL; elsewhere end of input is pushed and stays the look-ahead.
 void write_end_shift(FILE *out, count_t target, const ParserTables &tables) {
@@ -439,25 +301,6 @@ void write_state(FILE *out, int state, const std::vector<StateMoves> &states, co
     fputs("      default:\n\t", out);
     write_default_move(out, moves.default_rule);
     fputs("      }\n", out);
-}
-
-// The rule's value and location before its action, as the table driver
-// makes them, for a length known here.
-void write_rule_defaults(FILE *out, int length) {
-    if (length == 1) {
-        fputs("    yyval = yyvsp[0];\n    yyloc = yylsp[0];\n", out);
-    } else if (length > 1) {
-        fprintf(out,
-                "    yyval = yyvsp[%d];\n    yyloc = yylsp[%d];\n"
-                "    yyloc.last_line = yylsp[0].last_line;\n"
-                "    yyloc.last_column = yylsp[0].last_column;\n",
-                1 - length, 1 - length);
-    } else {
-        fputs("    memset(&yyval, 0, sizeof yyval);\n    yyloc = yylsp[0];\n"
-              "    yyloc.first_line = yyloc.last_line;\n"
-              "    yyloc.first_column = yyloc.last_column;\n",
-              out);
-    }
 }
 
 // The jump to the goto target; only an empty rule's push may find the
@@ -563,7 +406,11 @@ void write_macro_ends(FILE *out) {
 
 }  // namespace
 
-void write_direct_support(OutputText &out, const ParserTables &tables) {
+void write_direct_support(OutputText &out, const Grammar &grammar, const ParserTables &tables) {
+    if (has_ascent_form(grammar, tables)) {
+        write_ascent_functions(out, grammar, tables);
+        return;
+    }
     if (!has_compact_reads(tables)) return;
     out.write("/* The translation of every token the direct parser reads, out of line:\n"
               "   a copy of it at each state's read would make the parser of a grammar\n"
@@ -577,12 +424,13 @@ void write_direct_support(OutputText &out, const ParserTables &tables) {
 }
 
 void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTables &tables) {
+    if (has_ascent_form(grammar, tables)) {
+        write_ascent_code(out, grammar);
+        return;
+    }
     FILE *stream = out.stream();
-    const std::vector<const RuleCode *> actions = actions_by_rule(grammar);
-    const std::vector<std::vector<PackedEntry>> vectors = packed_vectors(tables.packed);
-    std::vector<StateMoves> states;
-    states.reserve(tables.state_count);
-    for (int s = 0; s < tables.state_count; ++s) states.push_back(state_moves(grammar, tables, column_of(vectors, s), s));
+    const DirectMoves moves = direct_moves(grammar, tables);
+    const auto &[states, by_nonterminal, gotos, actions] = moves;
 
     fputs("\n  {\n", stream);
     if (has_actions(actions))
@@ -590,17 +438,6 @@ void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTabl
     write_direct_macros(stream, has_compact_reads(tables));
     write_table_dispatch(stream, actions);
 
-    std::vector<RuleGoto> by_nonterminal;
-    for (int a = 0; a < static_cast<int>(tables.default_gotos.size()); ++a)
-        by_nonterminal.push_back(nonterminal_goto(tables, column_of(vectors, tables.state_count + a), a));
-    std::vector<RuleGoto> gotos(grammar.rule_count + 1);
-    for (int r = 1; r <= grammar.rule_count; ++r) {
-        const int a = grammar.rule_lhs[r] - grammar.token_count;
-        if (a >= 0 && a < static_cast<int>(by_nonterminal.size())) gotos[r] = by_nonterminal[a];
-    }
-    for (StateMoves &moves : states)
-        moves.unit_reduction = !moves.has_row && moves.default_rule > 0 && !actions[moves.default_rule] &&
-                               rule_length(grammar, moves.default_rule) == 1;
     const Labels labels = find_labels(grammar, tables, states, gotos, actions);
     const ScannerCodes codes = case_labels(grammar, !has_compact_reads(tables));
     for (int s = 0; s < tables.state_count; ++s) write_state(stream, s, states, tables, labels, gotos, codes);

@@ -21,4 +21,4 @@ void write_direct_code(OutputText &out, const Grammar &grammar, const ParserTabl
 
 // Writes what the direct code needs before yyparse: for a grammar of many
 // states, the function that translates the tokens it reads.
-void write_direct_support(OutputText &out, const ParserTables &tables);
+void write_direct_support(OutputText &out, const Grammar &grammar, const ParserTables &tables);

@@ -104,7 +104,7 @@ void write_parser_file(OutputText &parser, const ParserFileSources &sources, con
                 write_action_switch(text, grammar, sources.attrs_file_name);
         },
         [&](OutputText &text) {
-            if (sources.direct) write_direct_support(text, tables);
+            if (sources.direct) write_direct_support(text, grammar, tables);
         });
     write_trailing_code(parser, grammar);
 }

@@ -354,6 +354,8 @@ TableRows table_rows(const Grammar &grammar, const Lr0Automaton &automaton,
     rows.state_count = automaton.state_count;
     rows.final_state = automaton.final_state;
     rows.state_symbols = tables.state_symbol;
+    rows.goto_index = tables.goto_index;
+    rows.goto_sources = tables.goto_source;
     rows.vectors = TableVectors(rows.state_count + grammar.nonterminal_count);
     rows.default_actions = default_actions(actions, rows.state_count, rows.vectors);
     rows.default_gotos = default_gotos(grammar, tables, rows.state_count, rows.vectors);
@@ -370,6 +372,8 @@ ParserTables pack_parser_tables(TableRows rows) {
     parser.state_symbols = std::move(rows.state_symbols);
     parser.default_actions = std::move(rows.default_actions);
     parser.default_gotos = std::move(rows.default_gotos);
+    parser.goto_index = std::move(rows.goto_index);
+    parser.goto_sources = std::move(rows.goto_sources);
     return parser;
 }
 

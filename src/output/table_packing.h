@@ -35,6 +35,10 @@ struct TableRows {
     std::vector<count_t> default_actions;  // yydefact
     std::vector<count_t> default_gotos;    // yydefgoto; empty without nonterminals
     TableVectors vectors;                  // the action rows and goto columns
+    // The states with a goto on each nonterminal A: goto_sources[k] for k
+    // from goto_index[A - token_count] up to goto_index[A - token_count + 1].
+    std::vector<count_t> goto_index;
+    std::vector<count_t> goto_sources;
 };
 
 // Everything the parser file's state, action and goto tables hold.
@@ -45,6 +49,8 @@ struct ParserTables {
     std::vector<count_t> default_actions;
     std::vector<count_t> default_gotos;
     PackedTables packed;                   // yypact, yypgoto, yytable, yycheck
+    std::vector<count_t> goto_index;       // as in TableRows
+    std::vector<count_t> goto_sources;
 };
 
 // Widest first, then densest first; equal vectors keep their number order.

@@ -118,16 +118,17 @@ TEST(OutputParserFile, SemanticParserIncludesAttributesAndFramesTheGuards) {
     EXPECT_EQ(guards.substr(guards.size() - close.size()), close) << guards;
 }
 
-// --direct keeps everything before the action splice and after it, but
-// for the line of the default YYLTYPE that names it the default, puts each
-// action in the file once, and is refused for a semantic parser, leaving
+// --direct keeps everything before its two splices (the functions before
+// yyparse and the action splice) and after them, but for the line of the
+// default YYLTYPE that names it the default, puts each action in the file
+// once, and is refused for a semantic parser, leaving
 // an earlier parser file as it was (the other files of a failed semantic
 // run keep their text, as after any error).
 TEST(OutputParserFile, DirectParserAroundTheSameSkeletonAndRefusedForSemanticParsers) {
     TempDir dir;
     dir.write("calc.y", std::string(calculator) + "%%\nint main(void) { return yyparse(); }\n");
     TempDir skeletons;
-    skeletons.write("murla.sim", "head $ tail\n");
+    skeletons.write("murla.sim", "head $parser_support$ $ tail\n");
     Env env;
     env.set["VEZUZERO"] = skeletons.path();
     ASSERT_EQ(run_murla(dir.path(), {"calc.y"}, env).exit_code, 0);
@@ -148,7 +149,7 @@ TEST(OutputParserFile, DirectParserAroundTheSameSkeletonAndRefusedForSemanticPar
     const std::string action = "yyval = yyvsp[-2] + yyvsp[0];";
     ASSERT_NE(direct.find(action), std::string::npos);
     EXPECT_EQ(direct.find(action), direct.rfind(action));
-    EXPECT_NE(direct.find("yyst_0:"), std::string::npos);
+    EXPECT_NE(direct.find("yyascent_run("), std::string::npos);
 
     dir.write("sem.y", "%semantic_parser\n%token x\n%%\ns : x ;\n");
     dir.write("sem.tbc", "earlier\n");

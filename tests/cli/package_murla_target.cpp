@@ -219,7 +219,7 @@ TEST(PackageMurlaTarget, ProjectWithOnlyCxxBuildsItsParsers) {
     ASSERT_EQ(built.exit_code, 0) << built.out;
     EXPECT_TRUE(dir.exists("build/plain.cpp"));
     EXPECT_TRUE(dir.exists("build/chosen.h"));
-    const std::string direct_jump = "goto yydirect_table";
+    const std::string direct_jump = "#define YYDIRECT_DEFAULT_LTYPE 1";
     EXPECT_EQ(dir.read("build/plain.cpp").find(direct_jump), std::string::npos);
     EXPECT_NE(dir.read("build/chosen.cpp").find(direct_jump), std::string::npos);
     EXPECT_EQ(test_support::run_program(dir.path(), dir.file("build/plain"), {"1 + 2 + 3"}).out, "plain 6\n");

@@ -129,11 +129,16 @@ std::string grammar_rules(const RandomGrammar &g, const std::string &suffix, int
     return text;
 }
 
-std::string grammar_text(const RandomGrammar &g) {
+// With `inside_yyparse`, one more rule has an action that names one of
+// yyparse's own variables, as only an action inside yyparse may: its
+// direct parser keeps every state a label of yyparse instead of a function.
+std::string grammar_text(const RandomGrammar &g, bool inside_yyparse = false) {
     std::string text = kDeclarations;
     if (g.precedence) text += "%left 'a' 'b'\n%right 'c'\n%nonassoc 'd'\n";
     int rule = 0;
-    return text + "%%\n" + grammar_rules(g, "", rule);
+    text += "%%\n" + grammar_rules(g, "", rule);
+    if (inside_yyparse) text += "S\t: 'g' 'f' 'e' { printf(\"depth %d\\n\", (int) (yyssp - yyss)); $$ = 0; }\n\t;\n";
+    return text;
 }
 
 // Parses each line of its input file: a-g are the tokens, '#' a number
@@ -220,6 +225,9 @@ const Variant kVariants[] = {
     // few hundred entries keeps a parse that runs into YYMAXDEPTH short.
     {"trace", "-DYYDEBUG=1 -DYYERROR_VERBOSE=1 -DYYMAXDEPTH=300", true},
     {"debug_off", "-DYYDEBUG=1", false},
+    // The functions of the states hand over to the table driver every few
+    // calls deep, and take over again.
+    {"frames", "-DYYASCENT_DEPTH=3 -DYYERROR_VERBOSE=1", false},
 };
 
 // Generates `text` as the table parser and the direct one, builds both in
@@ -277,14 +285,18 @@ TEST(DirectSameness, RandomGrammarsAndTokensGiveTheSameOutputAndTrace) {
     std::mt19937 random(4711);
     long lines_compared = 0;
     for (int grammars = 0; grammars < 40; ++grammars) {
-        const std::string text = grammar_text(acyclic_random_grammar(random));
+        // Every other grammar's direct parser is written as labels of
+        // yyparse, the others' as functions.
+        const bool inside_yyparse = grammars % 2 == 1;
+        const std::string text = grammar_text(acyclic_random_grammar(random), inside_yyparse);
         SCOPED_TRACE(text);
         std::string direct_text;
         lines_compared += compare_direct_with_table(text, random_lines(random), direct_text);
+        EXPECT_NE(direct_text.find(inside_yyparse ? "goto yydirect_table" : "yyascent_run("), std::string::npos);
         if (HasFailure()) return;
     }
     // Far more lines than inputs: the actions and messages ran.
-    EXPECT_GT(lines_compared, 40L * 5 * 40 * 3);
+    EXPECT_GT(lines_compared, 40L * 6 * 40 * 3);
 }
 
 // A grammar of many states translates the tokens it reads out of line,

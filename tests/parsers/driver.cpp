@@ -352,6 +352,32 @@ TEST(Driver, StackGrowthAndLimit) {
     EXPECT_EQ(run_on(dir, "small", nested(18)).out, overflow);
 }
 
+// A parse whose stacks have grown comes back to the top level and then
+// nests deeper than the C stack could take one call for every level: the
+// direct parser's state functions hand over to the table driver every so
+// many calls deep, and take over again at its next reduction.
+TEST(Driver, DeepNestingAfterTheStacksHaveGrown) {
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", prologue() + R"(
+%token NUM
+%%
+top	: list		{ printf("levels %d\n", $1); }
+	;
+list	: s
+	| list s	{ $$ = $1 > $2 ? $1 : $2; }
+	;
+s	: '(' s ')'	{ $$ = $2 + 1; }
+	| NUM		{ $$ = 0; }
+	;
+)"));
+    RunResult built = compile(dir, MURLA_C_COMPILER,
+                              c_flags("c89") + " -Werror -fsanitize=address,undefined -fno-sanitize-recover=all "
+                                               "-DYYMAXDEPTH=1000000",
+                              "g.tbc", "g");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+    EXPECT_EQ(run_on(dir, "g", nested(100000) + nested(300000)).out, "levels 300000\nresult 0 nerrs 0\n");
+}
+
 // Empty rules push without popping: in this grammar every growth of the
 // stacks, and the overflow at ten levels, comes at the push after a
 // reduction (the shift of ')' overflows at nine).  Each level takes two

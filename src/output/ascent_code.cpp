@@ -1,0 +1,562 @@
+#include "output/ascent_code.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "output/direct_moves.h"
+#include "output/directive_code.h"
+#include "output/grammar_code.h"
+#include "output/line_directives.h"
+
+namespace {
+
+// The lower-case names of the yy family that an action of this form may
+// use: the parser's documented interface, what the action text is made
+// of, and the scanner's usual names.  An action that uses any other (one
+// of yyparse's own variables or labels), or that returns from yyparse,
+// keeps the direct parser in its other form, where actions run inside
+// yyparse.
+const std::set<std::string_view> &interface_names() {
+    static const std::set<std::string_view> names{
+        "yyval",  "yyloc",    "yyvsp",  "yylsp",  "yychar",  "yylval",   "yylloc", "yynerrs",
+        "yydebug", "yyerrok", "yyclearin", "yyerror", "yylex", "yyparse", "yytext", "yyleng",
+        "yylineno", "yyin",   "yyout",  "yywrap", "yyerrstatus"};
+    return names;
+}
+
+bool uses_only_interface_names(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!std::isalpha(c) && c != '_') {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+        const std::string_view name = text.substr(start, i - start);
+        if (name == "return") return false;
+        if (name.size() > 2 && name.substr(0, 2) == "yy" && !interface_names().count(name)) return false;
+    }
+    return true;
+}
+
+// The nonterminals each state has a goto on, with their targets.
+std::vector<std::map<int, count_t>> state_gotos(const ParserTables &tables, const DirectMoves &moves) {
+    std::vector<std::map<int, count_t>> gotos(tables.state_count);
+    const int nonterminals = static_cast<int>(moves.by_nonterminal.size());
+    for (int a = 0; a < nonterminals && a + 1 < static_cast<int>(tables.goto_index.size()); ++a)
+        for (count_t k = tables.goto_index[a]; k < tables.goto_index[a + 1]; ++k) {
+            const count_t source = tables.goto_sources[k];
+            if (source >= 0 && source < tables.state_count)
+                gotos[source][a] = goto_from(moves.by_nonterminal[a], source);
+        }
+    return gotos;
+}
+
+// The states whose functions the parse may call: where the table driver
+// hands over, after a reduction (the targets of gotos), and every state a
+// shift or a goto enters from those.  Only the first are called from
+// yyascent_run.
+struct CalledStates {
+    std::vector<bool> roots;
+    std::vector<bool> called;
+};
+
+CalledStates called_states(const ParserTables &tables, const DirectMoves &moves,
+                           const std::vector<std::map<int, count_t>> &gotos) {
+    const int n = tables.state_count;
+    CalledStates result{std::vector<bool>(n), std::vector<bool>(n)};
+    std::vector<int> pending;
+    const auto call = [&](count_t s) {
+        if (s >= 0 && s < n && s != tables.final_state && !result.called[s]) {
+            result.called[s] = true;
+            pending.push_back(s);
+        }
+    };
+    for (int s = 0; s < n; ++s)
+        for (const auto &each : gotos[s])
+            if (each.second >= 0 && each.second < n) result.roots[each.second] = true;
+    for (int s = 0; s < n; ++s)
+        if (result.roots[s]) call(s);
+    while (!pending.empty()) {
+        const int s = pending.back();
+        pending.pop_back();
+        for (const auto &[action, tokens] : moves.states[s].tokens_by_action)
+            if (action > 0 && action < n) call(action);
+        for (const auto &each : gotos[s]) call(each.second);
+    }
+    return result;
+}
+
+void write_ascent_macros(FILE *out) {
+    fputs("\n/* The direct parser: while no error is being recovered from and the\n"
+          "   trace is off, every state below is a function.  yyd is the depth of\n"
+          "   its entry on the stacks, which it keeps as the table driver does; a\n"
+          "   reduction of n symbols returns n - 1 through the functions of the\n"
+          "   states it pops, and the function of the state it uncovers makes the\n"
+          "   goto.  Whatever else happens leaves every function, with the top of\n"
+          "   the stacks recorded, for the table driver.  */\n",
+          out);
+    fputs("#define YYASCENT_EXIT (-1000000000)\n"
+          "#ifndef YYASCENT_DEPTH\n"
+          "# define YYASCENT_DEPTH 2000\t/* the most functions called at once */\n"
+          "#endif\n"
+          "enum { YYASCENT_TABLE, YYASCENT_ACCEPT, YYASCENT_ABORT, YYASCENT_ERROR };\n"
+          "struct yyascent\n"
+          "{\n"
+          "  YYSTATE_TYPE *yyss;\n"
+          "  YYSTYPE *yyvs;\n"
+          "  YYLTYPE *yyls;\n"
+          "  int yyroom;\t\t\t/* the last entry of the stacks */\n"
+          "  int yylimit;\t\t\t/* the deepest entry a push may follow */\n"
+          "  int yytop;\t\t\t/* on leaving: the top entry */\n"
+          "  int yyexit;\t\t\t/* on leaving: where the table driver goes on */\n"
+          "  int yylength;\t\t\t/* on YYERROR: the rule's length */\n"
+          "  int yylhs;\t\t\t/* the left-hand side of the rule just reduced */\n"
+          "  int yyerrstatus;\t\t/* 0: no error is being recovered from */\n"
+          "  long yytoken;\t\t\t/* internal number of the look-ahead */\n"
+          "#if YYERROR_VERBOSE\n"
+          "  int yychecked;\n"
+          "#endif\n"
+          "};\n"
+          "/* The parse under way; yyparse keeps the one it interrupts, for an\n"
+          "   action that parses in turn.  */\n"
+          "static struct yyascent yyascent_now;\n",
+          out);
+    fputs("#if YYDEBUG\n#define YYASCENT_TRACING (yydebug != 0)\n"
+          "#define YYASCENT_TRACE_READ() yytrace_read(yychar, (int) yyascent_now.yytoken, yyascent_now.yyss[yyd], &yylval)\n"
+          "#define YYASCENT_TRACE_STACK(yytop) yytrace_stack(yyascent_now.yyss, yyascent_now.yyss + (yytop))\n"
+          "#else\n#define YYASCENT_TRACING 0\n"
+          "#define YYASCENT_TRACE_READ() ((void) 0)\n#define YYASCENT_TRACE_STACK(yytop) ((void) 0)\n#endif\n",
+          out);
+    fputs("#define YYASCENT_LEAVE(yytopmost) \\\n"
+          "  do { \\\n"
+          "    yyascent_now.yytop = (yytopmost); \\\n"
+          "    return YYASCENT_EXIT; \\\n"
+          "  } while (0)\n",
+          out);
+    fputs("#if YYERROR_VERBOSE\n#define YYASCENT_UNCHECK() (yyascent_now.yychecked = 0)\n"
+          "#define YYASCENT_CHECK() \\\n"
+          "  do { \\\n"
+          "    if (yychar != YYEMPTY && !yyascent_now.yychecked) \\\n"
+          "      { \\\n"
+          "\tif (yytoken_shifts(yyascent_now.yyss, yyascent_now.yyss + yyd, (int) yyascent_now.yytoken) == 0) \\\n"
+          "\t  YYASCENT_LEAVE(yyd); \\\n"
+          "\tyyascent_now.yychecked = 1; \\\n"
+          "      } \\\n"
+          "  } while (0)\n"
+          "#else\n#define YYASCENT_UNCHECK() ((void) 0)\n#define YYASCENT_CHECK() ((void) yyd)\n#endif\n",
+          out);
+    fputs("#define YYASCENT_READ() \\\n"
+          "  do { \\\n"
+          "    yychar = YYLEX; \\\n"
+          "    YYASCENT_UNCHECK(); \\\n"
+          "    if ((unsigned) yychar < (unsigned) YYTRANSLATE_LIMIT) \\\n"
+          "      yyascent_now.yytoken = YYTRANSLATE(yychar); \\\n"
+          "    else \\\n"
+          "      { \\\n"
+          "\tif (yychar < 0) \\\n"
+          "\t  yychar = YYEOI; \\\n"
+          "\tyyascent_now.yytoken = yyinternal_token(yychar); \\\n"
+          "      } \\\n"
+          "    if (YYASCENT_TRACING) \\\n"
+          "      { \\\n"
+          "\tYYASCENT_TRACE_READ(); \\\n"
+          "\tYYASCENT_LEAVE(yyd); \\\n"
+          "      } \\\n"
+          "  } while (0)\n",
+          out);
+    // The scanner stores the fields of yylloc one by one; a copy of the
+    // whole loads it in wider pieces, which cannot take their values from
+    // those stores and wait until they are written.
+    fputs("#ifdef YYDIRECT_DEFAULT_LTYPE\n"
+          "#define YYASCENT_COPY_LLOC(yyto) \\\n"
+          "  ((yyto).timestamp = yylloc.timestamp, \\\n"
+          "   (yyto).first_line = yylloc.first_line, \\\n"
+          "   (yyto).first_column = yylloc.first_column, \\\n"
+          "   (yyto).last_line = yylloc.last_line, \\\n"
+          "   (yyto).last_column = yylloc.last_column, \\\n"
+          "   (yyto).text = yylloc.text)\n"
+          "#else\n"
+          "#define YYASCENT_COPY_LLOC(yyto) ((yyto) = yylloc)\n"
+          "#endif\n",
+          out);
+    // The shift of the look-ahead into yytarget; end of input stays the
+    // look-ahead.
+    fputs("#define YYASCENT_PUSH_TOKEN(yytarget) \\\n"
+          "  do { \\\n"
+          "    if (YYUNLIKELY(yyd >= yyascent_now.yylimit)) \\\n"
+          "      YYASCENT_LEAVE(yyd); \\\n"
+          "    YYASCENT_UNCHECK(); \\\n"
+          "    yyascent_now.yyss[yyd + 1] = (YYSTATE_TYPE) (yytarget); \\\n"
+          "    yyascent_now.yyvs[yyd + 1] = yylval; \\\n"
+          "    YYASCENT_COPY_LLOC(yyascent_now.yyls[yyd + 1]); \\\n"
+          "  } while (0)\n"
+          "#define YYASCENT_SHIFT(yytarget) \\\n"
+          "  do { \\\n"
+          "    YYASCENT_PUSH_TOKEN(yytarget); \\\n"
+          "    yychar = YYEMPTY; \\\n"
+          "    yyn = yyascent_##yytarget(yyd + 1); \\\n"
+          "  } while (0)\n"
+          "#define YYASCENT_SHIFT_END(yytarget) \\\n"
+          "  do { \\\n"
+          "    YYASCENT_PUSH_TOKEN(yytarget); \\\n"
+          "    yyn = yyascent_##yytarget(yyd + 1); \\\n"
+          "  } while (0)\n",
+          out);
+    // The goto into yytarget: the rule's value and location are in the
+    // entry above already.
+    fputs("#define YYASCENT_GOTO(yytarget) \\\n"
+          "  do { \\\n"
+          "    yyascent_now.yyss[yyd + 1] = (YYSTATE_TYPE) (yytarget); \\\n"
+          "    if (YYASCENT_TRACING) \\\n"
+          "      { \\\n"
+          "\tYYASCENT_TRACE_STACK(yyd + 1); \\\n"
+          "\tYYASCENT_LEAVE(yyd + 1); \\\n"
+          "      } \\\n"
+          "    yyn = yyascent_##yytarget(yyd + 1); \\\n"
+          "  } while (0)\n"
+          "#define YYASCENT_STOP(yywhy, yylen) \\\n"
+          "  do { \\\n"
+          "    yyascent_now.yyexit = (yywhy); \\\n"
+          "    yyascent_now.yylength = (yylen); \\\n"
+          "    YYASCENT_LEAVE(yyd); \\\n"
+          "  } while (0)\n",
+          out);
+}
+
+// The actions, each a function that both drivers call, with the names of
+// the action text bound to its arguments, and YYACCEPT, YYABORT and
+// YYERROR as the codes it returns.
+void write_action_functions(OutputText &text, const Grammar &grammar, const std::vector<const RuleCode *> &actions) {
+    FILE *out = text.stream();
+    if (!has_actions(actions)) return;
+    fputs("\n#define yyval (*yyvalp)\n#define yyloc (*yylocp)\n#define yyerrstatus (*yyerrstatusp)\n"
+          "#undef YYACCEPT\n#undef YYABORT\n#undef YYERROR\n"
+          "#define YYACCEPT return YYASCENT_ACCEPT\n#define YYABORT return YYASCENT_ABORT\n"
+          "#define YYERROR return YYASCENT_ERROR\n",
+          out);
+    for (size_t r = 1; r < actions.size(); ++r) {
+        if (!actions[r]) continue;
+        fprintf(out,
+                "\nstatic int\nyyaction_%zu(YYSTYPE *yyvsp, YYLTYPE *yylsp, YYSTYPE *yyvalp, YYLTYPE *yylocp,\n"
+                "\t    int *yyerrstatusp)\n{\n"
+                "  (void) yyvsp;\n  (void) yylsp;\n  (void) yyvalp;\n  (void) yylocp;\n  (void) yyerrstatusp;\n"
+                "  switch (%zu) {",
+                r, r);
+        write_case_arm(text, *actions[r], grammar.source.file_name);
+        fputs("\n  }\n  return 0;\n}\n", out);
+        write_line_directive_back(text);
+    }
+    fputs("#undef yyval\n#undef yyloc\n#undef yyerrstatus\n"
+          "#undef YYACCEPT\n#undef YYABORT\n#undef YYERROR\n"
+          "#define YYACCEPT\tgoto yyacceptlab\n#define YYABORT\t\tgoto yyabortlab\n"
+          "#define YYERROR\t\tgoto yyerrorlab\n",
+          out);
+}
+
+// Whether the code names `name` as a whole word.
+bool mentions(std::string_view code, std::string_view name) {
+    const auto word_char = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+    for (size_t at = code.find(name); at != std::string_view::npos; at = code.find(name, at + 1)) {
+        const size_t end = at + name.size();
+        if ((at == 0 || !word_char(code[at - 1])) && (end == code.size() || !word_char(code[end]))) return true;
+    }
+    return false;
+}
+
+// The rule's location made where it goes, in the entry of its first
+// symbol (an empty rule's in the entry above), as the table driver makes
+// it: a rule of one symbol keeps that symbol's.
+void write_location_in_place(FILE *out, int length) {
+    if (length > 1) {
+        fprintf(out,
+                "\t  yylsp[%d].last_line = yylsp[0].last_line;\n"
+                "\t  yylsp[%d].last_column = yylsp[0].last_column;\n",
+                1 - length, 1 - length);
+    } else if (length == 0) {
+        fputs("\t  yylsp[1] = yylsp[0];\n"
+              "\t  yylsp[1].first_line = yylsp[1].last_line;\n"
+              "\t  yylsp[1].first_column = yylsp[1].last_column;\n",
+              out);
+    }
+}
+
+struct AscentContext {
+    const Grammar &grammar;
+    const ParserTables &tables;
+    const DirectMoves &moves;
+    const std::vector<std::map<int, count_t>> &gotos;
+    const ScannerCodes &codes;
+    const CalledStates &states;
+};
+
+// The reduction by `rule` in `state`: the value and location made as the
+// table driver makes them, the action, and then, for a rule of n symbols,
+// the value and location stored in the entry of the first and n - 1
+// returned; an empty rule's stored above the state, which makes its goto.
+void write_reduction(FILE *out, const AscentContext &c, int state, count_t rule) {
+    const int length = rule_length(c.grammar, rule);
+    const int lhs = c.grammar.rule_lhs[rule] - c.grammar.token_count;
+    const RuleCode *action = c.moves.actions[rule];
+    // An action that leaves the location alone finds it made in place, in
+    // the entry that takes the rule's.
+    const bool located = action && mentions(action->text, "yyloc");
+    fputs("\t{\n", out);
+    if (action || length == 0) fputs("\t  YYSTYPE *const yyvsp = yyascent_now.yyvs + yyd;\n", out);
+    if (action || length != 1) fputs("\t  YYLTYPE *const yylsp = yyascent_now.yyls + yyd;\n", out);
+    if (action || length == 0) fputs("\t  YYSTYPE yyval;\n", out);
+    if (located) fputs("\t  YYLTYPE yyloc;\n", out);
+    fputs("\t  YYASCENT_CHECK();\n", out);
+    if (length == 0) fputs("\t  if (YYUNLIKELY(yyd >= yyascent_now.yylimit))\n\t    YYASCENT_LEAVE(yyd);\n", out);
+    if (located) {
+        write_rule_defaults(out, length);
+    } else if (action || length == 0) {
+        fprintf(out, length == 0 ? "\t  memset(&yyval, 0, sizeof yyval);\n" : "\t  yyval = yyvsp[%d];\n", 1 - length);
+        write_location_in_place(out, length);
+    } else {
+        write_location_in_place(out, length);
+    }
+    if (action)
+        fprintf(out,
+                "\t  yyn = yyaction_%d(yyvsp, yylsp, &yyval, %s, &yyascent_now.yyerrstatus);\n"
+                "\t  if (YYUNLIKELY(yyn != 0))\n\t    YYASCENT_STOP(yyn, %d);\n",
+                rule, located ? "&yyloc" : (length == 0 ? "yylsp + 1" : "yylsp - " + std::to_string(length - 1)).c_str(),
+                length);
+    const int first = length == 0 ? 1 : 1 - length;  // the entry that takes the rule's
+    if (action || length == 0) fprintf(out, "\t  yyvsp[%d] = yyval;\n", first);
+    if (located) fprintf(out, "\t  yylsp[%d] = yyloc;\n", first);
+    if (length == 0) {
+        const auto target = c.gotos[state].find(lhs);
+        if (target == c.gotos[state].end() || target->second < 0)
+            fputs("\t  YYASCENT_LEAVE(yyd);\n", out);
+        else
+            fprintf(out, "\t  YYASCENT_GOTO(%d);\n", target->second);
+        fputs("\t}\n\tbreak;\n", out);
+        return;
+    }
+    fprintf(out, "\t  yyascent_now.yylhs = %d;\n\t  return %d;\n\t}\n", lhs, length - 1);
+}
+
+// The shift of a token into `target`; end of input into YYFINAL
+// completes the parse.
+void write_shift(FILE *out, const AscentContext &c, count_t target, bool end) {
+    if (end && target == c.tables.final_state)
+        fputs("\tYYASCENT_STOP(YYASCENT_ACCEPT, 0);\n", out);
+    else
+        fprintf(out, "\t%s(%d);\n\tbreak;\n", end ? "YYASCENT_SHIFT_END" : "YYASCENT_SHIFT", target);
+}
+
+void write_moves(FILE *out, const AscentContext &c, int state) {
+    const StateMoves &moves = c.moves.states[state];
+    const int n = c.tables.state_count;
+    for (const auto &[action, tokens] : moves.tokens_by_action) {
+        if (action > 0 && action < n) {
+            if (std::find(tokens.begin(), tokens.end(), 0) != tokens.end()) {
+                write_cases(out, c.codes, 0);
+                write_shift(out, c, action, true);
+            }
+            bool others = false;
+            for (count_t t : tokens)
+                if (t != 0) {
+                    write_cases(out, c.codes, t);
+                    others = true;
+                }
+            if (others) write_shift(out, c, action, false);
+            continue;
+        }
+        for (count_t t : tokens) write_cases(out, c.codes, t);
+        if (action < 0 && action != flag_entry)
+            write_reduction(out, c, state, -action);
+        else
+            fputs("\tYYASCENT_LEAVE(yyd);\n", out);
+    }
+    fputs("      default:\n", out);
+    if (moves.default_rule > 0)
+        write_reduction(out, c, state, moves.default_rule);
+    else
+        fputs("\tYYASCENT_LEAVE(yyd);\n", out);
+}
+
+// The gotos after a reduction that popped the states above this one.
+void write_goto_loop(FILE *out, const std::map<int, count_t> &gotos) {
+    std::map<int, count_t> targets;
+    for (const auto &[lhs, target] : gotos)
+        if (target >= 0) targets[lhs] = target;
+    if (targets.empty()) return;
+    if (targets.size() == 1) {
+        fprintf(out, "  while (yyn == 0)\n    YYASCENT_GOTO(%d);\n", targets.begin()->second);
+        return;
+    }
+    fputs("  while (yyn == 0)\n    switch (yyascent_now.yylhs)\n      {\n", out);
+    for (const auto &[lhs, target] : targets) fprintf(out, "      case %d:\n\tYYASCENT_GOTO(%d);\n\tbreak;\n", lhs, target);
+    fputs("      default:\n\tYYASCENT_LEAVE(yyd);\n      }\n", out);
+}
+
+// What a state's function does besides reading: calls (a shift or a
+// goto), and actions, whose code comes back in yyn as the calls' counts do.
+struct FunctionNeeds {
+    bool calls = false;
+    bool actions = false;
+};
+
+FunctionNeeds function_needs(const AscentContext &c, int state) {
+    const StateMoves &moves = c.moves.states[state];
+    FunctionNeeds needs;
+    auto reduces = [&](count_t rule) {
+        if (c.moves.actions[rule]) needs.actions = true;
+        if (rule_length(c.grammar, rule) == 0) needs.calls = true;
+    };
+    for (const auto &[action, tokens] : moves.tokens_by_action) {
+        if (action > 0 && action < c.tables.state_count)
+            needs.calls = needs.calls || action != c.tables.final_state;
+        else if (action < 0 && action != flag_entry)
+            reduces(-action);
+    }
+    if (moves.default_rule > 0) reduces(moves.default_rule);
+    for (const auto &each : c.gotos[state])
+        if (each.second >= 0) needs.calls = true;
+    return needs;
+}
+
+void write_state_function(FILE *out, const AscentContext &c, int state) {
+    const StateMoves &moves = c.moves.states[state];
+    const FunctionNeeds needs = function_needs(c, state);
+    fprintf(out, "\nstatic int\nyyascent_%d(int yyd)\n{\n", state);
+    if (needs.calls || needs.actions) fputs("  int yyn;\n\n", out);
+    if (moves.has_row) {
+        fprintf(out, "  if (yychar == YYEMPTY)\n    YYASCENT_READ();\n  switch (yychar)\n    {\n");
+        write_moves(out, c, state);
+        fputs("    }\n", out);
+    } else if (moves.default_rule > 0) {
+        fputs("  switch (0)\n    {\n    default:\n", out);
+        write_reduction(out, c, state, moves.default_rule);
+        fputs("    }\n", out);
+    } else {
+        fputs("  YYASCENT_LEAVE(yyd);\n", out);
+    }
+    write_goto_loop(out, c.gotos[state]);
+    if (needs.calls) fputs("  return yyn - 1;\n", out);
+    fputs("}\n", out);
+}
+
+// The bottom of the calls: the function of the state on top, and after a
+// reduction that pops it, the goto from the tables and the function of
+// its target, until the functions leave.
+void write_ascent_run(FILE *out, const AscentContext &c) {
+    fputs("\n/* The goto on nonterminal yylhs from state yyfrom, as the table driver\n"
+          "   finds it.  */\n"
+          "static int\nyyascent_goto(int yylhs, int yyfrom)\n{\n"
+          "  long yyn = yypgoto[yylhs] + yyfrom;\n\n"
+          "  if ((unsigned long) yyn <= YYLAST && yycheck[yyn] == yyfrom)\n"
+          "    return yytable[yyn];\n"
+          "  return yydefgoto[yylhs];\n}\n",
+          out);
+    fputs("\nstatic void\nyyascent_run(int yyd)\n{\n  int yyn;\n\n  for (;;)\n    {\n"
+          "      /* Pushes go up to the end of the stacks, and at most\n"
+          "\t YYASCENT_DEPTH calls deep from here.  */\n"
+          "      yyascent_now.yylimit = yyascent_now.yyroom - yyd > YYASCENT_DEPTH\n"
+          "\t? yyd + YYASCENT_DEPTH : yyascent_now.yyroom;\n"
+          "      switch (yyascent_now.yyss[yyd])\n\t{\n",
+          out);
+    for (int s = 0; s < c.tables.state_count; ++s)
+        if (c.states.roots[s]) fprintf(out, "\tcase %d: yyn = yyascent_%d(yyd); break;\n", s, s);
+    fputs("\tdefault: yyn = YYASCENT_EXIT; yyascent_now.yytop = yyd; break;\n\t}\n"
+          "      if (yyn < 0)\n\treturn;\n"
+          "      /* The reduction popped this entry and yyn below it; the entry of\n"
+          "\t its left-hand side holds its value and location already.  */\n"
+          "      yyd -= yyn;\n"
+          "      yyascent_now.yyss[yyd] = (YYSTATE_TYPE) yyascent_goto(yyascent_now.yylhs, yyascent_now.yyss[yyd - 1]);\n"
+          "      if (YYASCENT_TRACING)\n\t{\n\t  YYASCENT_TRACE_STACK(yyd);\n\t  yyascent_now.yytop = yyd;\n\t  return;\n\t}\n"
+          "    }\n}\n",
+          out);
+}
+
+}  // namespace
+
+bool has_ascent_form(const Grammar &grammar, const ParserTables &tables) {
+    if (has_compact_reads(tables) || grammar.pure_parser_flag || has_destructors(grammar)) return false;
+    if (!grammar.text.directives.parse_params.empty() || !grammar.text.directives.lex_params.empty()) return false;
+    for (const RuleCode &code : grammar.text.actions)
+        if (!uses_only_interface_names(code.text)) return false;
+    return true;
+}
+
+void write_ascent_functions(OutputText &out, const Grammar &grammar, const ParserTables &tables) {
+    FILE *stream = out.stream();
+    const DirectMoves moves = direct_moves(grammar, tables);
+    const std::vector<std::map<int, count_t>> gotos = state_gotos(tables, moves);
+    const ScannerCodes codes = case_labels(grammar, true);
+    const CalledStates called = called_states(tables, moves, gotos);
+    const AscentContext context{grammar, tables, moves, gotos, codes, called};
+    write_ascent_macros(stream);
+    write_action_functions(out, grammar, moves.actions);
+    fputs("\n", stream);
+    for (int s = 0; s < tables.state_count; ++s)
+        if (called.called[s]) fprintf(stream, "static int yyascent_%d(int);\n", s);
+    for (int s = 0; s < tables.state_count; ++s)
+        if (called.called[s]) write_state_function(stream, context, s);
+    write_ascent_run(stream, context);
+    fputs("\n", stream);
+}
+
+void write_ascent_code(OutputText &out, const Grammar &grammar) {
+    FILE *stream = out.stream();
+    std::vector<int> with_action;
+    for (const RuleCode &code : grammar.text.actions)
+        if (code.case_number > 0 && code.case_number <= grammar.rule_count) with_action.push_back(code.case_number);
+    fputs("\n  {\n    struct yyascent yyascent;\n    int yyexit = 0;\n\n", stream);
+    if (!with_action.empty()) {
+        fputs("    switch (yyn)\n      {\n", stream);
+        for (int r : with_action)
+            fprintf(stream, "      case %d:\n\tyyexit = yyaction_%d(yyvsp, yylsp, &yyval, &yyloc, &yyerrstatus);\n\tbreak;\n",
+                    r, r);
+        fputs("      default:\n\tbreak;\n      }\n"
+              "    switch (yyexit)\n      {\n"
+              "      case YYASCENT_ACCEPT: goto yyacceptlab;\n"
+              "      case YYASCENT_ABORT: goto yyabortlab;\n"
+              "      case YYASCENT_ERROR: goto yyerrorlab;\n"
+              "      default: break;\n      }\n",
+              stream);
+    }
+    // After a reduction of the table driver, the state functions take over
+    // when they can: the reduction's push is made here.  The parse that an
+    // action of another parse may have started waits in yyascent.
+    fputs("    if (yyerrstatus == 0 && !YYASCENT_TRACING && yyssp - yylen < yysslimit)\n"
+          "      {\n"
+          "\tyyssp -= yylen;\n\tyyvsp -= yylen;\n\tyylsp -= yylen;\n"
+          "\t*++yyssp = (YYSTATE_TYPE) yystate;\n\t*++yyvsp = yyval;\n\t*++yylsp = yyloc;\n"
+          "\tyyascent = yyascent_now;\n"
+          "\tyyascent_now.yyss = yyss;\n\tyyascent_now.yyvs = yyvs;\n\tyyascent_now.yyls = yyls;\n"
+          "\tyyascent_now.yyroom = (int) (yysslimit - yyss);\n"
+          "\tyyascent_now.yyexit = YYASCENT_TABLE;\n\tyyascent_now.yyerrstatus = 0;\n"
+          "\tyyascent_now.yytoken = yytoken;\n"
+          "#if YYERROR_VERBOSE\n\tyyascent_now.yychecked = yychecked;\n#endif\n"
+          "\tyyascent_run((int) (yyssp - yyss));\n"
+          "\tyyssp = yyss + yyascent_now.yytop;\n\tyyvsp = yyvs + yyascent_now.yytop;\n"
+          "\tyylsp = yyls + yyascent_now.yytop;\n"
+          "\tyytoken = yyascent_now.yytoken;\n"
+          "#if YYERROR_VERBOSE\n\tyychecked = yyascent_now.yychecked;\n#endif\n"
+          "\tyyexit = yyascent_now.yyexit;\n\tif (yyexit == YYASCENT_ERROR)\n\t  yylen = yyascent_now.yylength;\n"
+          "\tyyascent_now = yyascent;\n"
+          "\tswitch (yyexit)\n\t  {\n"
+          "\t  case YYASCENT_ACCEPT: goto yyacceptlab;\n"
+          "\t  case YYASCENT_ABORT: goto yyabortlab;\n"
+          "\t  case YYASCENT_ERROR: goto yyerrorlab;\n"
+          "\t  default: break;\n\t  }\n"
+          "\tyystate = *yyssp;\n\tyyrow = yypact[yystate];\n\tgoto yybackup;\n"
+          "      }\n  }\n",
+          stream);
+    for (const char *name : {"YYASCENT_TRACING", "YYASCENT_TRACE_READ", "YYASCENT_TRACE_STACK", "YYASCENT_LEAVE",
+                             "YYASCENT_UNCHECK", "YYASCENT_CHECK", "YYASCENT_READ", "YYASCENT_COPY_LLOC",
+                             "YYASCENT_PUSH_TOKEN", "YYASCENT_SHIFT", "YYASCENT_SHIFT_END", "YYASCENT_GOTO",
+                             "YYASCENT_STOP"})
+        fprintf(stream, "#undef %s\n", name);
+}
