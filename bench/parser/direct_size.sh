@@ -18,7 +18,7 @@ python3 "$here/size_grammar.py" 6 > "$work/c_size.y"
 python3 "$here/size_grammar.py" 15 > "$work/big.y"
 cd "$work"
 printf '%-10s %6s %-6s %10s %10s %6s %7s %9s %9s\n' grammar states cc table direct ratio bss "table s" "direct s"
-for grammar in calc nested expr c_size big; do
+for grammar in ${GRAMMARS:-calc nested expr c_size big}; do
   mkdir -p t d
   cp $grammar.y t/ && cp $grammar.y d/
   (cd t && "$top/$murla" -v $grammar.y)

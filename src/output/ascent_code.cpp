@@ -188,9 +188,10 @@ void write_ascent_macros(FILE *out) {
           "#define YYASCENT_COPY_LLOC(yyto) ((yyto) = yylloc)\n"
           "#endif\n",
           out);
-    // The shift of the look-ahead into yytarget; end of input stays the
-    // look-ahead.
-    fputs("#define YYASCENT_PUSH_TOKEN(yytarget) \\\n"
+    // The shift of the look-ahead into yytarget, and the push of the state
+    // that a goto enters, which its function makes, over the value and
+    // location that the rule reduced left in its entry.
+    fputs("#define YYASCENT_SHIFT(yytarget) \\\n"
           "  do { \\\n"
           "    if (YYUNLIKELY(yyd >= yyascent_now.yylimit)) \\\n"
           "      YYASCENT_LEAVE(yyd); \\\n"
@@ -198,31 +199,18 @@ void write_ascent_macros(FILE *out) {
           "    yyascent_now.yyss[yyd + 1] = (YYSTATE_TYPE) (yytarget); \\\n"
           "    yyascent_now.yyvs[yyd + 1] = yylval; \\\n"
           "    YYASCENT_COPY_LLOC(yyascent_now.yyls[yyd + 1]); \\\n"
+          "    YYASCENT_CALL(yytarget); \\\n"
           "  } while (0)\n"
-          "#define YYASCENT_SHIFT(yytarget) \\\n"
+          "#define YYASCENT_ENTER_RULE(yystate) \\\n"
           "  do { \\\n"
-          "    YYASCENT_PUSH_TOKEN(yytarget); \\\n"
-          "    yychar = YYEMPTY; \\\n"
-          "    yyn = yyascent_##yytarget(yyd + 1); \\\n"
-          "  } while (0)\n"
-          "#define YYASCENT_SHIFT_END(yytarget) \\\n"
-          "  do { \\\n"
-          "    YYASCENT_PUSH_TOKEN(yytarget); \\\n"
-          "    yyn = yyascent_##yytarget(yyd + 1); \\\n"
-          "  } while (0)\n",
-          out);
-    // The goto into yytarget: the rule's value and location are in the
-    // entry above already.
-    fputs("#define YYASCENT_GOTO(yytarget) \\\n"
-          "  do { \\\n"
-          "    yyascent_now.yyss[yyd + 1] = (YYSTATE_TYPE) (yytarget); \\\n"
+          "    yyascent_now.yyss[yyd] = (YYSTATE_TYPE) (yystate); \\\n"
           "    if (YYASCENT_TRACING) \\\n"
           "      { \\\n"
-          "\tYYASCENT_TRACE_STACK(yyd + 1); \\\n"
-          "\tYYASCENT_LEAVE(yyd + 1); \\\n"
+          "\tYYASCENT_TRACE_STACK(yyd); \\\n"
+          "\tYYASCENT_LEAVE(yyd); \\\n"
           "      } \\\n"
-          "    yyn = yyascent_##yytarget(yyd + 1); \\\n"
           "  } while (0)\n"
+          "#define YYASCENT_CALL(yytarget) (yyn = yyascent_##yytarget(yyd + 1))\n"
           "#define YYASCENT_STOP(yywhy, yylen) \\\n"
           "  do { \\\n"
           "    yyascent_now.yyexit = (yywhy); \\\n"
@@ -338,7 +326,7 @@ void write_reduction(FILE *out, const AscentContext &c, int state, count_t rule)
         if (target == c.gotos[state].end() || target->second < 0)
             fputs("\t  YYASCENT_LEAVE(yyd);\n", out);
         else
-            fprintf(out, "\t  YYASCENT_GOTO(%d);\n", target->second);
+            fprintf(out, "\t  YYASCENT_CALL(%d);\n", target->second);
         fputs("\t}\n\tbreak;\n", out);
         return;
     }
@@ -351,7 +339,7 @@ void write_shift(FILE *out, const AscentContext &c, count_t target, bool end) {
     if (end && target == c.tables.final_state)
         fputs("\tYYASCENT_STOP(YYASCENT_ACCEPT, 0);\n", out);
     else
-        fprintf(out, "\t%s(%d);\n\tbreak;\n", end ? "YYASCENT_SHIFT_END" : "YYASCENT_SHIFT", target);
+        fprintf(out, "\tYYASCENT_SHIFT(%d);\n\tbreak;\n", target);
 }
 
 void write_moves(FILE *out, const AscentContext &c, int state) {
@@ -392,11 +380,11 @@ void write_goto_loop(FILE *out, const std::map<int, count_t> &gotos) {
         if (target >= 0) targets[lhs] = target;
     if (targets.empty()) return;
     if (targets.size() == 1) {
-        fprintf(out, "  while (yyn == 0)\n    YYASCENT_GOTO(%d);\n", targets.begin()->second);
+        fprintf(out, "  while (yyn == 0)\n    YYASCENT_CALL(%d);\n", targets.begin()->second);
         return;
     }
     fputs("  while (yyn == 0)\n    switch (yyascent_now.yylhs)\n      {\n", out);
-    for (const auto &[lhs, target] : targets) fprintf(out, "      case %d:\n\tYYASCENT_GOTO(%d);\n\tbreak;\n", lhs, target);
+    for (const auto &[lhs, target] : targets) fprintf(out, "      case %d:\n\tYYASCENT_CALL(%d);\n\tbreak;\n", lhs, target);
     fputs("      default:\n\tYYASCENT_LEAVE(yyd);\n      }\n", out);
 }
 
@@ -426,11 +414,22 @@ FunctionNeeds function_needs(const AscentContext &c, int state) {
     return needs;
 }
 
+// The push of a state that a goto enters; a shift makes its own, and
+// clears the look-ahead but for end of input.
+void write_entry(FILE *out, const AscentContext &c, int state) {
+    const count_t symbol = state < static_cast<int>(c.tables.state_symbols.size()) ? c.tables.state_symbols[state] : 0;
+    if (symbol >= c.grammar.token_count)
+        fprintf(out, "  YYASCENT_ENTER_RULE(%d);\n", state);
+    else if (symbol != 0)
+        fputs("  yychar = YYEMPTY;\n", out);
+}
+
 void write_state_function(FILE *out, const AscentContext &c, int state) {
     const StateMoves &moves = c.moves.states[state];
     const FunctionNeeds needs = function_needs(c, state);
     fprintf(out, "\nstatic int\nyyascent_%d(int yyd)\n{\n", state);
     if (needs.calls || needs.actions) fputs("  int yyn;\n\n", out);
+    write_entry(out, c, state);
     if (moves.has_row) {
         fprintf(out, "  if (yychar == YYEMPTY)\n    YYASCENT_READ();\n  switch (yychar)\n    {\n");
         write_moves(out, c, state);
@@ -474,7 +473,6 @@ void write_ascent_run(FILE *out, const AscentContext &c) {
           "\t its left-hand side holds its value and location already.  */\n"
           "      yyd -= yyn;\n"
           "      yyascent_now.yyss[yyd] = (YYSTATE_TYPE) yyascent_goto(yyascent_now.yylhs, yyascent_now.yyss[yyd - 1]);\n"
-          "      if (YYASCENT_TRACING)\n\t{\n\t  YYASCENT_TRACE_STACK(yyd);\n\t  yyascent_now.yytop = yyd;\n\t  return;\n\t}\n"
           "    }\n}\n",
           out);
 }
@@ -556,7 +554,7 @@ void write_ascent_code(OutputText &out, const Grammar &grammar) {
           stream);
     for (const char *name : {"YYASCENT_TRACING", "YYASCENT_TRACE_READ", "YYASCENT_TRACE_STACK", "YYASCENT_LEAVE",
                              "YYASCENT_UNCHECK", "YYASCENT_CHECK", "YYASCENT_READ", "YYASCENT_COPY_LLOC",
-                             "YYASCENT_PUSH_TOKEN", "YYASCENT_SHIFT", "YYASCENT_SHIFT_END", "YYASCENT_GOTO",
+                             "YYASCENT_SHIFT", "YYASCENT_ENTER_RULE", "YYASCENT_CALL",
                              "YYASCENT_STOP"})
         fprintf(stream, "#undef %s\n", name);
 }
