@@ -470,4 +470,80 @@ int main(void)
     check_cases(grammar, {{"", "10 20 30 40 50 alpha | 11 21 31 41 51 beta\nresult 0\n"}}, "", trailing);
 }
 
+// An action may parse in turn (here up to a ';', which ends the input of
+// an inner parse): the outer parse goes on where it was once its action
+// has put back its look-ahead.
+TEST(Driver, AnActionThatCallsYyparseAgain) {
+    const std::string grammar = prologue() + R"(
+%{
+static int depth;
+%}
+%token NUM
+%%
+list	: /* empty */		{ $$ = 0; }
+	| list item		{ $$ = $1 + $2; }
+	;
+item	: NUM			{ printf("%*snum %d\n", 2 * depth, "", $1); }
+	| '(' 
+		{
+		  int look_ahead = yychar;
+		  YYSTYPE value = yylval;
+		  int result;
+		  ++depth;
+		  result = yyparse();
+		  --depth;
+		  yychar = look_ahead;
+		  yylval = value;
+		  printf("%*sinner %d\n", 2 * depth, "", result);
+		}
+	  ')'			{ $$ = 100; }
+	;
+)";
+    const std::string trailing = R"(
+static const char *text;
+
+int yylex(void)
+{
+  int c = *text;
+  if (c == 0)
+    return 0;
+  text++;
+  if (c == ';')
+    return 0;
+  if (c >= '0' && c <= '9')
+    {
+      yylval = c - '0';
+      return NUM;
+    }
+  return c;
+}
+
+void yyerror(const char *message)
+{
+  printf("error: %s\n", message);
+}
+
+int main(void)
+{
+  int result;
+  text = "1(2(3;)4;)5";
+  result = yyparse();
+  printf("result %d\n", result);
+  return 0;
+}
+)";
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(generate(dir, "g", grammar, trailing));
+    RunResult built = compile(dir, MURLA_C_COMPILER,
+                              c_flags("c89") + " -Werror -fsanitize=address,undefined -fno-sanitize-recover=all",
+                              "g.tbc", "g");
+    ASSERT_EQ(built.exit_code, 0) << built.out;
+    // The inner parse's stacks are gone when it returns: the sanitizer
+    // finds any use of them.
+    RunResult run =
+        test_support::run_shell(dir.path(), "ASAN_OPTIONS=detect_stack_use_after_return=1 timeout 20 ./g");
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "num 1\n  num 2\n    num 3\n  inner 0\n  num 4\ninner 0\nnum 5\nresult 0\n");
+}
+
 }  // namespace
