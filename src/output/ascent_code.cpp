@@ -16,35 +16,70 @@
 
 namespace {
 
-// The lower-case names of the yy family that an action of this form may
-// use: the parser's documented interface, what the action text is made
-// of, and the scanner's usual names.  An action that uses any other (one
-// of yyparse's own variables or labels), or that returns from yyparse,
-// keeps the direct parser in its other form, where actions run inside
-// yyparse.
-const std::set<std::string_view> &interface_names() {
+// The names that only yyparse knows: its variables (but for yyval, yyloc,
+// yyvsp, yylsp and yyerrstatus, which the action functions have), those
+// of its blocks and its labels.  An action that names one, directly or
+// through a macro of the grammar's C text, or that returns from yyparse,
+// keeps the direct parser in the form of labels, where actions run inside
+// yyparse.  (The list follows the skeleton's yyparse.)
+const std::set<std::string_view> &yyparse_names() {
     static const std::set<std::string_view> names{
-        "yyval",  "yyloc",    "yyvsp",  "yylsp",  "yychar",  "yylval",   "yylloc", "yynerrs",
-        "yydebug", "yyerrok", "yyclearin", "yyerror", "yylex", "yyparse", "yytext", "yyleng",
-        "yylineno", "yyin",   "yyout",  "yywrap", "yyerrstatus"};
+        "yystate",    "yyn",         "yylen",        "yytoken",      "yyrow",        "yyentry",
+        "yygotobase", "yyresult",    "yychecked",    "yystacksize",  "yysslimit",    "yyshifting",
+        "yyssa",      "yyvsa",       "yylsa",        "yyss",         "yyvs",         "yyls",
+        "yyssp",      "yyheldval",   "yyheldloc",    "yylhs",        "yyuncovered",  "yyss1",
+        "yyvs1",      "yyls1",       "yynewsize",    "yydepth",      "yybackup",     "yydefault",
+        "yyreduce",   "yyshiftpush", "yyheldpush",   "yyheldpushroom", "yygrow",     "yyerrlab",
+        "yyerrorlab", "yyacceptlab", "yyabortlab",   "yyexhaustedlab", "yyreturn",   "yycleanup"};
     return names;
 }
 
-bool uses_only_interface_names(std::string_view text) {
+// Calls visit(name) for every identifier of the C text.
+template <class Visit>
+void for_each_identifier(std::string_view text, Visit visit) {
+    const auto starts = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+    const auto goes_on = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
     size_t i = 0;
     while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!std::isalpha(c) && c != '_') {
+        if (!starts(text[i])) {
             ++i;
             continue;
         }
         const size_t start = i;
-        while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
-        const std::string_view name = text.substr(start, i - start);
-        if (name == "return") return false;
-        if (name.size() > 2 && name.substr(0, 2) == "yy" && !interface_names().count(name)) return false;
+        while (i < text.size() && goes_on(text[i])) ++i;
+        visit(text.substr(start, i - start));
     }
-    return true;
+}
+
+// Whether the C text names one of the names `chosen` takes.
+template <class Choice>
+bool mentions_any(std::string_view text, Choice chosen) {
+    bool found = false;
+    for_each_identifier(text, [&](std::string_view name) { found = found || chosen(name); });
+    return found;
+}
+
+bool mentions(std::string_view text, std::string_view name) {
+    return mentions_any(text, [name](std::string_view each) { return each == name; });
+}
+
+// Whether the C text before the rules (where the macros that actions use
+// are defined) names one of the names `chosen` takes.
+template <class Choice>
+bool declarations_mention(const Grammar &grammar, Choice chosen) {
+    for (const DeclarationText &piece : grammar.text.declarations)
+        if (mentions_any(piece.text, chosen)) return true;
+    for (const CodeBlock &block : grammar.text.directives.code_blocks)
+        if (mentions_any(block.text, chosen)) return true;
+    return false;
+}
+
+// Whether the actions can be functions of their own.
+bool actions_stand_alone(const Grammar &grammar) {
+    const auto yyparse_name = [](std::string_view name) { return yyparse_names().count(name) > 0; };
+    for (const RuleCode &code : grammar.text.actions)
+        if (mentions(code.text, "return") || mentions_any(code.text, yyparse_name)) return false;
+    return !declarations_mention(grammar, yyparse_name);
 }
 
 // The nonterminals each state has a goto on, with their targets.
@@ -245,16 +280,6 @@ void write_action_functions(OutputText &text, const Grammar &grammar, const std:
           out);
 }
 
-// Whether the code names `name` as a whole word.
-bool mentions(std::string_view code, std::string_view name) {
-    const auto word_char = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
-    for (size_t at = code.find(name); at != std::string_view::npos; at = code.find(name, at + 1)) {
-        const size_t end = at + name.size();
-        if ((at == 0 || !word_char(code[at - 1])) && (end == code.size() || !word_char(code[end]))) return true;
-    }
-    return false;
-}
-
 // The rule's location made where it goes, in the entry of its first
 // symbol (an empty rule's in the entry above), as the table driver makes
 // it: a rule of one symbol keeps that symbol's.
@@ -279,6 +304,7 @@ struct AscentContext {
     const std::vector<std::map<int, count_t>> &gotos;
     const ScannerCodes &codes;
     const CalledStates &states;
+    bool macros_name_yyloc;  // a macro of the grammar's may stand for @$
 };
 
 // The reduction by `rule` in `state`: the value and location made as the
@@ -290,8 +316,9 @@ void write_reduction(FILE *out, const AscentContext &c, int state, count_t rule)
     const int lhs = c.grammar.rule_lhs[rule] - c.grammar.token_count;
     const RuleCode *action = c.moves.actions[rule];
     // An action that leaves the location alone finds it made in place, in
-    // the entry that takes the rule's.
-    const bool located = action && mentions(action->text, "yyloc");
+    // the entry that takes the rule's.  One that may set it gets a copy,
+    // as in the table driver, so that @1 keeps its own while it does.
+    const bool located = action && (c.macros_name_yyloc || mentions(action->text, "yyloc"));
     fputs("\t{\n", out);
     if (action || length == 0) fputs("\t  YYSTYPE *const yyvsp = yyascent_now.yyvs + yyd;\n", out);
     if (action || length != 1) fputs("\t  YYLTYPE *const yylsp = yyascent_now.yyls + yyd;\n", out);
@@ -477,9 +504,7 @@ void write_ascent_run(FILE *out, const AscentContext &c) {
 bool has_ascent_form(const Grammar &grammar, const ParserTables &tables) {
     if (has_compact_reads(tables) || grammar.pure_parser_flag || has_destructors(grammar)) return false;
     if (!grammar.text.directives.parse_params.empty() || !grammar.text.directives.lex_params.empty()) return false;
-    for (const RuleCode &code : grammar.text.actions)
-        if (!uses_only_interface_names(code.text)) return false;
-    return true;
+    return actions_stand_alone(grammar);
 }
 
 void write_ascent_functions(OutputText &out, const Grammar &grammar, const ParserTables &tables) {
@@ -488,7 +513,8 @@ void write_ascent_functions(OutputText &out, const Grammar &grammar, const Parse
     const std::vector<std::map<int, count_t>> gotos = state_gotos(tables, moves);
     const ScannerCodes codes = case_labels(grammar, true);
     const CalledStates called = called_states(tables, moves, gotos);
-    const AscentContext context{grammar, tables, moves, gotos, codes, called};
+    const bool macros_name_yyloc = declarations_mention(grammar, [](std::string_view name) { return name == "yyloc"; });
+    const AscentContext context{grammar, tables, moves, gotos, codes, called, macros_name_yyloc};
     write_ascent_macros(stream);
     write_action_functions(out, grammar, moves.actions);
     fputs("\n", stream);

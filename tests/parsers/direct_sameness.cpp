@@ -412,4 +412,55 @@ TEST(DirectSameness, TraceSwitchedOnInTheMiddleOfAParseHasTheTableParsersLines) 
     EXPECT_EQ(direct.err, table.err);
 }
 
+// Which form each grammar's direct parser takes: functions, unless the
+// parser is pure, has parameters or destructors, or an action names one
+// of yyparse's own variables (directly, or through a macro of the
+// grammar's C text) or returns.
+TEST(DirectSameness, EachGrammarGetsTheFormItsCodeAllows) {
+    const std::string rules = "%%\nS\t: S 'a' { $$ = $1 + 1; }\n\t| 'b' { $$ = 0; }\n\t;\n";
+    struct FormCase {
+        const char *name;
+        std::string text;
+        bool functions;
+    };
+    const std::string scanner_names = "%{\nint yy_scan_string(const char *);\nextern int yylineno;\n%}\n";
+    const FormCase cases[] = {
+        {"plain", rules, true},
+        {"scanner's names", scanner_names + rules, true},
+        {"pure", "%pure_parser\n" + rules, false},
+        {"parameter", "%parse-param { int *count }\n" + rules, false},
+        {"destructor", "%destructor { (void) $$; } S\n" + rules, false},
+        {"variable", "%%\nS\t: S 'a' { $$ = (int) (yyssp - yyss); }\n\t| 'b' { $$ = 0; }\n\t;\n", false},
+        {"macro", "%{\n#define DEPTH ((int) (yyssp - yyss))\n%}\n" +
+                      std::string("%%\nS\t: S 'a' { $$ = DEPTH; }\n\t| 'b' { $$ = 0; }\n\t;\n"), false},
+        {"return", "%%\nS\t: S 'a' { if ($1 > 5) return 3; }\n\t| 'b' { $$ = 0; }\n\t;\n", false},
+    };
+    for (const FormCase &each : cases) {
+        SCOPED_TRACE(each.name);
+        TempDir dir;
+        dir.write("g.y", std::string(kDeclarations) + each.text);
+        RunResult run = test_support::run_murla(dir.path(), {"--direct", "g.y"});
+        ASSERT_EQ(run.exit_code, 0) << run.err;
+        const std::string text = dir.read("g.tbc");
+        EXPECT_EQ(text.find("yyascent_run(") != std::string::npos, each.functions);
+        EXPECT_EQ(text.find("goto yydirect_table") != std::string::npos, !each.functions);
+    }
+}
+
+// An action that sets @$ through a macro of the grammar's, which murla
+// cannot read as such, and then reads @1: in both parsers @1 keeps its
+// own location.
+TEST(DirectSameness, ALocationSetThroughAMacroLeavesTheFirstSymbolsOwn) {
+    const std::string text = std::string(kDeclarations) +
+                             "%{\n#define MOVE_START(to) (yyloc.first_column = (to))\n"
+                             "#define START (yyloc.first_column)\n%}\n"
+                             "%%\nS\t: S 'a' 'b' { MOVE_START(90); printf(\"%d %d %d\\n\", START, "
+                             "@1.first_column, @2.first_column); }\n\t| 'c'\n\t;\n";
+    SCOPED_TRACE(text);
+    std::string direct_text;
+    const long lines_compared = compare_direct_with_table(text, "cabab\ncab\n", direct_text);
+    EXPECT_NE(direct_text.find("yyascent_run("), std::string::npos);
+    EXPECT_GT(lines_compared, 6L * 4);
+}
+
 }  // namespace
