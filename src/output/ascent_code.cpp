@@ -203,21 +203,7 @@ void write_ascent_macros(FILE *out) {
           "      } \\\n"
           "  } while (0)\n",
           out);
-    // The scanner stores the fields of yylloc one by one; a copy of the
-    // whole loads it in wider pieces, which cannot take their values from
-    // those stores and wait until they are written.
-    fputs("#ifdef YYDIRECT_DEFAULT_LTYPE\n"
-          "#define YYASCENT_COPY_LLOC(yyto) \\\n"
-          "  ((yyto).timestamp = yylloc.timestamp, \\\n"
-          "   (yyto).first_line = yylloc.first_line, \\\n"
-          "   (yyto).first_column = yylloc.first_column, \\\n"
-          "   (yyto).last_line = yylloc.last_line, \\\n"
-          "   (yyto).last_column = yylloc.last_column, \\\n"
-          "   (yyto).text = yylloc.text)\n"
-          "#else\n"
-          "#define YYASCENT_COPY_LLOC(yyto) ((yyto) = yylloc)\n"
-          "#endif\n",
-          out);
+    write_location_copy(out, "YYASCENT_COPY_LLOC");
     // The shift of the look-ahead into yytarget, and the push of the state
     // that a goto enters, which its function makes, over the value and
     // location that the rule reduced left in its entry.

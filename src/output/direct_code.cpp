@@ -72,27 +72,12 @@ void write_direct_macros(FILE *out, bool compact_reads) {
           "      } \\\n"
           "  } while (0)\n",
           out);
-    // The scanner stores the fields of yylloc one by one; a copy of the
-    // whole loads it in wider pieces, which cannot take their values from
-    // those stores and wait until they are written.  The default type is
-    // copied field by field, but in a grammar of compact reads, where the
-    // larger code counts for more.
-    if (compact_reads) {
+    // The default type is copied field by field, but in a grammar of
+    // compact reads, where the larger code counts for more.
+    if (compact_reads)
         fputs("#define YYDIRECT_COPY_LLOC(yyto) ((yyto) = yylloc)\n", out);
-    } else {
-        fputs("#ifdef YYDIRECT_DEFAULT_LTYPE\n"
-              "#define YYDIRECT_COPY_LLOC(yyto) \\\n"
-              "  ((yyto).timestamp = yylloc.timestamp, \\\n"
-              "   (yyto).first_line = yylloc.first_line, \\\n"
-              "   (yyto).first_column = yylloc.first_column, \\\n"
-              "   (yyto).last_line = yylloc.last_line, \\\n"
-              "   (yyto).last_column = yylloc.last_column, \\\n"
-              "   (yyto).text = yylloc.text)\n"
-              "#else\n"
-              "#define YYDIRECT_COPY_LLOC(yyto) ((yyto) = yylloc)\n"
-              "#endif\n",
-              out);
-    }
+    else
+        write_location_copy(out, "YYDIRECT_COPY_LLOC");
     fputs("#define YYDIRECT_PUSH_TOKEN(yytarget) \\\n"
           "  do { \\\n"
           "    if (YYUNLIKELY(yyssp >= yysslimit)) \\\n"

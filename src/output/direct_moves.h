@@ -46,6 +46,11 @@ bool has_actions(const std::vector<const RuleCode *> &actions);
 // The rule's value and location before its action, as the table driver
 // makes them, for a length known here, from yyvsp and yylsp.
 void write_rule_defaults(FILE *out, int length);
+// The macro `name`(yyto) that copies yylloc into a stack entry: field by
+// field for the default YYLTYPE.  The scanner stores the fields one by
+// one; a copy of the whole loads them in wider pieces, which cannot take
+// their values from those stores and wait until they are written.
+void write_location_copy(FILE *out, const char *name);
 
 // A grammar of more states than this translates the tokens it reads out
 // of line, in yydirect_token, and asks gcc to leave out its global common
