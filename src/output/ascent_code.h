@@ -7,9 +7,9 @@
 // anything the functions do not handle (an error entry, a full stack,
 // YYERROR, the trace) goes back to the table driver at the current state.
 //
-// The form serves a grammar of few states whose actions only use the
-// parser's documented names: the actions become functions of their own,
-// which both drivers call.
+// The form serves a grammar of few states whose actions can run outside
+// yyparse (they name none of its own variables): the actions become
+// functions of their own, which both drivers call.
 #pragma once
 
 #include "output/table_packing.h"
