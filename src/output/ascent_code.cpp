@@ -297,48 +297,65 @@ struct AscentContext {
 // table driver makes them, the action, and then, for a rule of n symbols,
 // the value and location stored in the entry of the first and n - 1
 // returned; an empty rule's stored above the state, which makes its goto.
-void write_reduction(FILE *out, const AscentContext &c, int state, count_t rule) {
-    const int length = rule_length(c.grammar, rule);
-    const int lhs = c.grammar.rule_lhs[rule] - c.grammar.token_count;
-    const RuleCode *action = c.moves.actions[rule];
-    // An action that leaves the location alone finds it made in place, in
-    // the entry that takes the rule's.  One that may set it gets a copy,
-    // as in the table driver, so that @1 keeps its own while it does.
-    const bool located = action && (c.macros_name_yyloc || mentions(action->text, "yyloc"));
-    fputs("\t{\n", out);
-    if (action || length == 0) fputs("\t  YYSTYPE *const yyvsp = yyascent_now.yyvs + yyd;\n", out);
+// The entry that takes a rule's value and location, from the top: that of
+// its first symbol, or for an empty rule the one above.
+int rule_entry(int length) { return length == 0 ? 1 : 1 - length; }
+
+// The reduction's locals and its value and location before the action.
+// An action that leaves the location alone finds it made in place, in the
+// entry that takes the rule's; one that may set it gets a copy, as in the
+// table driver, so that @1 keeps its own while it does.
+void write_reduction_start(FILE *out, int length, bool action, bool located) {
+    const bool valued = action || length == 0;  // the value is made here
+    if (valued) fputs("\t  YYSTYPE *const yyvsp = yyascent_now.yyvs + yyd;\n", out);
     if (action || length != 1) fputs("\t  YYLTYPE *const yylsp = yyascent_now.yyls + yyd;\n", out);
-    if (action || length == 0) fputs("\t  YYSTYPE yyval;\n", out);
+    if (valued) fputs("\t  YYSTYPE yyval;\n", out);
     if (located) fputs("\t  YYLTYPE yyloc;\n", out);
     fputs("\t  YYASCENT_CHECK();\n", out);
     if (length == 0) fputs("\t  if (YYUNLIKELY(yyd >= yyascent_now.yylimit))\n\t    YYASCENT_LEAVE(yyd);\n", out);
     if (located) {
         write_rule_defaults(out, length);
-    } else if (action || length == 0) {
-        fprintf(out, length == 0 ? "\t  memset(&yyval, 0, sizeof yyval);\n" : "\t  yyval = yyvsp[%d];\n", 1 - length);
-        write_location_in_place(out, length);
-    } else {
-        write_location_in_place(out, length);
-    }
-    if (action)
-        fprintf(out,
-                "\t  yyn = yyaction_%d(yyvsp, yylsp, &yyval, %s, &yyascent_now.yyerrstatus);\n"
-                "\t  if (YYUNLIKELY(yyn != 0))\n\t    YYASCENT_STOP(yyn, %d);\n",
-                rule, located ? "&yyloc" : (length == 0 ? "yylsp + 1" : "yylsp - " + std::to_string(length - 1)).c_str(),
-                length);
-    const int first = length == 0 ? 1 : 1 - length;  // the entry that takes the rule's
-    if (action || length == 0) fprintf(out, "\t  yyvsp[%d] = yyval;\n", first);
-    if (located) fprintf(out, "\t  yylsp[%d] = yyloc;\n", first);
-    if (length == 0) {
-        const auto target = c.gotos[state].find(lhs);
-        if (target == c.gotos[state].end() || target->second < 0)
-            fputs("\t  YYASCENT_LEAVE(yyd);\n", out);
-        else
-            fprintf(out, "\t  YYASCENT_CALL(%d);\n", target->second);
-        fputs("\t}\n\tbreak;\n", out);
         return;
     }
-    fprintf(out, "\t  yyascent_now.yylhs = %d;\n\t  return %d;\n\t}\n", lhs, length - 1);
+    if (length == 0)
+        fputs("\t  memset(&yyval, 0, sizeof yyval);\n", out);
+    else if (action)
+        fprintf(out, "\t  yyval = yyvsp[%d];\n", 1 - length);
+    write_location_in_place(out, length);
+}
+
+// The call of the action, which may stop the parse.
+void write_action_call(FILE *out, count_t rule, int length, bool located) {
+    const std::string location = located ? "&yyloc" : "&yylsp[" + std::to_string(rule_entry(length)) + "]";
+    fprintf(out,
+            "\t  yyn = yyaction_%d(yyvsp, yylsp, &yyval, %s, &yyascent_now.yyerrstatus);\n"
+            "\t  if (YYUNLIKELY(yyn != 0))\n\t    YYASCENT_STOP(yyn, %d);\n",
+            rule, location.c_str(), length);
+}
+
+// The reduction by `rule` in `state`: the value and location stored in
+// their entry, then for a rule of n symbols n - 1 returned; an empty
+// rule's function makes its goto itself.
+void write_reduction(FILE *out, const AscentContext &c, int state, count_t rule) {
+    const int length = rule_length(c.grammar, rule);
+    const int lhs = c.grammar.rule_lhs[rule] - c.grammar.token_count;
+    const RuleCode *action = c.moves.actions[rule];
+    const bool located = action && (c.macros_name_yyloc || mentions(action->text, "yyloc"));
+    fputs("\t{\n", out);
+    write_reduction_start(out, length, action != nullptr, located);
+    if (action) write_action_call(out, rule, length, located);
+    if (action || length == 0) fprintf(out, "\t  yyvsp[%d] = yyval;\n", rule_entry(length));
+    if (located) fprintf(out, "\t  yylsp[%d] = yyloc;\n", rule_entry(length));
+    if (length > 0) {
+        fprintf(out, "\t  yyascent_now.yylhs = %d;\n\t  return %d;\n\t}\n", lhs, length - 1);
+        return;
+    }
+    const auto target = c.gotos[state].find(lhs);
+    if (target == c.gotos[state].end() || target->second < 0)
+        fputs("\t  YYASCENT_LEAVE(yyd);\n", out);
+    else
+        fprintf(out, "\t  YYASCENT_CALL(%d);\n", target->second);
+    fputs("\t}\n\tbreak;\n", out);
 }
 
 // The shift of a token into `target`; end of input into YYFINAL
