@@ -129,20 +129,21 @@ void write_rule_defaults(FILE *out, int length) {
     }
 }
 
-void write_location_copy(FILE *out, const char *name) {
+void write_location_copy(FILE *out, const char *name, bool volatile_reads) {
+    const char *read = volatile_reads ? "(*(volatile int *) &yylloc.%s)" : "yylloc.%s";
+    fprintf(out, "#ifdef YYDIRECT_DEFAULT_LTYPE\n#define %s(yyto) \\\n", name);
+    const char *const fields[] = {"timestamp", "first_line", "first_column", "last_line", "last_column"};
+    for (const char *field : fields) {
+        fprintf(out, "%s(yyto).%s = ", field == fields[0] ? "  (" : "   ", field);
+        fprintf(out, read, field);
+        fputs(", \\\n", out);
+    }
     fprintf(out,
-            "#ifdef YYDIRECT_DEFAULT_LTYPE\n"
-            "#define %s(yyto) \\\n"
-            "  ((yyto).timestamp = yylloc.timestamp, \\\n"
-            "   (yyto).first_line = yylloc.first_line, \\\n"
-            "   (yyto).first_column = yylloc.first_column, \\\n"
-            "   (yyto).last_line = yylloc.last_line, \\\n"
-            "   (yyto).last_column = yylloc.last_column, \\\n"
             "   (yyto).text = yylloc.text)\n"
             "#else\n"
             "#define %s(yyto) ((yyto) = yylloc)\n"
             "#endif\n",
-            name, name);
+            name);
 }
 
 bool has_compact_reads(const ParserTables &tables) { return tables.state_count > compact_read_state_limit; }
