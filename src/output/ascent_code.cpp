@@ -203,7 +203,7 @@ void write_ascent_macros(FILE *out) {
           "      } \\\n"
           "  } while (0)\n",
           out);
-    write_location_copy(out, "YYASCENT_COPY_LLOC", true);
+    write_location_copy(out, "YYASCENT_COPY_LLOC");
     // The shift of the look-ahead into yytarget, and the push of the state
     // that a goto enters, which its function makes, over the value and
     // location that the rule reduced left in its entry.

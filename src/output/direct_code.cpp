@@ -77,7 +77,7 @@ void write_direct_macros(FILE *out, bool compact_reads) {
     if (compact_reads)
         fputs("#define YYDIRECT_COPY_LLOC(yyto) ((yyto) = yylloc)\n", out);
     else
-        write_location_copy(out, "YYDIRECT_COPY_LLOC", false);
+        write_location_copy(out, "YYDIRECT_COPY_LLOC");
     fputs("#define YYDIRECT_PUSH_TOKEN(yytarget) \\\n"
           "  do { \\\n"
           "    if (YYUNLIKELY(yyssp >= yysslimit)) \\\n"

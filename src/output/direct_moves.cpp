@@ -129,15 +129,12 @@ void write_rule_defaults(FILE *out, int length) {
     }
 }
 
-void write_location_copy(FILE *out, const char *name, bool volatile_reads) {
-    const char *read = volatile_reads ? "(*(volatile int *) &yylloc.%s)" : "yylloc.%s";
+void write_location_copy(FILE *out, const char *name) {
     fprintf(out, "#ifdef YYDIRECT_DEFAULT_LTYPE\n#define %s(yyto) \\\n", name);
     const char *const fields[] = {"timestamp", "first_line", "first_column", "last_line", "last_column"};
-    for (const char *field : fields) {
-        fprintf(out, "%s(yyto).%s = ", field == fields[0] ? "  (" : "   ", field);
-        fprintf(out, read, field);
-        fputs(", \\\n", out);
-    }
+    for (const char *field : fields)
+        fprintf(out, "%s(yyto).%s = (*(volatile int *) &yylloc.%s), \\\n", field == fields[0] ? "  (" : "   ",
+                field, field);
     fprintf(out,
             "   (yyto).text = yylloc.text)\n"
             "#else\n"

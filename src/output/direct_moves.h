@@ -49,10 +49,10 @@ void write_rule_defaults(FILE *out, int length);
 // The macro `name`(yyto) that copies yylloc into a stack entry: field by
 // field for the default YYLTYPE.  The scanner stores the fields one by
 // one; a copy of the whole loads them in wider pieces, which cannot take
-// their values from those stores and wait until they are written.  Where
-// the compiler would merge the fields' loads all the same, each is read
-// through a volatile int.
-void write_location_copy(FILE *out, const char *name, bool volatile_reads);
+// their values from those stores and wait until they are written.  Each
+// field is read through a volatile int, as the compilers would merge the
+// loads of the fields all the same.
+void write_location_copy(FILE *out, const char *name);
 
 // A grammar of more states than this translates the tokens it reads out
 // of line, in yydirect_token, and asks gcc to leave out its global common
