@@ -1,4 +1,5 @@
-// The command line: the option letters, --yacc, and the grammar file name.
+// The command line: the option letters, the long options, and the grammar
+// file name.
 #include "driver/options.h"
 
 #include <cctype>
@@ -31,8 +32,8 @@ void set_value(const char *&field, const char *value, bool &repeated) {
         field = value;
 }
 
-// One pass over the arguments in one mode.  Outside POSIX mode a "--yacc"
-// stops the pass, which is then made again in POSIX mode: the mode decides
+// One pass over the arguments in one mode.  Outside POSIX mode the
+// POSIX-mode option stops the pass, which is then made again in POSIX mode: the mode decides
 // how each letter before it reads, too.
 class Scan {
 public:
@@ -40,7 +41,7 @@ public:
         options.posix_mode = posix_mode;
     }
 
-    // False when the pass met --yacc outside POSIX mode.
+    // False when the pass met the POSIX-mode option outside POSIX mode.
     bool read_arguments() {
         bool options_ended = false;
         for (index_ = 1; index_ < argc_; ++index_) {
@@ -49,7 +50,7 @@ public:
                 operands.push_back(word);
             } else if (std::strcmp(word, "--") == 0) {
                 options_ended = true;
-            } else if (std::strcmp(word, "--yacc") == 0) {
+            } else if (std::strcmp(word, posix_mode_option) == 0) {
                 if (!options.posix_mode) return false;
             } else if (std::strcmp(word, "--full-listing") == 0) {
                 options.full_listing_flag = options.verbose_flag = true;
@@ -116,7 +117,7 @@ private:
 };
 
 // The pass that counts: in POSIX mode when the program has the POSIX name or
-// the arguments say --yacc.
+// the arguments give the POSIX-mode option.
 Scan scan_command_line(int argc, char **argv) {
     Scan scan(argc, argv, argc > 0 && has_posix_name(argv[0]));
     if (scan.read_arguments()) return scan;
