@@ -217,6 +217,22 @@ void write_ascent_macros(FILE *out) {
           "    YYASCENT_COPY_LLOC(yyascent_now.yyls[yyd + 1]); \\\n"
           "    YYASCENT_CALL(yytarget); \\\n"
           "  } while (0)\n"
+          // A state that only shifts pushes the look-ahead's value and
+          // location before it looks at the token, so that every shift
+          // shares one copy; the entry above the top is free until then.
+          "#define YYASCENT_PUSH_LOOKAHEAD() \\\n"
+          "  do { \\\n"
+          "    if (YYUNLIKELY(yyd >= yyascent_now.yylimit)) \\\n"
+          "      YYASCENT_LEAVE(yyd); \\\n"
+          "    yyascent_now.yyvs[yyd + 1] = yylval; \\\n"
+          "    YYASCENT_COPY_LLOC(yyascent_now.yyls[yyd + 1]); \\\n"
+          "  } while (0)\n"
+          "#define YYASCENT_SHIFT_PUSHED(yytarget) \\\n"
+          "  do { \\\n"
+          "    YYASCENT_UNCHECK(); \\\n"
+          "    yyascent_now.yyss[yyd + 1] = (YYSTATE_TYPE) (yytarget); \\\n"
+          "    YYASCENT_CALL(yytarget); \\\n"
+          "  } while (0)\n"
           "#define YYASCENT_ENTER_RULE(yystate) \\\n"
           "  do { \\\n"
           "    yyascent_now.yyss[yyd] = (YYSTATE_TYPE) (yystate); \\\n"
@@ -359,22 +375,36 @@ void write_reduction(FILE *out, const AscentContext &c, int state, count_t rule)
 }
 
 // The shift of a token into `target`; end of input into YYFINAL
-// completes the parse.
-void write_shift(FILE *out, const AscentContext &c, count_t target, bool end) {
+// completes the parse.  `pushed`: the look-ahead's value and location are
+// on the stacks already.
+void write_shift(FILE *out, const AscentContext &c, count_t target, bool end, bool pushed) {
     if (end && target == c.tables.final_state)
         fputs("\tYYASCENT_STOP(YYASCENT_ACCEPT, 0);\n", out);
     else
-        fprintf(out, "\tYYASCENT_SHIFT(%d);\n\tbreak;\n", target);
+        fprintf(out, "\tYYASCENT_SHIFT%s(%d);\n\tbreak;\n", pushed ? "_PUSHED" : "", target);
 }
 
-void write_moves(FILE *out, const AscentContext &c, int state) {
+// Whether the state's row only shifts (or accepts), and some shift calls
+// the next state's function.
+bool only_shifts(const AscentContext &c, int state) {
+    const StateMoves &moves = c.moves.states[state];
+    if (moves.default_rule > 0) return false;
+    bool calls = false;
+    for (const auto &[action, tokens] : moves.tokens_by_action) {
+        if (action <= 0 || action >= c.tables.state_count) return false;
+        if (action != c.tables.final_state) calls = true;
+    }
+    return calls;
+}
+
+void write_moves(FILE *out, const AscentContext &c, int state, bool pushed) {
     const StateMoves &moves = c.moves.states[state];
     const int n = c.tables.state_count;
     for (const auto &[action, tokens] : moves.tokens_by_action) {
         if (action > 0 && action < n) {
             if (std::find(tokens.begin(), tokens.end(), 0) != tokens.end()) {
                 write_cases(out, c.codes, 0);
-                write_shift(out, c, action, true);
+                write_shift(out, c, action, true, pushed);
             }
             bool others = false;
             for (count_t t : tokens)
@@ -382,7 +412,7 @@ void write_moves(FILE *out, const AscentContext &c, int state) {
                     write_cases(out, c.codes, t);
                     others = true;
                 }
-            if (others) write_shift(out, c, action, false);
+            if (others) write_shift(out, c, action, false, pushed);
             continue;
         }
         for (count_t t : tokens) write_cases(out, c.codes, t);
@@ -453,11 +483,21 @@ void write_state_function(FILE *out, const AscentContext &c, int state) {
     const StateMoves &moves = c.moves.states[state];
     const FunctionNeeds needs = function_needs(c, state);
     fprintf(out, "\nstatic int\nyyascent_%d(int yyd)\n{\n", state);
-    if (needs.calls || needs.actions) fputs("  int yyn;\n\n", out);
+    if (moves.has_row && only_shifts(c, state))
+        fputs("  int yyn;\n  int yyc;\n\n", out);
+    else if (needs.calls || needs.actions)
+        fputs("  int yyn;\n\n", out);
     write_entry(out, c, state);
     if (moves.has_row) {
-        fprintf(out, "  if (yychar == YYEMPTY)\n    YYASCENT_READ();\n  switch (yychar)\n    {\n");
-        write_moves(out, c, state);
+        // The token is switched on as read: the pushes may store to where
+        // yychar is, for all the compiler knows.
+        const bool pushed = only_shifts(c, state);
+        fputs("  if (yychar == YYEMPTY)\n    YYASCENT_READ();\n", out);
+        if (pushed)
+            fputs("  yyc = yychar;\n  YYASCENT_PUSH_LOOKAHEAD();\n  switch (yyc)\n    {\n", out);
+        else
+            fputs("  switch (yychar)\n    {\n", out);
+        write_moves(out, c, state, pushed);
         fputs("    }\n", out);
     } else if (moves.default_rule > 0) {
         fputs("  switch (0)\n    {\n    default:\n", out);
