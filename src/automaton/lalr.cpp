@@ -303,12 +303,19 @@ private:
         const int entries = static_cast<int>(lookback_head_.size());
         tables_.lookahead_token_start.assign(1, 0);
         tables_.lookahead_token_start.reserve(static_cast<size_t>(entries) + 1);
+        // An entry's lookbacks share most of their tokens; each token is
+        // taken once, as `seen` tells, and `seen` is cleared after.
+        std::vector<uint8_t> seen(static_cast<size_t>(grammar_.token_count));
         for (int e = 0; e < entries; ++e) {
             std::vector<count_t> tokens;
             for (int node = lookback_head_[e]; node != -1; node = lookback_next_[node])
                 follows.for_each_element_of(lookback_goto_[node], [&](int token) {
-                    tokens.push_back(static_cast<count_t>(token));
+                    if (!seen[token]) {
+                        seen[token] = 1;
+                        tokens.push_back(static_cast<count_t>(token));
+                    }
                 });
+            for (count_t token : tokens) seen[token] = 0;
             check_count(static_cast<long long>(tables_.lookahead_tokens.size() + tokens.size()),
                         grammar_.source, "look-ahead tokens");
             tables_.add_lookahead_set(std::move(tokens));
