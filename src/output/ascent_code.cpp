@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -397,35 +398,119 @@ bool only_shifts(const AscentContext &c, int state) {
     return calls;
 }
 
-void write_moves(FILE *out, const AscentContext &c, int state, bool pushed) {
+// One arm of a state's switch on the token: the scanner's numbers that
+// take it, and the move: a shift into `action` (of end of input when
+// `end`), a reduction by rule -action, or an error.
+struct Arm {
+    std::vector<count_t> codes;
+    count_t action = 0;
+    bool end = false;
+};
+
+std::vector<Arm> state_arms(const AscentContext &c, int state) {
     const StateMoves &moves = c.moves.states[state];
     const int n = c.tables.state_count;
+    std::vector<Arm> arms;
+    auto add = [&](count_t action, bool end, auto tokens) {
+        Arm arm{{}, action, end};
+        for (count_t t : tokens) arm.codes.insert(arm.codes.end(), c.codes[t].begin(), c.codes[t].end());
+        if (!tokens.empty()) arms.push_back(std::move(arm));
+    };
     for (const auto &[action, tokens] : moves.tokens_by_action) {
         if (action > 0 && action < n) {
-            if (std::find(tokens.begin(), tokens.end(), 0) != tokens.end()) {
-                write_cases(out, c.codes, 0);
-                write_shift(out, c, action, true, pushed);
-            }
-            bool others = false;
-            for (count_t t : tokens)
-                if (t != 0) {
-                    write_cases(out, c.codes, t);
-                    others = true;
-                }
-            if (others) write_shift(out, c, action, false, pushed);
-            continue;
+            std::vector<count_t> end, others;
+            for (count_t t : tokens) (t == 0 ? end : others).push_back(t);
+            add(action, true, end);
+            add(action, false, others);
+        } else {
+            add(action, false, tokens);
         }
-        for (count_t t : tokens) write_cases(out, c.codes, t);
-        if (action < 0 && action != flag_entry)
-            write_reduction(out, c, state, -action);
-        else
-            fputs("\tYYASCENT_LEAVE(yyd);\n", out);
     }
-    fputs("      default:\n", out);
-    if (moves.default_rule > 0)
-        write_reduction(out, c, state, moves.default_rule);
+    return arms;
+}
+
+void write_arm(FILE *out, const AscentContext &c, int state, const Arm &arm, bool pushed) {
+    if (arm.action > 0 && arm.action < c.tables.state_count)
+        write_shift(out, c, arm.action, arm.end, pushed);
+    else if (arm.action < 0 && arm.action != flag_entry)
+        write_reduction(out, c, state, -arm.action);
     else
         fputs("\tYYASCENT_LEAVE(yyd);\n", out);
+}
+
+void write_default(FILE *out, const AscentContext &c, int state) {
+    const count_t rule = c.moves.states[state].default_rule;
+    if (rule > 0)
+        write_reduction(out, c, state, rule);
+    else
+        fputs("\tYYASCENT_LEAVE(yyd);\n", out);
+}
+
+// A switch of at most this many numbers is written as it is.  A larger
+// one is split by comparisons into switches this small, which the
+// compilers make into comparisons too, where they would otherwise jump
+// through a table: on tokens that come at random, the processor predicts
+// a few comparisons better than one jump to any of the cases.
+constexpr size_t switch_numbers = 3;
+
+// The scanner's numbers of the arms, ascending, each with its arm.
+using ArmCode = std::pair<count_t, size_t>;
+
+// The switch on `on` over `codes` (a run of the ascending numbers); every
+// other number goes to yyother.
+void write_small_switch(FILE *out, const AscentContext &c, int state, const std::vector<Arm> &arms,
+                        std::span<const ArmCode> codes, bool pushed, const char *on) {
+    fprintf(out, "  switch (%s)\n    {\n", on);
+    for (size_t a = 0; a < arms.size(); ++a) {
+        bool any = false;
+        for (const auto &[code, arm] : codes)
+            if (arm == a) {
+                fprintf(out, "      case %d:\n", code);
+                any = true;
+            }
+        if (any) write_arm(out, c, state, arms[a], pushed);
+    }
+    fputs("      default:\n\tgoto yyother;\n    }\n", out);
+}
+
+// Halves the numbers by a comparison until each half is small.
+void write_split_switch(FILE *out, const AscentContext &c, int state, const std::vector<Arm> &arms,
+                        std::span<const ArmCode> codes, bool pushed, const char *on) {
+    if (codes.size() <= switch_numbers) {
+        write_small_switch(out, c, state, arms, codes, pushed, on);
+        return;
+    }
+    const size_t half = codes.size() / 2;
+    fprintf(out, "  if (%s < %d)\n    {\n", on, codes[half].first);
+    write_split_switch(out, c, state, arms, codes.first(half), pushed, on);
+    fputs("    }\n  else\n    {\n", out);
+    write_split_switch(out, c, state, arms, codes.subspan(half), pushed, on);
+    fputs("    }\n", out);
+}
+
+// The state's moves on the token in `on`.
+void write_moves(FILE *out, const AscentContext &c, int state, bool pushed, const char *on) {
+    const std::vector<Arm> arms = state_arms(c, state);
+    std::vector<ArmCode> codes;
+    for (size_t a = 0; a < arms.size(); ++a)
+        for (count_t code : arms[a].codes) codes.emplace_back(code, a);
+    if (codes.size() <= switch_numbers) {
+        fprintf(out, "  switch (%s)\n    {\n", on);
+        for (const Arm &arm : arms) {
+            for (count_t code : arm.codes) fprintf(out, "      case %d:\n", code);
+            write_arm(out, c, state, arm, pushed);
+        }
+        fputs("      default:\n", out);
+        write_default(out, c, state);
+        fputs("    }\n", out);
+        return;
+    }
+    std::sort(codes.begin(), codes.end());
+    write_split_switch(out, c, state, arms, codes, pushed, on);
+    // What no case takes, once; its reduction's break leaves the switch (0).
+    fputs("  if (0)\n    {\n    yyother:\n      switch (0)\n\t{\n\tdefault:\n", out);
+    write_default(out, c, state);
+    fputs("\t}\n    }\n", out);
 }
 
 // The gotos after a reduction that popped the states above this one.
@@ -493,12 +578,8 @@ void write_state_function(FILE *out, const AscentContext &c, int state) {
         // yychar is, for all the compiler knows.
         const bool pushed = only_shifts(c, state);
         fputs("  if (yychar == YYEMPTY)\n    YYASCENT_READ();\n", out);
-        if (pushed)
-            fputs("  yyc = yychar;\n  YYASCENT_PUSH_LOOKAHEAD();\n  switch (yyc)\n    {\n", out);
-        else
-            fputs("  switch (yychar)\n    {\n", out);
-        write_moves(out, c, state, pushed);
-        fputs("    }\n", out);
+        if (pushed) fputs("  yyc = yychar;\n  YYASCENT_PUSH_LOOKAHEAD();\n", out);
+        write_moves(out, c, state, pushed, pushed ? "yyc" : "yychar");
     } else if (moves.default_rule > 0) {
         fputs("  switch (0)\n    {\n    default:\n", out);
         write_reduction(out, c, state, moves.default_rule);
