@@ -9,12 +9,20 @@
 // parse a stream of a short block of statements repeated, where every
 // branch is predictable: the difference from the random stream is what
 // mispredicted branches cost each of them.
-// Usage: parser_bench [statements [runs]] (default 200000 statements, 9 runs).
+// A third argument picks what of the program is random, to tell which of
+// its choices cost a parser mispredicted branches: "mixed" (the default)
+// makes every choice at random; "one-operator" makes every binary
+// operator '+'; "operators" makes every statement an assignment and every
+// operand a number, so that only the operators and the shape of the
+// expressions are random.
+// Usage: parser_bench [statements [runs [mixed|one-operator|operators]]]
+// (default 200000 statements, 9 runs, mixed).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -29,6 +37,9 @@ extern "C" {
 
 namespace {
 
+// What of the program is random (see the usage above).
+enum class StreamShape { mixed, one_operator, operators };
+
 // Writes a random program of the benchmark language as tokens, one
 // statement per line.  With `repeat', the first statements, as many as
 // make up at least 32 tokens, come again and again: the token stream is a
@@ -37,7 +48,7 @@ namespace {
 // its work without mispredictions.
 class ProgramMaker {
 public:
-    explicit ProgramMaker(unsigned seed) : seed_(seed), random_(seed) {}
+    ProgramMaker(unsigned seed, StreamShape shape) : seed_(seed), shape_(shape), random_(seed) {}
 
     std::vector<bench_token> program(int statements, bool repeat) {
         std::size_t block_start = 0;
@@ -65,7 +76,7 @@ private:
     }
 
     void statement(int depth) {
-        const int choice = below(20);
+        const int choice = shape_ == StreamShape::operators ? 0 : below(20);
         if (choice < 10 || depth > 3) {
             add(ID, static_cast<unsigned>(below(26)));
             add('=');
@@ -94,7 +105,8 @@ private:
 
     void expression(int depth) {
         static const int operators[] = {'+', '-', '*', '<', '+', '*'};
-        const int choice = depth > 4 ? below(2) : below(10);
+        int choice = depth > 4 ? below(2) : below(10);
+        if (shape_ == StreamShape::operators) choice = depth > 4 || choice < 2 ? 0 : 4;
         if (choice == 0) {
             add(NUM, static_cast<unsigned>(below(1000)));
         } else if (choice == 1) {
@@ -108,12 +120,13 @@ private:
             expression(depth + 1);
         } else {
             expression(depth + 1);
-            add(operators[below(6)]);
+            add(shape_ == StreamShape::one_operator ? '+' : operators[below(6)]);
             expression(depth + 1);
         }
     }
 
     unsigned seed_;
+    StreamShape shape_;
     std::mt19937 random_;
     std::vector<bench_token> tokens_;
     int line_ = 1;
@@ -145,8 +158,19 @@ double best_time(Parse parse, int runs, unsigned &checksum) {
 int main(int argc, char **argv) {
     const int statements = argc > 1 ? std::atoi(argv[1]) : 200000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
-    const std::vector<bench_token> tokens = ProgramMaker(12345).program(statements, false);
-    const std::vector<bench_token> repeated = ProgramMaker(12345).program(statements, true);
+    const std::string shape_name = argc > 3 ? argv[3] : "mixed";
+    StreamShape shape = StreamShape::mixed;
+    if (shape_name == "one-operator")
+        shape = StreamShape::one_operator;
+    else if (shape_name == "operators")
+        shape = StreamShape::operators;
+    else if (shape_name != "mixed") {
+        std::fprintf(stderr, "parser_bench: the stream is mixed, one-operator or operators, not %s\n",
+                     shape_name.c_str());
+        return 2;
+    }
+    const std::vector<bench_token> tokens = ProgramMaker(12345, shape).program(statements, false);
+    const std::vector<bench_token> repeated = ProgramMaker(12345, shape).program(statements, true);
 
     bench_stream = tokens.data();
     const double count = static_cast<double>(tokens.size());
@@ -170,8 +194,8 @@ int main(int argc, char **argv) {
                      repeated_generated_sum, repeated_hand_sum);
         return 1;
     }
-    std::printf("%zu tokens, best of %d runs; the %s parser; parsers compiled by %s with %s\n",
-                tokens.size(), runs, PARSER_KIND, PARSER_C_COMPILER, PARSER_C_FLAGS);
+    std::printf("%zu tokens (%s), best of %d runs; the %s parser; parsers compiled by %s with %s\n",
+                tokens.size(), shape_name.c_str(), runs, PARSER_KIND, PARSER_C_COMPILER, PARSER_C_FLAGS);
     std::printf("million tokens/s:\n");
     std::printf("  generated parser, scanner yylex              %8.1f\n", count / generated / 1e6);
     std::printf("  hand-written parser, scanner yylex           %8.1f\n", count / hand / 1e6);
