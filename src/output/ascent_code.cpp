@@ -446,20 +446,10 @@ void write_default(FILE *out, const AscentContext &c, int state) {
         fputs("\tYYASCENT_LEAVE(yyd);\n", out);
 }
 
-// A switch of at most this many numbers is written as it is.  A larger
-// one is split by comparisons into switches this small, which the
-// compilers make into comparisons too, where they would otherwise jump
-// through a table: on tokens that come at random, the processor predicts
-// a few comparisons better than one jump to any of the cases.
-constexpr size_t switch_numbers = 3;
-
-// The scanner's numbers of the arms, ascending, each with its arm.
-using ArmCode = std::pair<count_t, size_t>;
-
 // The switch on `on` over `codes` (a run of the ascending numbers); every
 // other number goes to yyother.
 void write_small_switch(FILE *out, const AscentContext &c, int state, const std::vector<Arm> &arms,
-                        std::span<const ArmCode> codes, bool pushed, const char *on) {
+                        std::span<const CaseNumber> codes, bool pushed, const char *on) {
     fprintf(out, "  switch (%s)\n    {\n", on);
     for (size_t a = 0; a < arms.size(); ++a) {
         bool any = false;
@@ -473,28 +463,13 @@ void write_small_switch(FILE *out, const AscentContext &c, int state, const std:
     fputs("      default:\n\tgoto yyother;\n    }\n", out);
 }
 
-// Halves the numbers by a comparison until each half is small.
-void write_split_switch(FILE *out, const AscentContext &c, int state, const std::vector<Arm> &arms,
-                        std::span<const ArmCode> codes, bool pushed, const char *on) {
-    if (codes.size() <= switch_numbers) {
-        write_small_switch(out, c, state, arms, codes, pushed, on);
-        return;
-    }
-    const size_t half = codes.size() / 2;
-    fprintf(out, "  if (%s < %d)\n    {\n", on, codes[half].first);
-    write_split_switch(out, c, state, arms, codes.first(half), pushed, on);
-    fputs("    }\n  else\n    {\n", out);
-    write_split_switch(out, c, state, arms, codes.subspan(half), pushed, on);
-    fputs("    }\n", out);
-}
-
 // The state's moves on the token in `on`.
 void write_moves(FILE *out, const AscentContext &c, int state, bool pushed, const char *on) {
     const std::vector<Arm> arms = state_arms(c, state);
-    std::vector<ArmCode> codes;
+    std::vector<CaseNumber> codes;
     for (size_t a = 0; a < arms.size(); ++a)
         for (count_t code : arms[a].codes) codes.emplace_back(code, a);
-    if (codes.size() <= switch_numbers) {
+    if (codes.size() <= small_switch_numbers) {
         fprintf(out, "  switch (%s)\n    {\n", on);
         for (const Arm &arm : arms) {
             for (count_t code : arm.codes) fprintf(out, "      case %d:\n", code);
@@ -506,7 +481,9 @@ void write_moves(FILE *out, const AscentContext &c, int state, bool pushed, cons
         return;
     }
     std::sort(codes.begin(), codes.end());
-    write_split_switch(out, c, state, arms, codes, pushed, on);
+    write_split_switch(out, on, codes, [&](std::span<const CaseNumber> part) {
+        write_small_switch(out, c, state, arms, part, pushed, on);
+    });
     // What no case takes, once; its reduction's break leaves the switch (0).
     fputs("  if (0)\n    {\n    yyother:\n      switch (0)\n\t{\n\tdefault:\n", out);
     write_default(out, c, state);

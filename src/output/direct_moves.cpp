@@ -162,3 +162,17 @@ ScannerCodes case_labels(const Grammar &grammar, bool on_yychar) {
 void write_cases(FILE *out, const ScannerCodes &codes, count_t token) {
     for (count_t code : codes[token]) fprintf(out, "      case %d:\n", code);
 }
+
+void write_split_switch(FILE *out, const char *on, std::span<const CaseNumber> numbers,
+                        const std::function<void(std::span<const CaseNumber>)> &write_small) {
+    if (numbers.size() <= small_switch_numbers) {
+        write_small(numbers);
+        return;
+    }
+    const size_t half = numbers.size() / 2;
+    fprintf(out, "  if (%s < %d)\n    {\n", on, numbers[half].first);
+    write_split_switch(out, on, numbers.first(half), write_small);
+    fputs("    }\n  else\n    {\n", out);
+    write_split_switch(out, on, numbers.subspan(half), write_small);
+    fputs("    }\n", out);
+}

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "output/table_packing.h"
@@ -81,3 +84,21 @@ using ScannerCodes = std::vector<std::vector<count_t>>;
 
 ScannerCodes case_labels(const Grammar &grammar, bool on_yychar);
 void write_cases(FILE *out, const ScannerCodes &codes, count_t token);
+
+// A number of a state's switch on the look-ahead, with the index of the
+// move it takes.
+using CaseNumber = std::pair<count_t, size_t>;
+
+// A switch of at most this many numbers is written as it is.  A larger
+// one is split by comparisons into switches this small, which the
+// compilers make into comparisons too, where they would otherwise jump
+// through a table: on tokens that come at random, the processor predicts
+// a few comparisons better than one jump to any of the cases, and they
+// take less room than a table over the numbers' whole range.
+constexpr size_t small_switch_numbers = 3;
+
+// Halves the ascending `numbers` by comparisons of `on` until each half
+// has at most small_switch_numbers, and has write_small write the switch
+// of each.
+void write_split_switch(FILE *out, const char *on, std::span<const CaseNumber> numbers,
+                        const std::function<void(std::span<const CaseNumber>)> &write_small);

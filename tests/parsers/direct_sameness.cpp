@@ -465,18 +465,25 @@ TEST(DirectSameness, ALocationSetThroughAMacroLeavesTheFirstSymbolsOwn) {
 
 // A state that shifts more tokens than one small switch holds splits its
 // switch by comparisons: each token it shifts must still find its case,
-// and every other one the state's default reduction.
+// and every other one the state's default reduction.  The same grammar
+// is written in the form of functions, and in that of labels with an
+// action that names yyssp.
 TEST(DirectSameness, AStateOfManyTokensFindsEachOfThem) {
-    const std::string text = std::string(kDeclarations) +
-                             "%%\nS\t: S X { printf(\"X %d\\n\", $2); }\n\t| X { printf(\"X %d\\n\", $1); }\n\t;\n"
-                             "X\t: 'a' { $$ = 1; }\n\t| 'a' 'b' { $$ = 2; }\n\t| 'a' 'c' { $$ = 3; }\n"
-                             "\t| 'a' 'd' { $$ = 4; }\n\t| 'a' 'e' { $$ = 5; }\n\t| 'f' 'g' { $$ = 6; }\n\t;\n";
-    SCOPED_TRACE(text);
-    std::string direct_text;
-    const long lines_compared =
-        compare_direct_with_table(text, "ab\nac\nad\nae\naa\nadaeabac\nfgad\nag\na#d\n", direct_text);
-    EXPECT_NE(direct_text.find("yyother:"), std::string::npos);
-    EXPECT_GT(lines_compared, 6L * 9 * 2);
+    for (const bool labels : {false, true}) {
+        SCOPED_TRACE(labels ? "labels" : "functions");
+        const std::string text =
+            std::string(kDeclarations) +
+            "%%\nS\t: S X { printf(\"X %d\\n\", $2); }\n\t| X { printf(\"X %d\\n\", $1); }\n\t;\n"
+            "X\t: 'a' { $$ = 1; }\n\t| 'a' 'b' { $$ = 2; }\n\t| 'a' 'c' { $$ = 3; }\n"
+            "\t| 'a' 'd' { $$ = 4; }\n\t| 'a' 'e' { $$ = 5; }\n\t| 'f' 'g' { $$ = 6;" +
+            (labels ? " (void) yyssp;" : "") + " }\n\t;\n";
+        std::string direct_text;
+        const long lines_compared =
+            compare_direct_with_table(text, "ab\nac\nad\nae\naa\nadaeabac\nfgad\nag\na#d\n", direct_text);
+        EXPECT_NE(direct_text.find(labels ? "goto yydirect_table" : "yyascent_run("), std::string::npos);
+        EXPECT_NE(direct_text.find("  if (yy"), std::string::npos);
+        EXPECT_GT(lines_compared, 6L * 9 * 2);
+    }
 }
 
 }  // namespace
