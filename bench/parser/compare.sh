@@ -2,7 +2,7 @@
 # Builds the parser benchmark with each C compiler found (gcc, clang) at
 # -O2 and -O3, each in a folder of its own under build/, and runs it on the
 # table parser and on the direct parser (murla --direct).
-# Usage, from the top of the checkout: bench/parser/compare.sh [statements [runs]]
+# Usage, from the top of the checkout: bench/parser/compare.sh [statements [runs [stream]]]
 set -e
 for compiler in gcc clang; do
   command -v "$compiler" >/dev/null 2>&1 || continue
