@@ -398,38 +398,7 @@ bool only_shifts(const AscentContext &c, int state) {
     return calls;
 }
 
-// One arm of a state's switch on the token: the scanner's numbers that
-// take it, and the move: a shift into `action` (of end of input when
-// `end`), a reduction by rule -action, or an error.
-struct Arm {
-    std::vector<count_t> codes;
-    count_t action = 0;
-    bool end = false;
-};
-
-std::vector<Arm> state_arms(const AscentContext &c, int state) {
-    const StateMoves &moves = c.moves.states[state];
-    const int n = c.tables.state_count;
-    std::vector<Arm> arms;
-    auto add = [&](count_t action, bool end, auto tokens) {
-        Arm arm{{}, action, end};
-        for (count_t t : tokens) arm.codes.insert(arm.codes.end(), c.codes[t].begin(), c.codes[t].end());
-        if (!tokens.empty()) arms.push_back(std::move(arm));
-    };
-    for (const auto &[action, tokens] : moves.tokens_by_action) {
-        if (action > 0 && action < n) {
-            std::vector<count_t> end, others;
-            for (count_t t : tokens) (t == 0 ? end : others).push_back(t);
-            add(action, true, end);
-            add(action, false, others);
-        } else {
-            add(action, false, tokens);
-        }
-    }
-    return arms;
-}
-
-void write_arm(FILE *out, const AscentContext &c, int state, const Arm &arm, bool pushed) {
+void write_arm(FILE *out, const AscentContext &c, int state, const TokenMove &arm, bool pushed) {
     if (arm.action > 0 && arm.action < c.tables.state_count)
         write_shift(out, c, arm.action, arm.end, pushed);
     else if (arm.action < 0 && arm.action != flag_entry)
@@ -448,30 +417,21 @@ void write_default(FILE *out, const AscentContext &c, int state) {
 
 // The switch on `on` over `codes` (a run of the ascending numbers); every
 // other number goes to yyother.
-void write_small_switch(FILE *out, const AscentContext &c, int state, const std::vector<Arm> &arms,
+void write_small_switch(FILE *out, const AscentContext &c, int state, const std::vector<TokenMove> &arms,
                         std::span<const CaseNumber> codes, bool pushed, const char *on) {
     fprintf(out, "  switch (%s)\n    {\n", on);
-    for (size_t a = 0; a < arms.size(); ++a) {
-        bool any = false;
-        for (const auto &[code, arm] : codes)
-            if (arm == a) {
-                fprintf(out, "      case %d:\n", code);
-                any = true;
-            }
-        if (any) write_arm(out, c, state, arms[a], pushed);
-    }
+    for (size_t a = 0; a < arms.size(); ++a)
+        if (write_case_labels(out, codes, a)) write_arm(out, c, state, arms[a], pushed);
     fputs("      default:\n\tgoto yyother;\n    }\n", out);
 }
 
 // The state's moves on the token in `on`.
 void write_moves(FILE *out, const AscentContext &c, int state, bool pushed, const char *on) {
-    const std::vector<Arm> arms = state_arms(c, state);
-    std::vector<CaseNumber> codes;
-    for (size_t a = 0; a < arms.size(); ++a)
-        for (count_t code : arms[a].codes) codes.emplace_back(code, a);
+    const std::vector<TokenMove> arms = token_moves(c.moves.states[state], c.tables, c.codes);
+    const std::vector<CaseNumber> codes = case_numbers(arms);
     if (codes.size() <= small_switch_numbers) {
         fprintf(out, "  switch (%s)\n    {\n", on);
-        for (const Arm &arm : arms) {
+        for (const TokenMove &arm : arms) {
             for (count_t code : arm.codes) fprintf(out, "      case %d:\n", code);
             write_arm(out, c, state, arm, pushed);
         }
@@ -480,7 +440,6 @@ void write_moves(FILE *out, const AscentContext &c, int state, bool pushed, cons
         fputs("    }\n", out);
         return;
     }
-    std::sort(codes.begin(), codes.end());
     write_split_switch(out, on, codes, [&](std::span<const CaseNumber> part) {
         write_small_switch(out, c, state, arms, part, pushed, on);
     });

@@ -211,38 +211,7 @@ void write_unit_shift(FILE *out, count_t target, const ParserTables &tables) {
         fprintf(out, "\tgoto yysh_%d;\n", target);
 }
 
-// The moves of a state on the look-ahead: for each, the scanner's numbers
-// that take it, and the move: a shift into `action` (of end of input when
-// `end`), a reduction by rule -action, or an error, which the table driver
-// reports.
-struct Move {
-    std::vector<count_t> codes;
-    count_t action = 0;
-    bool end = false;
-};
-
-std::vector<Move> state_moves(const StateMoves &moves, const ParserTables &tables, const ScannerCodes &codes) {
-    std::vector<Move> result;
-    auto add = [&](count_t action, bool end, const std::vector<count_t> &tokens) {
-        if (tokens.empty()) return;
-        Move move{{}, action, end};
-        for (count_t t : tokens) move.codes.insert(move.codes.end(), codes[t].begin(), codes[t].end());
-        result.push_back(std::move(move));
-    };
-    for (const auto &[action, tokens] : moves.tokens_by_action) {
-        if (action > 0 && action < tables.state_count) {
-            std::vector<count_t> end, others;
-            for (count_t t : tokens) (t == 0 ? end : others).push_back(t);
-            add(action, true, end);
-            add(action, false, others);
-        } else {
-            add(action, false, tokens);
-        }
-    }
-    return result;
-}
-
-void write_move(FILE *out, int state, const Move &move, const ParserTables &tables,
+void write_move(FILE *out, int state, const TokenMove &move, const ParserTables &tables,
                 const std::vector<StateMoves> &states, const std::vector<RuleGoto> &gotos) {
     const count_t action = move.action;
     if (action > 0 && action < tables.state_count) {
@@ -298,24 +267,15 @@ void write_state(FILE *out, int state, const std::vector<StateMoves> &states, co
     if (labels.shifted_into[state]) fprintf(out, "  yyrd_%d:\n", state);
     fputs("\tYYDIRECT_READ();\n      }\n", out);
     const char *on = has_compact_reads(tables) ? "yytoken" : "yychar";
-    const std::vector<Move> moves_on_token = state_moves(moves, tables, codes);
-    std::vector<CaseNumber> numbers;
-    for (size_t m = 0; m < moves_on_token.size(); ++m)
-        for (count_t code : moves_on_token[m].codes) numbers.emplace_back(code, m);
+    const std::vector<TokenMove> moves_on_token = token_moves(moves, tables, codes);
+    const std::vector<CaseNumber> numbers = case_numbers(moves_on_token);
     // The switch over some of the numbers, each move with its own; every
     // other number takes the default move.
     auto write_switch = [&](std::span<const CaseNumber> part, bool whole) {
         fprintf(out, "    switch (%s)\n      {\n", on);
-        for (size_t m = 0; m < moves_on_token.size(); ++m) {
-            bool any = false;
-            for (const auto &[code, move] : part)
-                if (move == m) {
-                    fprintf(out, "      case %d:\n", code);
-                    any = true;
-                }
-            if (any || (whole && moves_on_token[m].codes.empty()))
+        for (size_t m = 0; m < moves_on_token.size(); ++m)
+            if (write_case_labels(out, part, m) || (whole && moves_on_token[m].codes.empty()))
                 write_move(out, state, moves_on_token[m], tables, states, gotos);
-        }
         fputs("      default:\n\t", out);
         write_default_move(out, moves.default_rule);
         fputs("      }\n", out);
@@ -326,7 +286,6 @@ void write_state(FILE *out, int state, const std::vector<StateMoves> &states, co
         write_switch(numbers, true);
         return;
     }
-    std::sort(numbers.begin(), numbers.end());
     write_split_switch(out, on, numbers, [&](std::span<const CaseNumber> part) { write_switch(part, false); });
 }
 

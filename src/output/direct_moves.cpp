@@ -163,6 +163,45 @@ void write_cases(FILE *out, const ScannerCodes &codes, count_t token) {
     for (count_t code : codes[token]) fprintf(out, "      case %d:\n", code);
 }
 
+std::vector<TokenMove> token_moves(const StateMoves &moves, const ParserTables &tables, const ScannerCodes &codes) {
+    std::vector<TokenMove> result;
+    auto add = [&](count_t action, bool end, const std::vector<count_t> &tokens) {
+        if (tokens.empty()) return;
+        TokenMove move{{}, action, end};
+        for (count_t t : tokens) move.codes.insert(move.codes.end(), codes[t].begin(), codes[t].end());
+        result.push_back(std::move(move));
+    };
+    for (const auto &[action, tokens] : moves.tokens_by_action) {
+        if (action > 0 && action < tables.state_count) {
+            std::vector<count_t> end, others;
+            for (count_t t : tokens) (t == 0 ? end : others).push_back(t);
+            add(action, true, end);
+            add(action, false, others);
+        } else {
+            add(action, false, tokens);
+        }
+    }
+    return result;
+}
+
+std::vector<CaseNumber> case_numbers(const std::vector<TokenMove> &moves) {
+    std::vector<CaseNumber> numbers;
+    for (size_t m = 0; m < moves.size(); ++m)
+        for (count_t code : moves[m].codes) numbers.emplace_back(code, m);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+bool write_case_labels(FILE *out, std::span<const CaseNumber> part, size_t move) {
+    bool any = false;
+    for (const auto &[code, taken] : part)
+        if (taken == move) {
+            fprintf(out, "      case %d:\n", code);
+            any = true;
+        }
+    return any;
+}
+
 void write_split_switch(FILE *out, const char *on, std::span<const CaseNumber> numbers,
                         const std::function<void(std::span<const CaseNumber>)> &write_small) {
     if (numbers.size() <= small_switch_numbers) {

@@ -85,9 +85,28 @@ using ScannerCodes = std::vector<std::vector<count_t>>;
 ScannerCodes case_labels(const Grammar &grammar, bool on_yychar);
 void write_cases(FILE *out, const ScannerCodes &codes, count_t token);
 
+// A move of a state on the look-ahead: the scanner's numbers that take
+// it, and the move: a shift into `action` (of end of input when `end`), a
+// reduction by rule -action, or an error, which the table driver reports.
+struct TokenMove {
+    std::vector<count_t> codes;
+    count_t action = 0;
+    bool end = false;
+};
+
+// The state's moves in the order of its entries; the end of input's shift
+// apart from the other tokens' shift into the same state.
+std::vector<TokenMove> token_moves(const StateMoves &moves, const ParserTables &tables, const ScannerCodes &codes);
+
 // A number of a state's switch on the look-ahead, with the index of the
 // move it takes.
 using CaseNumber = std::pair<count_t, size_t>;
+
+// The numbers of the moves, ascending.
+std::vector<CaseNumber> case_numbers(const std::vector<TokenMove> &moves);
+// The case labels of the numbers of `part` that take move `move`; false
+// when there are none.
+bool write_case_labels(FILE *out, std::span<const CaseNumber> part, size_t move);
 
 // A switch of at most this many numbers is written as it is.  A larger
 // one is split by comparisons into switches this small, which the
