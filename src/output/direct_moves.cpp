@@ -159,10 +159,6 @@ ScannerCodes case_labels(const Grammar &grammar, bool on_yychar) {
     return codes;
 }
 
-void write_cases(FILE *out, const ScannerCodes &codes, count_t token) {
-    for (count_t code : codes[token]) fprintf(out, "      case %d:\n", code);
-}
-
 std::vector<TokenMove> token_moves(const StateMoves &moves, const ParserTables &tables, const ScannerCodes &codes) {
     std::vector<TokenMove> result;
     auto add = [&](count_t action, bool end, const std::vector<count_t> &tokens) {

@@ -64,8 +64,8 @@ void write_location_copy(FILE *out, const char *name);
 // time it saves, and that pass (and jump threading) take gcc's compile
 // time of so large a function up by four fifths for a few percent of
 // speed.  For the same reason its states switch on the internal token
-// number and its tokens' locations are copied whole (see case_labels and
-// write_direct_macros).
+// number, each in one switch (see small_switch_numbers), and its tokens'
+// locations are copied whole (see case_labels and write_direct_macros).
 constexpr int compact_read_state_limit = 200;
 
 bool has_compact_reads(const ParserTables &tables);
@@ -83,7 +83,6 @@ bool has_compact_reads(const ParserTables &tables);
 using ScannerCodes = std::vector<std::vector<count_t>>;
 
 ScannerCodes case_labels(const Grammar &grammar, bool on_yychar);
-void write_cases(FILE *out, const ScannerCodes &codes, count_t token);
 
 // A move of a state on the look-ahead: the scanner's numbers that take
 // it, and the move: a shift into `action` (of end of input when `end`), a
