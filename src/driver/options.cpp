@@ -50,7 +50,7 @@ public:
                 operands.push_back(word);
             } else if (std::strcmp(word, "--") == 0) {
                 options_ended = true;
-            } else if (std::strcmp(word, posix_mode_option) == 0) {
+            } else if (is_posix_mode_option(word)) {
                 if (!options.posix_mode) return false;
             } else if (std::strcmp(word, "--full-listing") == 0) {
                 options.full_listing_flag = options.verbose_flag = true;
@@ -151,6 +151,10 @@ Options read_command_line(int argc, char **argv) {
 
 bool has_posix_name(const char *program) {
     return program && std::strcmp(name_part(program), posix_command_name) == 0;
+}
+
+bool is_posix_mode_option(const char *word) {
+    return std::strncmp(word, "--", 2) == 0 && std::strcmp(word + 2, posix_command_name) == 0;
 }
 
 // Every error of the command line is followed by the usage.

@@ -19,7 +19,7 @@ struct Options {
     const char *symbol_prefix = nullptr;     // -p sym_prefix, or null
     const char *file_prefix = nullptr;       // -b file_prefix, or null
     const char *output_file_name = nullptr;  // -o file, or null
-    // Run under posix_command_name, or given posix_mode_option: the names
+    // Run under posix_command_name, or given the POSIX-mode option: the names
     // y.tab.c, y.tab.h and y.output, letters in one case only, and the
     // grammar opened as named.
     bool posix_mode = false;
@@ -37,8 +37,9 @@ Options parse_command_line(int argc, char **argv);
 // The name POSIX gives the parser generator: run under it, murla is in
 // POSIX mode.
 inline constexpr const char *posix_command_name = "yacc";
-// The long option that asks for POSIX mode: the command's name after "--".
-inline constexpr const char *posix_mode_option = "--yacc";
+// Whether `word` is the long option that asks for POSIX mode: the
+// command's name after "--".
+bool is_posix_mode_option(const char *word);
 
 // True when `program`, the name the program was run under (argv[0]), is
 // posix_command_name once its folder is left off.
