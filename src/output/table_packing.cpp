@@ -24,20 +24,50 @@ public:
     }
     // Bit i tells whether n + i is set.
     set_word window(int n) const { return bit_window(words_.data(), words_.size(), n); }
+    // The numbers w * set_word_bits up to w * set_word_bits + set_word_bits - 1.
+    set_word word(int w) const {
+        return static_cast<size_t>(w) < words_.size() ? words_[w] : set_word{0};
+    }
+    // The first number from n on that is not set.
+    int next_clear(int n) const {
+        size_t w = static_cast<size_t>(n) / set_word_bits;
+        if (w >= words_.size()) return n;
+        set_word clear = ~words_[w] & (~set_word{0} << (n % set_word_bits));
+        while (clear == 0) {
+            if (++w == words_.size()) return static_cast<int>(w * set_word_bits);
+            clear = ~words_[w];
+        }
+        return static_cast<int>(w * set_word_bits) + std::countr_zero(clear);
+    }
 
 private:
     std::vector<set_word> words_;
 };
 
-// The taken positions.
+// The taken positions, and the words of them that are all taken, so that
+// a search can pass over a long stretch of taken positions quickly.
 class TakenPositions {
 public:
-    void take(int p) { bits_.set(p); }
+    void take(int p) {
+        bits_.set(p);
+        const int w = p / set_word_bits;
+        if (bits_.word(w) == ~set_word{0}) full_words_.set(w);
+    }
     // Bit i tells whether position p + i is taken.
     set_word window(int p) const { return bits_.window(p); }
+    // The first free position from p on.
+    int next_free(int p) const {
+        const set_word open = ~bits_.window(p);
+        if (open != 0) return p + std::countr_zero(open);
+        // The positions up to p + set_word_bits - 1 are taken, so the next
+        // free one is the first of the first word past p's that is not full.
+        const int w = full_words_.next_clear(p / set_word_bits + 1);
+        return w * set_word_bits + std::countr_zero(~bits_.word(w));
+    }
 
 private:
     Bits bits_;
+    Bits full_words_;
 };
 
 // The bases given so far.  A base is at least -f for the first index f of
@@ -103,19 +133,19 @@ constexpr int no_base = INT_MIN;
 // searches found out, keyed by the first entries of a vector, their indices
 // less the first index: all of them for a vector of up to three entries,
 // all but the last for a longer one, so that the rows that differ only in
-// their last token share a key.  Vectors of one key fit their key entries at
-// the same first positions (where the first entry lands).  No first
-// position below `resume` has every key entry on a free position, except
-// the `candidates`, which had them when they were looked at but did not
-// take the vector looked for then (another entry's position or the base
-// was taken).  Positions are only ever taken and bases only ever used, so
-// this stays true whatever is placed meanwhile, and a search need not look
-// below `resume` again, apart from the candidates.  The candidates are kept
-// as the nonempty words of a bit set over the first positions, ascending,
-// so that a search looks at set_word_bits of them at once.
-size_t key_entries(const std::vector<count_t> &froms) {
-    return froms.size() <= 3 ? froms.size() : froms.size() - 1;
-}
+// their last token share a key.  When every vector of a key has the same
+// entries throughout, the key is all of them, so that a first position
+// stays a candidate (below) only while its base is what keeps the vectors
+// out.  Vectors of one key fit their key entries at the same first
+// positions (where the first entry lands).  No first position below
+// `resume` has every key entry on a free position, except the
+// `candidates`, which had them when they were looked at but did not take
+// the vector looked for then (another entry's position or the base was
+// taken).  Positions are only ever taken and bases only ever used, so this
+// stays true whatever is placed meanwhile, and a search need not look below
+// `resume` again, apart from the candidates.  The candidates are kept as
+// the nonempty words of a bit set over the first positions, ascending, so
+// that a search looks at set_word_bits of them at once.
 
 // First positions word * set_word_bits + i for every bit i of `bits`.
 struct CandidateWord {
@@ -124,6 +154,7 @@ struct CandidateWord {
 };
 
 struct KeySearch {
+    size_t key_entries = 0;  // the first entries of a vector that make the key
     int resume = 0;
     std::vector<CandidateWord> candidates;  // ascending words, none empty
 
@@ -137,19 +168,49 @@ struct KeySearch {
     }
 };
 
+// Whether vectors a and b have their entries at the same indices less the
+// first.
+bool same_offsets(const std::vector<count_t> &a, const std::vector<count_t> &b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 1; k < a.size(); ++k)
+        if (a[k] - a[0] != b[k] - b[0]) return false;
+    return true;
+}
+
+// The search of every vector of two entries or more that is placed on its
+// own (not at the base of an earlier one with the same entries), and where
+// the search for the next vector of one entry at each index goes on.
 class KeySearches {
 public:
-    KeySearch &of(const std::vector<count_t> &froms) {
-        key_.assign(froms.begin(), froms.begin() + key_entries(froms));
-        for (count_t &from : key_) from -= froms[0];
-        return searches_[key_];
+    KeySearches(const TableVectors &vectors, const std::vector<int> &order,
+                const std::vector<int> &matches)
+        : search_of_(vectors.vector_count, -1) {
+        std::map<std::vector<count_t>, int> keys;
+        std::vector<int> first_vectors;
+        std::vector<count_t> key;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const int v = order[i];
+            const std::vector<count_t> &froms = vectors.vector_froms[v];
+            if (froms.size() < 2 || matches[i] >= 0) continue;
+            const size_t entries = froms.size() <= 3 ? froms.size() : froms.size() - 1;
+            key.assign(froms.begin(), froms.begin() + entries);
+            for (count_t &from : key) from -= froms[0];
+            const auto [place, added] = keys.try_emplace(key, static_cast<int>(searches_.size()));
+            if (added) {
+                searches_.emplace_back().key_entries = froms.size();
+                first_vectors.push_back(v);
+            } else if (!same_offsets(froms, vectors.vector_froms[first_vectors[place->second]])) {
+                searches_[place->second].key_entries = entries;
+            }
+            search_of_[v] = place->second;
+        }
     }
-    // Where the search for the next vector of one entry at `from` goes on.
+    KeySearch &of(int v) { return searches_[search_of_[v]]; }
     int &single(count_t from) { return single_resume_[from]; }
 
 private:
-    std::vector<count_t> key_;
-    std::map<std::vector<count_t>, KeySearch> searches_;
+    std::vector<int> search_of_;  // by vector
+    std::vector<KeySearch> searches_;
     std::map<count_t, int> single_resume_;
 };
 
@@ -194,6 +255,26 @@ int fitting_candidate(const std::vector<count_t> &froms, size_t key, const Taken
     return found;
 }
 
+// The bases j to j + set_word_bits - 1 that some key entry of the vector
+// keeps out (bit i for base j + i), and the base the search goes on at.
+// When a key entry falls on a whole window of taken positions, the search
+// goes on at the first base that takes that entry past them.
+struct KeyWindow {
+    set_word blocked;
+    int next;
+};
+
+KeyWindow key_window(const std::vector<count_t> &froms, size_t key, const TakenPositions &taken,
+                     int j) {
+    set_word blocked = 0;
+    for (size_t k = 0; k < key && ~blocked != 0; ++k) {
+        const set_word window = taken.window(j + froms[k]);
+        if (~window == 0) return {window, taken.next_free(j + froms[k]) - froms[k]};
+        blocked |= window;
+    }
+    return {blocked, j + set_word_bits};
+}
+
 // First fit from lowest_free: the lowest base at which every entry of the
 // vector falls on a free position and that no earlier vector uses.  The
 // candidates of the vector's key come first, then the bases from where the
@@ -201,12 +282,15 @@ int fitting_candidate(const std::vector<count_t> &froms, size_t key, const Taken
 // the positions used so far every base fits, so the search always ends.
 int first_fit(const std::vector<count_t> &froms, const TakenPositions &taken,
               const BaseSet &bases, KeySearch &search, int lowest_free) {
-    const size_t key = key_entries(froms);
+    const size_t key = search.key_entries;
     const int candidate = fitting_candidate(froms, key, taken, bases, search);
     if (candidate != no_base) return candidate;
-    for (int j = std::max(search.resume, lowest_free) - froms[0];; j += set_word_bits) {
-        const set_word key_blocked = blocked_window(froms, 0, key, taken, j, 0);
-        if (~key_blocked == 0) continue;
+    for (int j = std::max(search.resume, lowest_free) - froms[0];;) {
+        const auto [key_blocked, next] = key_window(froms, key, taken, j);
+        if (~key_blocked == 0) {
+            j = next;
+            continue;
+        }
         const set_word blocked = blocked_window(froms, key, froms.size(), taken, j, key_blocked) |
                                  bases.window(j);
         for (set_word open = ~key_blocked; open != 0; open &= open - 1) {
@@ -218,6 +302,7 @@ int first_fit(const std::vector<count_t> &froms, const TakenPositions &taken,
             }
             search.add_candidate(base + froms[0]);
         }
+        j += set_word_bits;
     }
 }
 
@@ -257,7 +342,7 @@ int pack_vector(const TableVectors &vectors, PackedTables &packed, const BaseSet
 
     const int base =
         t == 1 ? single_fit(froms[0], taken, bases, searches.single(froms[0]), packed.lowest_free)
-               : first_fit(froms, taken, bases, searches.of(froms), packed.lowest_free);
+               : first_fit(froms, taken, bases, searches.of(v), packed.lowest_free);
 
     reach_position(packed, base + froms[t - 1]);
     for (int k = 0; k < t; ++k) {
@@ -337,7 +422,7 @@ void pack_table(const TableVectors &vectors, int state_count, PackedTables &pack
     BaseSet bases(largest_index);
     const std::vector<int> matches = earlier_matches(vectors, packed.vector_order, state_count);
     TakenPositions taken;
-    KeySearches searches;
+    KeySearches searches(vectors, packed.vector_order, matches);
     for (int i = 0; i < static_cast<int>(packed.vector_order.size()); ++i) {
         int v = packed.vector_order[i];
         int m = matches[i];
